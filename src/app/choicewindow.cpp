@@ -1,0 +1,91 @@
+#include "app/choicewindow.h"
+
+#include "drill/exercisecounter.h"
+#include "platform/centre.h"
+#include "platform/controls.h"
+#include "platform/fonts.h"
+#include "platform/formregistry.h"
+#include "platform/picture.h"
+
+#include <QLabel>
+
+ChoiceWindow::ChoiceWindow()
+    : FormWindow(QStringLiteral("frmSplash"), QStringLiteral("kies hier"), QSize(8085, 4695), QColor(0, 0, 192))
+{
+    using controls::label;
+    Frame1 = controls::frame(client(), QStringLiteral("Frame1"), 360, 240, 7320, 4170, Qt::white);
+
+    imgLogo = new Picture(QStringLiteral("choice.svg"), Frame1);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setStretch(false);
+    controls::place(imgLogo, 120, 120, 6975, 3825);
+
+    lblProductName = label(Frame1, QStringLiteral("lblProductName"), 360, 480, 4095, 765, QStringLiteral("kies hier"),
+                           fonts::make(fonts::arial, 32.25, true), Qt::white, QColor(255, 0, 0), Qt::AlignCenter);
+
+    const QFont buttonFont = fonts::make(fonts::sansSerif, 24, true);
+    cmdplus = new PictureButton(Frame1, QStringLiteral("cmdplus"), QStringLiteral("plus"), QStringLiteral("plus16.svg"),
+                                QColor(255, 192, 128), buttonFont);
+    controls::place(cmdplus, 600, 1440, 1215, 1215);
+    cmdplus->setToolTipText(QStringLiteral("alle optellingen"));
+    cmdmin = new PictureButton(Frame1, QStringLiteral("cmdmin"), QStringLiteral("min"), QStringLiteral("min16.svg"),
+                               QColor(255, 128, 0), buttonFont);
+    controls::place(cmdmin, 1920, 1440, 1215, 1215);
+    cmdmin->setToolTipText(QStringLiteral("alle aftrekkingen"));
+    Command1 = new PictureButton(Frame1, QStringLiteral("Command1"), QString(), QStringLiteral("exit.svg"),
+                                 QColor(128, 0, 0), buttonFont);
+    controls::place(Command1, 3240, 1440, 1215, 1215);
+    Command1->setToolTipText(QStringLiteral("tot de volgende keer"));
+
+    const QFont counterFont = fonts::make(fonts::sansSerif, 13.5);
+    Label1 = label(Frame1, QStringLiteral("Label1"), 240, 3000, 4455, 375, QStringLiteral("Aantal gemaakte oefeningen"),
+                   counterFont, QColor(0, 0, 255), QColor(192, 192, 255), Qt::AlignCenter);
+    lblgemaakt = label(Frame1, QStringLiteral("lblgemaakt"), 240, 3360, 4455, 375, QString(), counterFont,
+                       QColor(0, 0, 255), QColor(192, 192, 255), Qt::AlignCenter);
+    lblgemaakt->setAccessibleName(QStringLiteral("Aantal gemaakte oefeningen"));
+
+    connect(cmdplus, &QAbstractButton::clicked, this, &ChoiceWindow::cmdplus_Click);
+    connect(cmdmin, &QAbstractButton::clicked, this, &ChoiceWindow::cmdmin_Click);
+    connect(Command1, &QAbstractButton::clicked, this, &ChoiceWindow::Command1_Click);
+    setTabOrder(cmdplus, cmdmin);
+    setTabOrder(cmdmin, Command1);
+}
+
+void ChoiceWindow::Form_Load()
+{
+    CentreerVenster(this);
+    ExerciseCounter::attach(lblgemaakt);
+    ExerciseCounter::write(0);
+    cmdplus->setFocus();
+}
+
+void ChoiceWindow::Form_Activate()
+{
+    CentreerVenster(this);
+}
+
+void ChoiceWindow::openMenu(const QString &menu)
+{
+    FormRegistry &registry = FormRegistry::instance();
+    registry.show(menu);
+    registry.setEnabled(menu, true);
+    registry.setEnabled(registry.mainName(), false);
+}
+
+void ChoiceWindow::cmdplus_Click()
+{
+    openMenu(QStringLiteral("frmbasis"));
+}
+
+void ChoiceWindow::cmdmin_Click()
+{
+    openMenu(QStringLiteral("frmbasis2"));
+}
+
+void ChoiceWindow::Command1_Click()
+{
+    FormRegistry &registry = FormRegistry::instance();
+    registry.show(QStringLiteral("frminfo"));
+    registry.hide(objectName());
+    registry.setEnabled(registry.mainName(), true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/formwindow.h"
+
+class QFrame;
+class QLabel;
+class Picture;
+class PictureButton;
+
+// The hub: plus, min or goodbye, and the count of all exercises made since the start.
+class ChoiceWindow : public FormWindow
+{
+    Q_OBJECT
+
+public:
+    ChoiceWindow();
+
+    QFrame *Frame1;
+    Picture *imgLogo;
+    QLabel *lblProductName;
+    PictureButton *cmdplus;
+    PictureButton *cmdmin;
+    PictureButton *Command1;
+    QLabel *Label1;
+    QLabel *lblgemaakt;
+
+private slots:
+    void Form_Load();
+    void Form_Activate();
+    void cmdplus_Click();
+    void cmdmin_Click();
+    void Command1_Click();
+
+private:
+    void openMenu(const QString &menu);
+};

@@ -1,0 +1,30 @@
+#include "platform/centre.h"
+
+#include "platform/twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+QPointF centredPositionTwips(QSize screenTwips, QSize windowTwips)
+{
+    const float left = float(screenTwips.width() - windowTwips.width()) * (1.0f / 2.0f);
+    const float top = float(screenTwips.height() - windowTwips.height()) * (1.0f / 2.0f);
+    return QPointF(left, top);
+}
+
+void CentreerVenster(QWidget *window)
+{
+    if (!window)
+        return;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect screenRect = screen->geometry();
+    const QSize outer = window->frameGeometry().size();
+    const QPointF position = centredPositionTwips(
+        QSize(screenRect.width() * twips::perPixel, screenRect.height() * twips::perPixel),
+        QSize(outer.width() * twips::perPixel, outer.height() * twips::perPixel));
+    // Relative to the primary screen's origin, which is (0, 0) on a single screen.
+    window->move(screenRect.topLeft() + twips::point(position.x(), position.y()));
+}

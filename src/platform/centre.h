@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPointF>
+#include <QSize>
+
+class QWidget;
+
+// Places a window in the middle of the primary screen by its outer (frame) size. The halves
+// are single precision and nothing is clamped: a window larger than the screen gets a
+// negative left or top.
+void CentreerVenster(QWidget *window);
+
+// The position CentreerVenster computes, in twips, for a screen and an outer window size
+// given in twips.
+QPointF centredPositionTwips(QSize screenTwips, QSize windowTwips);

@@ -1,0 +1,177 @@
+#include "platform/controls.h"
+
+#include "platform/picture.h"
+#include "platform/twips.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace controls {
+
+void place(QWidget *widget, double left, double top, double width, double height)
+{
+    widget->setGeometry(twips::rect(left, top, width, height));
+}
+
+void setColours(QWidget *widget, const QColor &text, std::optional<QColor> background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    if (background) {
+        palette.setColor(QPalette::Window, *background);
+        palette.setColor(QPalette::Base, *background);
+        palette.setColor(QPalette::Button, *background);
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(background.has_value());
+}
+
+QLabel *label(QWidget *parent, const QString &name, double left, double top, double width, double height,
+              const QString &text, const QFont &font, const QColor &textColour,
+              std::optional<QColor> background, Qt::Alignment alignment)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->setFont(font);
+    result->setAlignment(alignment);
+    result->setWordWrap(true);
+    result->setTextFormat(Qt::PlainText);
+    setColours(result, textColour, background);
+    place(result, left, top, width, height);
+    return result;
+}
+
+QFrame *frame(QWidget *parent, const QString &name, double left, double top, double width, double height,
+              const QColor &background)
+{
+    auto *result = new QFrame(parent);
+    result->setObjectName(name);
+    result->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    result->setLineWidth(1);
+    result->setMidLineWidth(0);
+    setColours(result, Qt::black, background);
+    place(result, left, top, width, height);
+    return result;
+}
+
+} // namespace controls
+
+Shape::Shape(QWidget *parent, const QString &name, Kind kind, std::optional<QColor> fill, const QColor &border,
+             int borderWidth)
+    : QWidget(parent), m_kind(kind), m_fill(fill), m_border(border), m_borderWidth(borderWidth)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, m_kind == RoundedRectangle);
+    const qreal inset = m_borderWidth / 2.0;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    painter.setPen(m_borderWidth > 0 ? QPen(m_border, m_borderWidth) : QPen(Qt::NoPen));
+    painter.setBrush(m_fill ? QBrush(*m_fill) : QBrush(Qt::NoBrush));
+    if (m_kind == RoundedRectangle) {
+        const qreal radius = qMin(box.width(), box.height()) / 8.0;
+        painter.drawRoundedRect(box, radius, radius);
+    } else {
+        painter.drawRect(box);
+    }
+}
+
+PictureButton::PictureButton(QWidget *parent, const QString &name, const QString &caption,
+                             const QString &pictureFile, const QColor &background, const QFont &font)
+    : QAbstractButton(parent), m_pictureFile(pictureFile), m_background(background)
+{
+    setObjectName(name);
+    setText(caption);
+    setFont(font);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+}
+
+void PictureButton::setBackground(const QColor &colour)
+{
+    m_background = colour;
+    update();
+}
+
+void PictureButton::setToolTipText(const QString &tip)
+{
+    setToolTip(tip);
+    if (text().trimmed().isEmpty())
+        setAccessibleName(tip);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the focused button as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect box = rect();
+    const bool sunken = isDown() || isChecked();
+    QColor face = m_background;
+    if (!isEnabled())
+        face = face.lighter(115);
+    painter.fillRect(box, face);
+
+    // Bevel: two pixels, light on the lit side, dark on the shaded side.
+    const QColor light = sunken ? QColor(64, 64, 64) : QColor(255, 255, 255);
+    const QColor dark = sunken ? QColor(255, 255, 255) : QColor(64, 64, 64);
+    const QColor midLight = sunken ? QColor(128, 128, 128) : QColor(223, 223, 223);
+    const QColor midDark = sunken ? QColor(223, 223, 223) : QColor(128, 128, 128);
+    auto bevel = [&](QRect r, const QColor &topLeft, const QColor &bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    };
+    bevel(box.adjusted(0, 0, -1, -1), light, dark);
+    bevel(box.adjusted(1, 1, -2, -2), midLight, midDark);
+
+    const int shift = sunken ? 1 : 0;
+    QRect inner = box.adjusted(4 + shift, 4 + shift, -4 + shift, -4 + shift);
+    const QString caption = text();
+    QRect textRect;
+    if (!caption.isEmpty()) {
+        const int lineHeight = fontMetrics().height();
+        textRect = QRect(inner.left(), inner.bottom() - lineHeight + 1, inner.width(), lineHeight);
+        inner.setBottom(textRect.top() - 1);
+    }
+    if (!m_pictureFile.isEmpty() && inner.height() > 4) {
+        QSize pictureSize = pictures::designSize(m_pictureFile);
+        if (pictureSize.width() > inner.width() || pictureSize.height() > inner.height())
+            pictureSize = pictureSize.scaled(inner.size(), Qt::KeepAspectRatio);
+        const QPixmap picture = pictures::pixmap(m_pictureFile, pictureSize, devicePixelRatioF());
+        if (!picture.isNull()) {
+            const QRect target(QPoint(0, 0), pictureSize);
+            painter.drawPixmap(target.translated(inner.center() - target.center()), picture);
+        }
+    }
+    if (!caption.isEmpty()) {
+        painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
+        painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
+    }
+    if (hasFocus()) {
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(3, 3, -4, -4));
+    }
+}

@@ -1,0 +1,103 @@
+#include "platform/formwindow.h"
+
+#include "platform/fonts.h"
+#include "platform/twips.h"
+#include "platform/windowchrome.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+FormWindow::FormWindow(const QString &name, const QString &title, QSize clientTwips,
+                       const QColor &colour, bool captionStrip)
+    : QWidget(nullptr), m_client(new QWidget(this)), m_captionStrip(captionStrip)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    windowchrome::makeSecondary(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    const QSize clientSize = twips::size(clientTwips.width(), clientTwips.height());
+    const int top = borderWidth + (captionStrip ? captionHeight : 0);
+    m_client->setObjectName(name + QStringLiteral("_client"));
+    m_client->setGeometry(borderWidth, top, clientSize.width(), clientSize.height());
+    setClientColour(colour);
+    setFixedSize(clientSize.width() + 2 * borderWidth, clientSize.height() + top + borderWidth);
+    setFont(fonts::make(fonts::sansSerif, 8.25));
+}
+
+void FormWindow::setClientColour(const QColor &colour)
+{
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, colour);
+    m_client->setPalette(palette);
+    m_client->setAutoFillBackground(true);
+}
+
+QRect FormWindow::captionRect() const
+{
+    if (!m_captionStrip)
+        return {};
+    return QRect(borderWidth, borderWidth, width() - 2 * borderWidth, captionHeight);
+}
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void FormWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool active = isActiveWindow();
+    // A raised dialog frame: light outer edge, dark inner edge.
+    painter.fillRect(rect(), QColor(212, 208, 200));
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    if (m_captionStrip) {
+        const QRect strip = captionRect();
+        painter.fillRect(strip, active ? QColor(0, 0, 128) : QColor(128, 128, 128));
+        painter.setPen(active ? Qt::white : QColor(212, 208, 200));
+        QFont font = fonts::make(fonts::sansSerif, 9, true);
+        painter.setFont(font);
+        painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    }
+}
+
+void FormWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (m_captionStrip && event->button() == Qt::LeftButton && captionRect().contains(event->position().toPoint())) {
+        m_dragging = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FormWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange)
+        update(captionRect());
+    QWidget::changeEvent(event);
+}

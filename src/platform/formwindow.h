@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+// A secondary window: frameless, with a border of its own and, for windows that have a
+// title bar in the design, a caption strip to drag it by. Controls go into client(), placed
+// in twips relative to it. Close requests are ignored: these windows have no close control.
+class FormWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int borderWidth = 3;
+    static constexpr int captionHeight = 22;
+
+    FormWindow(const QString &name, const QString &title, QSize clientTwips, const QColor &colour,
+               bool captionStrip = false);
+
+    QWidget *client() const { return m_client; }
+    void setClientColour(const QColor &colour);
+    bool hasCaptionStrip() const { return m_captionStrip; }
+    QRect captionRect() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QWidget *m_client;
+    bool m_captionStrip;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+#include <QPoint>
+
+// Layout is given in twips: 1/1440 inch, 15 per device-independent pixel at 96 dpi.
+namespace twips {
+
+constexpr int perPixel = 15;
+
+// One edge in twips to pixels. Neighbouring controls share edges, so rounding each edge
+// (rather than each size) keeps them from gapping or overlapping.
+inline int edge(double tw) { return qRound(tw / perPixel); }
+
+inline QRect rect(double left, double top, double width, double height)
+{
+    const int l = edge(left);
+    const int t = edge(top);
+    return QRect(l, t, edge(left + width) - l, edge(top + height) - t);
+}
+
+inline QSize size(double width, double height) { return QSize(edge(width), edge(height)); }
+
+inline QPoint point(double left, double top) { return QPoint(edge(left), edge(top)); }
+
+inline double fromPixels(int px) { return double(px) * perPixel; }
+
+} // namespace twips

@@ -1,0 +1,86 @@
+#include "platform/windowchrome.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+
+namespace windowchrome {
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// Adds the skip-taskbar and skip-pager states to an unmapped window's _NET_WM_STATE,
+// keeping the states already there.
+void addSkipTaskbarState(QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+        return;
+
+    QList<xcb_atom_t> atoms;
+    xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+            for (int i = 0; i < count; ++i)
+                atoms << data[i];
+        }
+        std::free(reply);
+    }
+    for (xcb_atom_t atom : {skipTaskbar, skipPager})
+        if (atom != XCB_ATOM_NONE && !atoms.contains(atom))
+            atoms << atom;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        uint32_t(atoms.size()), atoms.constData());
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void makeSecondary(QWidget *window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+}
+
+void attachToMain(QWidget *window, QWidget *main)
+{
+    if (!main || window == main)
+        return;
+    main->winId();
+    window->winId();
+    if (window->windowHandle() && main->windowHandle())
+        window->windowHandle()->setTransientParent(main->windowHandle());
+}
+
+void beforeShow(QWidget *window)
+{
+    if (!window->isVisible())
+        addSkipTaskbarState(window);
+}
+
+} // namespace windowchrome

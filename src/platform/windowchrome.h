@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// How secondary windows sit on the desktop: frameless (they draw their own border),
+// transients of the main window so they stay in front of it, and out of the taskbar so the
+// program has one entry there.
+namespace windowchrome {
+
+// The flags every secondary window is created with.
+void makeSecondary(QWidget *window);
+
+// Gives the window the main window as transient parent (not as Qt parent: disabling the
+// main window must not disable it).
+void attachToMain(QWidget *window, QWidget *main);
+
+// Called before each show: some window managers drop the skip-taskbar state on hide.
+void beforeShow(QWidget *window);
+
+} // namespace windowchrome
