@@ -24,6 +24,13 @@ inline void setUpProgram()
     if (done)
         return;
     done = true;
+    // The offscreen platform reports every raise() it cannot do; that is noise here.
+    static QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (message.startsWith(QLatin1String("This plugin does not support")))
+                return;
+            previous(type, context, message);
+        });
     fonts::installSubstitutions();
     registerForms();
 }

@@ -1,0 +1,423 @@
+#include "testsupport.h"
+
+#include "app/choicewindow.h"
+#include "drill/exercisecounter.h"
+#include "drill/exercisewindow.h"
+#include "platform/centre.h"
+#include "platform/controls.h"
+#include "platform/clocktext.h"
+#include "platform/formwindow.h"
+#include "platform/numberparse.h"
+#include "platform/picture.h"
+#include "platform/twips.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// A window that counts its load and activation handlers.
+class ProbeForm : public FormWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ProbeForm(const QString &name)
+        : FormWindow(name, name, QSize(3000, 2000), Qt::white)
+    {
+    }
+    int loads = 0;
+    int activations = 0;
+
+private slots:
+    void Form_Load() { ++loads; }
+    void Form_Activate() { ++activations; }
+};
+
+ProbeForm *probe(const char *name)
+{
+    return qobject_cast<ProbeForm *>(FormRegistry::instance().form(QString::fromLatin1(name)));
+}
+
+QPoint centreOf(QWidget *window)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPointF twipsPos = centredPositionTwips(screen.size() * twips::perPixel,
+                                                  window->frameGeometry().size() * twips::perPixel);
+    return twips::point(twipsPos.x(), twipsPos.y());
+}
+
+} // namespace
+
+class TestFoundation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::setUpProgram();
+        FormRegistry::instance().registerForm(QStringLiteral("probeA"), [] { return new ProbeForm("probeA"); });
+        FormRegistry::instance().registerForm(QStringLiteral("probeB"), [] { return new ProbeForm("probeB"); });
+    }
+
+    void init() { testsupport::startProgram(); }
+    void cleanupTestCase() { FormRegistry::instance().reset(); }
+
+    void twipsRoundEdgesNotSizes()
+    {
+        // Two neighbours sharing an edge at 1507.5 twips neither gap nor overlap.
+        const QRect left = twips::rect(0, 0, 1507, 100);
+        const QRect right = twips::rect(1507, 0, 1508, 100);
+        QCOMPARE(left.right() + 1, right.left());
+        QCOMPARE(twips::rect(120, 480, 5775, 4335), QRect(8, 32, 385, 289));
+    }
+
+    void registryLoadsOnceAndActivatesOncePerActivation()
+    {
+        FormRegistry &registry = FormRegistry::instance();
+        registry.show(QStringLiteral("probeA"));
+        ProbeForm *a = probe("probeA");
+        QVERIFY(QTest::qWaitForWindowActive(a));
+        QCoreApplication::processEvents();
+        QCOMPARE(a->loads, 1);
+        QCOMPARE(a->activations, 1);
+
+        // Shown again while active: no second activation.
+        registry.show(QStringLiteral("probeA"));
+        QCoreApplication::processEvents();
+        QCOMPARE(a->activations, 1);
+
+        registry.show(QStringLiteral("probeB"));
+        ProbeForm *b = probe("probeB");
+        QVERIFY(QTest::qWaitForWindowActive(b));
+        QCOMPARE(b->activations, 1);
+
+        // The child clicks window A: the window system activates it.
+        a->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a));
+        QCoreApplication::processEvents();
+        QCOMPARE(a->activations, 2);
+        QCOMPARE(b->activations, 1);
+
+        registry.hide(QStringLiteral("probeA"));
+        registry.show(QStringLiteral("probeA"));
+        QCOMPARE(a->loads, 1);
+        QCOMPARE(a->activations, 3);
+        registry.hide(QStringLiteral("probeA"));
+        registry.hide(QStringLiteral("probeB"));
+    }
+
+    void disabledWindowTakesNoActivation()
+    {
+        FormRegistry &registry = FormRegistry::instance();
+        registry.show(QStringLiteral("probeA"));
+        registry.show(QStringLiteral("probeB"));
+        ProbeForm *a = probe("probeA");
+        ProbeForm *b = probe("probeB");
+        QVERIFY(QTest::qWaitForWindowActive(b));
+        const int before = a->activations;
+        a->setEnabled(false);
+        a->activateWindow();
+        QTest::qWait(50);
+        QCOMPARE(a->activations, before);
+        QCOMPARE(registry.activeForm(), b);
+        a->setEnabled(true);
+        registry.hide(QStringLiteral("probeA"));
+        registry.hide(QStringLiteral("probeB"));
+    }
+
+    void centringUsesOuterSizeWithoutClamping_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPointF>("expected");
+        QTest::newRow("smaller") << QSize(19200, 14400) << QSize(11250, 7125) << QPointF(3975, 3637.5);
+        QTest::newRow("odd twips") << QSize(15000, 9000) << QSize(10001, 6001) << QPointF(2499.5, 1499.5);
+        QTest::newRow("larger than screen") << QSize(9600, 7200) << QSize(11250, 7725) << QPointF(-825, -262.5);
+    }
+
+    void centringUsesOuterSizeWithoutClamping()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, window);
+        QFETCH(QPointF, expected);
+        QCOMPARE(centredPositionTwips(screen, window), expected);
+    }
+
+    void centringMovesTheFrame()
+    {
+        QWidget *welcome = testsupport::form("frmrozazoda1");
+        welcome->move(3, 4);
+        CentreerVenster(welcome);
+        QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
+    }
+
+    void startShowsMainAndCentredWelcome()
+    {
+        auto *main = qobject_cast<QMainWindow *>(testsupport::form("MDIForm2"));
+        QWidget *welcome = testsupport::form("frmrozazoda1");
+        QVERIFY(main && welcome);
+        QVERIFY(main->isVisible() && main->isEnabled());
+        QVERIFY(welcome->isVisible());
+        QCOMPARE(FormRegistry::instance().activeForm(), main);
+        QCOMPARE(main->windowTitle(), QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
+        QCOMPARE(main->centralWidget()->size(), QSize(662, 455));
+        QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
+        QCOMPARE(welcome->windowTitle(), QStringLiteral("Welkom"));
+        QVERIFY(!testsupport::form("frmSplash"));
+    }
+
+    void welcomeButtonAndMenuItemLeadToTheChoiceWindow_data()
+    {
+        QTest::addColumn<bool>("viaMenu");
+        QTest::newRow("button") << false;
+        QTest::newRow("menu item") << true;
+    }
+
+    void welcomeButtonAndMenuItemLeadToTheChoiceWindow()
+    {
+        QFETCH(bool, viaMenu);
+        QWidget *main = testsupport::form("MDIForm2");
+        if (viaMenu) {
+            auto *item = main->findChild<QAction *>(QStringLiteral("aftrek2"));
+            QVERIFY(item);
+            QCOMPARE(item->text(), QStringLiteral("&Basis"));
+            item->trigger();
+        } else {
+            auto *button = testsupport::form("frmrozazoda1")->findChild<QAbstractButton *>(QStringLiteral("cmdkombinnen"));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QWidget *choice = testsupport::form("frmSplash");
+        QVERIFY(choice && choice->isVisible());
+        QVERIFY(!testsupport::form("frmrozazoda1")->isVisible());
+        QVERIFY(main->isVisible() && main->isEnabled());
+        QCOMPARE(choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QStringLiteral("0"));
+        QCOMPARE(choice->frameGeometry().topLeft(), centreOf(choice));
+        QCOMPARE(FormRegistry::instance().activeForm(), choice);
+    }
+
+    void menuItemWhileChoiceIsShownRecentresIt()
+    {
+        QWidget *main = testsupport::form("MDIForm2");
+        auto *item = main->findChild<QAction *>(QStringLiteral("aftrek2"));
+        item->trigger();
+        QWidget *choice = testsupport::form("frmSplash");
+        QVERIFY(QTest::qWaitForWindowActive(choice));
+        choice->move(10, 10);
+        // The child uses the menu: the main window becomes the active form first.
+        main->activateWindow();
+        QTRY_COMPARE(FormRegistry::instance().activeForm(), main);
+        item->trigger();
+        QCOMPARE(choice->frameGeometry().topLeft(), centreOf(choice));
+        QVERIFY(main->isEnabled());
+    }
+
+    void counterTextSaturates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("twelve") << "12" << 12;
+        QTest::newRow("largest") << "32767" << 32767;
+        QTest::newRow("beyond") << "40000" << 32767;
+        QTest::newRow("far beyond") << "123456789012345678901234567890" << 32767;
+        QTest::newRow("empty") << "" << 0;
+    }
+
+    void counterTextSaturates()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(int(ExerciseCounter::fromText(text)), value);
+        QCOMPARE(int(ExerciseCounter::increment(32767)), 32767);
+    }
+
+    void exerciseWindowOpensInItsFreshState()
+    {
+        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(QStringLiteral("train90"));
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train90"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("DHT + DHT"));
+        QCOMPARE(w->client()->size(), twips::size(10185, 6255));
+        QVERIFY(w->Picpaddestoel->isVisible());
+        QVERIFY(!w->lblvalprobleem->isVisible());
+        QCOMPARE(w->lblvalprobleem->text(), QStringLiteral(" "));
+        QVERIFY(w->cmdStart->isVisible());
+        QVERIFY(!w->Cmdstop->isVisible());
+        QVERIFY(!w->cmdoeifout->isVisible());
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+        QCOMPARE(w->Lblchrono->text(), QStringLiteral("60"));
+        QCOMPARE(w->Lblnu->text(), QStringLiteral("#"));
+        QCOMPARE(w->Lblmoment->text(), QStringLiteral("#"));
+        QVERIFY(w->txtAntwoord->isEnabled());
+        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QVERIFY(!w->lblmemo->isVisible());
+        QVERIFY(!w->Imgpotloodrood->isVisible());
+        QVERIFY(!w->Tmrchrono->isActive());
+        QVERIFY(!w->tmrval->isActive());
+        QVERIFY(w->Timer1->isActive());
+        QCOMPARE(w->Timer1->interval(), 1000);
+        QCOMPARE(w->tmrval->interval(), 100);
+        QCOMPARE(w->tmrval->timerType(), Qt::PreciseTimer);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->cmdStart));
+        QCOMPARE(w->problem().answer, qint16(0));
+    }
+
+    void layoutGroupsMoveTheRightColumn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("label2");
+        QTest::addColumn<int>("frame1Left");
+        QTest::addColumn<int>("answerTop");
+        QTest::newRow("A train90") << "train90" << QPoint(6480, 720) << 6960 << 4920;
+        QTest::newRow("B train100") << "train100" << QPoint(6480, 840) << 6960 << 4980;
+        QTest::newRow("C mintrain30") << "mintrain30" << QPoint(6600, 720) << 6960 << 4920;
+        QTest::newRow("D frmde") << "frmde" << QPoint(6120, 720) << 6480 << 4920;
+    }
+
+    void layoutGroupsMoveTheRightColumn()
+    {
+        QFETCH(QString, window);
+        QFETCH(QPoint, label2);
+        QFETCH(int, frame1Left);
+        QFETCH(int, answerTop);
+        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(window);
+        auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().loaded(window));
+        QCOMPARE(w->Label2->pos(), twips::point(label2.x(), label2.y()));
+        QCOMPARE(w->Frame1->x(), twips::edge(frame1Left));
+        QCOMPARE(w->txtAntwoord->y(), twips::edge(answerTop));
+        // The pencils and their message move with the column.
+        QCOMPARE(w->lblmemo->pos() - w->Imgpotloodblauw->pos(), QPoint(48, 12));
+    }
+
+    void singleDifferences()
+    {
+        FormRegistry &registry = FormRegistry::instance();
+        registry.show(QStringLiteral("frmSplash"));
+        for (const char *name : {"teleen", "mintrain60", "mintrain90", "frmminde"})
+            registry.show(QString::fromLatin1(name));
+        auto *teleen = qobject_cast<ExerciseWindow *>(testsupport::form("teleen"));
+        auto *mintrain60 = qobject_cast<ExerciseWindow *>(testsupport::form("mintrain60"));
+        auto *mintrain90 = qobject_cast<ExerciseWindow *>(testsupport::form("mintrain90"));
+        auto *frmminde = qobject_cast<ExerciseWindow *>(testsupport::form("frmminde"));
+        QCOMPARE(teleen->cmdStart->x(), twips::edge(4920));
+        QCOMPARE(mintrain60->cmdStart->background(), QColor(255, 0, 255));
+        QCOMPARE(mintrain90->cmdoeifout->pos(), twips::point(3840, 5280));
+        QCOMPARE(frmminde->Picpaddestoel->width(), twips::size(5655, 1).width());
+        QCOMPARE(frmminde->windowTitle(), QStringLiteral("D - D"));
+    }
+
+    void topPencilIsTheOneSeen_data()
+    {
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QColor>("seen");
+        QTest::newRow("red over blue") << QStringList{"Imgpotloodrood", "Imgpotloodblauw"} << QColor(255, 0, 0);
+        QTest::newRow("yellow over blue") << QStringList{"Imgpotloodgeel", "Imgpotloodblauw"} << QColor(255, 255, 0);
+        QTest::newRow("green over yellow") << QStringList{"Imgpotloodgroen", "Imgpotloodgeel"} << QColor(0, 255, 0);
+        QTest::newRow("red over all") << QStringList{"Imgpotloodrood", "Imgpotloodgroen", "Imgpotloodgeel",
+                                                     "Imgpotloodblauw"} << QColor(255, 0, 0);
+    }
+
+    void topPencilIsTheOneSeen()
+    {
+        QFETCH(QStringList, visible);
+        QFETCH(QColor, seen);
+        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(QStringLiteral("train30"));
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
+        for (const QString &name : visible)
+            w->findChild<QWidget *>(name)->show();
+        // A point on the pencil's body, beside the message.
+        const QPoint body = w->Imgpotloodblauw->geometry().topLeft() + QPoint(30 + 20, 20);
+        const QImage image = w->client()->grab().toImage();
+        QCOMPARE(QColor(image.pixel(body * image.devicePixelRatio())), seen);
+    }
+
+    void startPictureCoversTheProblem()
+    {
+        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(QStringLiteral("train30"));
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
+        w->lblvalprobleem->setText(QStringLiteral("8888 + 8888 = ?"));
+        w->lblvalprobleem->show();
+        const QImage image = w->pictureArea->grab().toImage();
+        // No white problem text shows through the start picture's white... so compare
+        // with the picture alone.
+        w->lblvalprobleem->hide();
+        QCOMPARE(w->pictureArea->grab().toImage(), image);
+    }
+
+    void clockTexts()
+    {
+        const QLocale dutch(QLocale::Dutch, QLocale::Belgium);
+        QCOMPARE(clocktext::longDate(QDate(2026, 3, 5), dutch), QStringLiteral("05  maart  2026"));
+        QCOMPARE(clocktext::longTime(QTime(14, 5, 9), dutch), QStringLiteral("14:05:09"));
+        QVERIFY(!clocktext::longTime(QTime(14, 5, 9), QLocale::c()).contains(QLatin1String("UTC")));
+    }
+
+    void numberParse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<double>("value");
+        QTest::newRow("digits") << "8400" << true << 8400.0;
+        QTest::newRow("leading zeros") << "08400" << true << 8400.0;
+        QTest::newRow("blanks") << "  12 " << true << 12.0;
+        QTest::newRow("sign") << "-7" << true << -7.0;
+        QTest::newRow("plus sign") << "+7" << true << 7.0;
+        QTest::newRow("decimal") << "8400,0" << true << 8400.0;
+        QTest::newRow("exponent") << "84e2" << true << 8400.0;
+        QTest::newRow("huge") << QString(400, u'9') << true << qInf();
+        QTest::newRow("letter") << "84a" << false << 0.0;
+        QTest::newRow("lone minus") << "-" << false << 0.0;
+        QTest::newRow("lone separator") << "," << false << 0.0;
+        QTest::newRow("blank only") << " " << false << 0.0;
+        QTest::newRow("dangling exponent") << "8e" << false << 0.0;
+        QTest::newRow("inf word") << "inf" << false << 0.0;
+        QTest::newRow("other separator") << "84.5" << false << 0.0;
+    }
+
+    void numberParse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QFETCH(double, value);
+        const auto parsed = numberparse::parse(text, QLocale(QLocale::Dutch, QLocale::Belgium));
+        QCOMPARE(parsed.has_value(), numeric);
+        if (numeric)
+            QCOMPARE(*parsed, value);
+    }
+
+    void everyPictureRenders_data()
+    {
+        QTest::addColumn<QString>("file");
+        QDir assets(QStringLiteral(":/"));
+        for (const QString &file : assets.entryList({QStringLiteral("*.svg")}))
+            QTest::newRow(qPrintable(file)) << file;
+    }
+
+    void everyPictureRenders()
+    {
+        QFETCH(QString, file);
+        const QSize size = pictures::designSize(file);
+        QVERIFY(!size.isEmpty());
+        const QImage image = pictures::pixmap(file, size, 1.0).toImage();
+        QCOMPARE(image.size(), size);
+        bool painted = false;
+        for (int y = 0; y < image.height() && !painted; ++y)
+            for (int x = 0; x < image.width() && !painted; ++x)
+                painted = qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY(painted);
+    }
+};
+
+QTEST_MAIN(TestFoundation)
+#include "test_foundation.moc"
