@@ -1,0 +1,500 @@
+#include "testsupport.h"
+
+#include "drill/exercisecounter.h"
+#include "drill/exercisewindow.h"
+#include "kinds/catalogue.h"
+#include "platform/controls.h"
+#include "platform/picture.h"
+#include "platform/randomsource.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+FormRegistry &registry()
+{
+    return FormRegistry::instance();
+}
+
+// Opens an exercise window the way the menus do, with the choice window loaded first.
+ExerciseWindow *openWindow(const QString &name)
+{
+    if (!registry().isVisible(QStringLiteral("frmSplash")))
+        testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+    registry().show(name);
+    return qobject_cast<ExerciseWindow *>(registry().loaded(name));
+}
+
+void tick(ExerciseWindow *w, const char *handler, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        testsupport::invoke(w, handler);
+}
+
+// Types the current problem's answer key by key.
+void typeAnswer(ExerciseWindow *w)
+{
+    QTest::keyClicks(w->txtAntwoord, QString::number(w->problem().answer));
+}
+
+QString counterText()
+{
+    return ExerciseCounter::label() ? ExerciseCounter::label()->text() : QString();
+}
+
+QStringList visiblePencils(ExerciseWindow *w)
+{
+    QStringList names;
+    for (Picture *pencil : {w->Imgpotloodrood, w->Imgpotloodgroen, w->Imgpotloodgeel, w->Imgpotloodblauw})
+        if (pencil->isVisibleTo(w))
+            names << pencil->objectName();
+    return names;
+}
+
+} // namespace
+
+class TestDrill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        testsupport::startProgram();
+    }
+
+    void cleanupTestCase() { registry().reset(); }
+
+    void wholeDrillCountsAnswersTypedKeyByKey()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train90"));
+        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+        QVERIFY(w->drillRunning());
+        QVERIFY(w->tmrval->isActive());
+        QVERIFY(!w->Picpaddestoel->isVisibleTo(w));
+        QVERIFY(w->lblvalprobleem->isVisibleTo(w));
+        QVERIFY(!w->cmdStart->isVisibleTo(w));
+        QVERIFY(w->cmdoeifout->isVisibleTo(w));
+        QCOMPARE(w->seconden, qint16(60));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+
+        for (int second = 1; second <= 61; ++second) {
+            if (second % 5 == 0) {
+                const QString before = w->problem().displayText;
+                typeAnswer(w);
+                QVERIFY(w->txtAntwoord->text().isEmpty());
+                QCOMPARE(w->problemTop(), 0.0f);
+                Q_UNUSED(before);
+            }
+            tick(w, "tmrval_Timer", 3);
+            tick(w, "Tmrchrono_Timer");
+            if (second == 1)
+                QCOMPARE(w->Lblchrono->text(), QStringLiteral("59"));
+            if (second == 60) {
+                QCOMPARE(w->Lblchrono->text(), QStringLiteral("0"));
+                QVERIFY(w->drillRunning());
+            }
+        }
+        // Twelve answers: seconds 5, 10, ..., 60.
+        QVERIFY(!w->drillRunning());
+        QVERIFY(!w->tmrval->isActive());
+        QCOMPARE(w->juist, qint16(12));
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("12"));
+        QCOMPARE(w->gemaakt, qint16(12));
+        QVERIFY(w->Picpaddestoel->isVisibleTo(w));
+        QVERIFY(!w->lblvalprobleem->isVisibleTo(w));
+        QVERIFY(w->cmdStart->isVisibleTo(w));
+        QVERIFY(w->Cmdstop->isVisibleTo(w));
+        QVERIFY(!w->cmdoeifout->isVisibleTo(w));
+        QVERIFY(!w->txtAntwoord->isEnabled());
+        QCOMPARE(w->lblmemo->text(), QStringLiteral(" Dat is prima"));
+        // The count reaches the choice window only through Stop.
+        QCOMPARE(counterText(), QStringLiteral("0"));
+        QTest::mouseClick(w->Cmdstop, Qt::LeftButton);
+        QCOMPARE(counterText(), QStringLiteral("12"));
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+    }
+
+    void countRunsOnAcrossWindows()
+    {
+        const struct { const char *window; int answers; } drills[] = {{"train30", 7}, {"mintrain80", 5}, {"frmminde", 0}};
+        for (const auto &drill : drills) {
+            ExerciseWindow *w = openWindow(QString::fromLatin1(drill.window));
+            testsupport::invoke(w, "cmdStart_Click");
+            for (int i = 0; i < drill.answers; ++i)
+                typeAnswer(w);
+            tick(w, "Tmrchrono_Timer", 61);
+            testsupport::invoke(w, "Cmdstop_Click");
+        }
+        QCOMPARE(counterText(), QStringLiteral("12"));
+    }
+
+    void reopenedWindowRereadsTheCounterAndKeepsItsRating()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("teleen"));
+        testsupport::invoke(w, "cmdStart_Click");
+        typeAnswer(w);
+        tick(w, "Tmrchrono_Timer", 61);
+        testsupport::invoke(w, "Cmdstop_Click");
+        ExerciseCounter::write(40);
+        registry().show(QStringLiteral("teleen"));
+        QCOMPARE(w->gemaakt, qint16(40));
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+        QCOMPARE(w->lblmemo->text(), QStringLiteral(" Dat is te traag"));
+        QVERIFY(w->Imgpotloodrood->isVisibleTo(w));
+        QVERIFY(!w->Cmdstop->isVisibleTo(w));
+        QVERIFY(w->cmdStart->isVisibleTo(w));
+        QVERIFY(w->Picpaddestoel->isVisibleTo(w));
+    }
+
+    void secondDrillCountdownText()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train50"));
+        testsupport::invoke(w, "cmdStart_Click");
+        typeAnswer(w);
+        tick(w, "Tmrchrono_Timer", 61);
+        testsupport::invoke(w, "cmdStart_Click");
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+        QCOMPARE(w->Lblchrono->text(), QStringLiteral("0"));
+        QVERIFY(!w->lblmemo->isVisibleTo(w));
+        QVERIFY(visiblePencils(w).isEmpty());
+        tick(w, "Tmrchrono_Timer");
+        QCOMPARE(w->Lblchrono->text(), QStringLiteral("59"));
+    }
+
+    void openingDifferences_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("emptiesAnswer");
+        QTest::addColumn<bool>("stopStaysOnReopen");
+        QTest::newRow("frmsom10") << "frmsom10" << true << false;
+        QTest::newRow("frmminsom10") << "frmminsom10" << true << false;
+        QTest::newRow("frmtene") << "frmtene" << false << true;
+        QTest::newRow("train60") << "train60" << false << false;
+    }
+
+    void openingDifferences()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, emptiesAnswer);
+        QFETCH(bool, stopStaysOnReopen);
+        ExerciseWindow *w = openWindow(window);
+        testsupport::invoke(w, "cmdStart_Click");
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("1"));
+        tick(w, "Tmrchrono_Timer", 61);
+        QCOMPARE(w->txtAntwoord->text(), QStringLiteral("1"));
+        testsupport::invoke(w, "Cmdstop_Click");
+        registry().show(window);
+        QCOMPARE(w->txtAntwoord->text().isEmpty(), emptiesAnswer);
+        QCOMPARE(w->Cmdstop->isVisibleTo(w), stopStaysOnReopen);
+        QVERIFY(w->cmdStart->isVisibleTo(w));
+    }
+
+    void hoverTips()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train100"));
+        QVERIFY(!w->lblTip[1]->isVisibleTo(w));
+        QTest::mouseMove(w->cmdStart, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), w->cmdStart->mapToGlobal(QPointF(6, 6)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->cmdStart, &move);
+        QVERIFY(w->lblTip[1]->isVisibleTo(w));
+        QVERIFY(w->shpTip[1]->isVisibleTo(w));
+        QCOMPARE(w->lblTip[1]->text(), QStringLiteral("Vul hier zo snel mogelijk de oplossing in"));
+        testsupport::invoke(w, "cmdStart_Click");
+        QApplication::sendEvent(w->cmdoeifout, &move);
+        QCOMPARE(w->lblTip[1]->text(), QStringLiteral("Met een klik wis je een fout antwoord "));
+        tick(w, "Tmrchrono_Timer", 61);
+        QVERIFY(w->lblTip[1]->isVisibleTo(w));
+
+        ExerciseWindow *other = openWindow(QStringLiteral("train90"));
+        testsupport::invoke(other, "cmdStart_Click");
+        QApplication::sendEvent(other->cmdoeifout, &move);
+        QCOMPARE(other->lblTip[1]->text(), QStringLiteral("Vul hier zo snel mogelijk de oplossing in"));
+    }
+
+    void clockTicksWriteTimeAndDate()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train30"));
+        tick(w, "Timer1_Timer");
+        QVERIFY(w->Lblnu->text() != QStringLiteral("#"));
+        QVERIFY(w->Lblmoment->text().contains(QStringLiteral("  ") + QString::number(QDate::currentDate().year())));
+    }
+
+    void fallReplacesTheProblemAtTheFloor_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("step");
+        QTest::newRow("frmsom10") << "frmsom10" << 30;
+        QTest::newRow("train30") << "train30" << 20;
+    }
+
+    void fallReplacesTheProblemAtTheFloor()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, step);
+        ExerciseWindow *w = openWindow(window);
+        testsupport::invoke(w, "cmdStart_Click");
+        const int labelHeight = w->lblvalprobleem->height() * twips::perPixel;
+        const int ticksToFloor = (w->pictureInnerHeight() - labelHeight) / step;
+        tick(w, "tmrval_Timer", ticksToFloor);
+        QCOMPARE(w->problemTop(), float(ticksToFloor * step));
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("0"));
+        tick(w, "tmrval_Timer");
+        QCOMPARE(w->problemTop(), 0.0f);
+        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QCOMPARE(w->juist, qint16(0));
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+    }
+
+    void typingCountsOnlyWhenTheWholeAnswerIsThere()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("frmsom10"));
+        ScriptedRandomSource source;
+        w->setRandomSource(&source);
+        // D1 = 8 (r = 0.8), H2 = 4 (r = 0.35): 8000 + 400 = 8400; then the placement.
+        source.setValues({0.8, 0.35, 0.5, 0.0, 0.0, 0.9, 0.5, 0.5, 0.5});
+        testsupport::invoke(w, "cmdStart_Click");
+        QCOMPARE(w->problem().answer, qint16(8400));
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("840"));
+        QCOMPARE(w->juist, qint16(0));
+        QCOMPARE(w->txtAntwoord->text(), QStringLiteral("840"));
+        QTest::keyClick(w->txtAntwoord, Qt::Key_0);
+        QCOMPARE(w->juist, qint16(1));
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("1"));
+        QCOMPARE(w->gemaakt, qint16(1));
+        QCOMPARE(w->problem().answer, qint16(1100));
+        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("01100"));
+        QCOMPARE(w->juist, qint16(2));
+        w->setRandomSource(nullptr);
+    }
+
+    void nonNumericTextBringsTheMessageAndEmptiesTheBox()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train70"));
+        testsupport::invoke(w, "cmdStart_Click");
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("123"));
+        const qint16 answerBefore = w->problem().answer;
+        auto watch = testsupport::answerNextMessageBox();
+        QTest::keyClick(w->txtAntwoord, Qt::Key_A);
+        QVERIFY(watch->seen);
+        QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
+        QCOMPARE(watch->title, QStringLiteral("Let eens op !!"));
+        QCOMPARE(watch->icon, QMessageBox::Information);
+        QCOMPARE(watch->buttons, 1);
+        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QCOMPARE(w->problem().answer, answerBefore);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+    }
+
+    void drillGoesOnWhileTheMessageIsOpen()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("mintrain30"));
+        testsupport::invoke(w, "cmdStart_Click");
+        const int ticksToFloor = (w->pictureInnerHeight() - w->lblvalprobleem->height() * twips::perPixel) / 20 + 1;
+        float topWhileOpen = -1;
+        auto watch = testsupport::answerNextMessageBox([&] {
+            tick(w, "tmrval_Timer", 5);
+            topWhileOpen = w->problemTop();
+            tick(w, "tmrval_Timer", ticksToFloor);
+            // The whole countdown runs out while the message is still open.
+            tick(w, "Tmrchrono_Timer", 61);
+        });
+        QTest::keyClick(w->txtAntwoord, Qt::Key_Minus);
+        QVERIFY(watch->seen);
+        QCOMPARE(topWhileOpen, 100.0f);
+        QVERIFY(!w->drillRunning());
+        QVERIFY(!w->txtAntwoord->isEnabled());
+        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QCOMPARE(w->lblmemo->text(), QStringLiteral(" Dat is te traag"));
+    }
+
+    void oopsButtonEmptiesTheBoxAndKeepsTheFocus()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train80"));
+        testsupport::invoke(w, "cmdStart_Click");
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("12"));
+        QTest::mouseClick(w->cmdoeifout, Qt::LeftButton);
+        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+    }
+
+    void noAnswerCountsBeforeTheFirstDrill()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train30"));
+        QCOMPARE(w->problem().answer, qint16(0));
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("0"));
+        QCOMPARE(w->juist, qint16(0));
+        QCOMPARE(w->gemaakt, qint16(0));
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+        QVERIFY(!w->tmrval->isActive());
+        QVERIFY(!w->lblvalprobleem->isVisibleTo(w));
+        // Letters still get their message.
+        auto watch = testsupport::answerNextMessageBox();
+        QTest::keyClicks(w->txtAntwoord, QStringLiteral("x"));
+        QVERIFY(watch->seen);
+    }
+
+    void countersStopAtTheLargestValue()
+    {
+        testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+        ExerciseCounter::write(32766);
+        ExerciseWindow *w = openWindow(QStringLiteral("frmtene"));
+        testsupport::invoke(w, "cmdStart_Click");
+        w->juist = 32766;
+        typeAnswer(w);
+        typeAnswer(w);
+        QCOMPARE(w->juist, qint16(32767));
+        QCOMPARE(w->gemaakt, qint16(32767));
+        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("32767"));
+        tick(w, "Tmrchrono_Timer", 61);
+        testsupport::invoke(w, "Cmdstop_Click");
+        QCOMPARE(counterText(), QStringLiteral("32767"));
+    }
+
+    void rating_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QStringList>("visible");
+
+        const QString red = QStringLiteral("Imgpotloodrood"), green = QStringLiteral("Imgpotloodgroen"),
+                      yellow = QStringLiteral("Imgpotloodgeel"), blue = QStringLiteral("Imgpotloodblauw");
+        const QString super = QStringLiteral("Dat is SUPER "), turbo = QStringLiteral("Dat is turbosnel "),
+                      excellent = QStringLiteral("Dat is uitstekend "), fine = QStringLiteral(" Dat is prima"),
+                      veryGood = QStringLiteral(" Dat is zeer goed"), nice = QStringLiteral("Dat gaat al aardig"),
+                      practise = QStringLiteral(" Nog wat oefenen"), slow = QStringLiteral(" Dat is te traag");
+        struct Row { const char *window; int count; QString message; QString seen; QStringList visible; };
+        const QList<Row> rows = {
+            // The 20-table.
+            {"train30", 0, slow, red, {red, yellow, blue}},
+            {"train30", 4, slow, red, {red, yellow, blue}},
+            {"train30", 5, practise, red, {red, yellow, blue}},
+            {"train30", 6, practise, red, {red, yellow, blue}},
+            {"train30", 7, nice, yellow, {yellow, blue}},
+            {"train30", 9, veryGood, yellow, {yellow, blue}},
+            {"train30", 10, veryGood, yellow, {yellow, blue}},
+            {"train30", 11, fine, blue, {blue}},
+            {"train30", 13, excellent, blue, {blue}},
+            {"train30", 15, turbo, blue, {blue}},
+            {"train30", 16, turbo, blue, {blue}},
+            {"train30", 17, turbo, blue, {blue}},
+            {"train30", 19, turbo, blue, {blue}},
+            {"train30", 20, super, green, {green}},
+            {"mintrain100", 31, super, green, {green}},
+            // The 24-table.
+            {"frmmindt", 5, slow, red, {red, yellow, blue}},
+            {"frmmindt", 6, practise, red, {red, yellow, blue}},
+            {"frmmindt", 9, nice, yellow, {yellow, blue}},
+            {"frmmindt", 12, veryGood, yellow, {yellow, blue}},
+            {"frmminde", 15, fine, blue, {blue}},
+            {"frmmindt", 18, excellent, blue, {blue}},
+            {"frmmindt", 21, turbo, blue, {blue}},
+            {"frmmindt", 23, turbo, blue, {blue}},
+            {"frmmindt", 24, QStringLiteral("dat is SUPER"), green, {green}},
+            {"frmminsom10", 24, QStringLiteral("dat is SUPER"), green, {green}},
+            {"frmminde", 24, QStringLiteral("Dat is SUPER"), green, {green}},
+            {"frmmindt", 25, super, green, {green}},
+            // The 21-table.
+            {"frmminsom100", 3, slow, red, {red, yellow, blue}},
+            {"frmminsom100", 4, practise, red, {red, yellow, blue}},
+            {"frmminsom100", 7, nice, yellow, {yellow, blue}},
+            {"frmminsom100", 10, veryGood, yellow, {yellow, blue}},
+            {"frmminsom100", 13, fine, blue, {blue}},
+            {"frmminsom100", 16, excellent, blue, {blue}},
+            {"frmminsom100", 18, excellent, blue, {blue}},
+            {"frmminsom100", 19, turbo, blue, {blue}},
+            {"frmminsom100", 20, turbo, blue, {blue}},
+            {"frmminsom100", 21, QStringLiteral("dat is SUPER"), green, {green}},
+            {"frmminsom100", 22, super, green, {green}},
+        };
+        for (const Row &row : rows)
+            QTest::addRow("%s %d", row.window, row.count)
+                << QString::fromLatin1(row.window) << row.count << row.message << row.seen << row.visible;
+    }
+
+    void rating()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        QFETCH(QString, seen);
+        QFETCH(QStringList, visible);
+        ExerciseWindow *w = openWindow(window);
+        testsupport::invoke(w, "cmdStart_Click");
+        w->juist = qint16(count);
+        w->Lbltotaal->setText(QString::number(count));
+        tick(w, "Tmrchrono_Timer", 61);
+
+        QCOMPARE(w->lblmemo->text(), message);
+        QVERIFY(w->lblmemo->isVisibleTo(w));
+        QCOMPARE(visiblePencils(w), visible);
+        QCOMPARE(visible.first(), seen);   // the top of the pile, red > green > yellow > blue
+        const Pencil pencil = seen == QLatin1String("Imgpotloodrood")    ? Pencil::Red
+                              : seen == QLatin1String("Imgpotloodgroen") ? Pencil::Green
+                              : seen == QLatin1String("Imgpotloodgeel")  ? Pencil::Yellow
+                                                                         : Pencil::Blue;
+        QCOMPARE(w->lblmemo->palette().color(QPalette::Window), pencilBackground(pencil));
+        QCOMPARE(w->lblmemo->palette().color(QPalette::WindowText), pencilText(pencil));
+        QCOMPARE(int(w->juist), count);
+        QCOMPARE(w->seconden, qint16(0));
+    }
+
+    void drawProblemContract_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("switchesTimerOn");
+        for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
+            const bool leavesTimer = kind.window == QLatin1String("train40") || kind.window == QLatin1String("mintrain90")
+                                     || kind.window == QLatin1String("mintrain100");
+            QTest::newRow(qPrintable(kind.window)) << kind.window << !leavesTimer;
+        }
+    }
+
+    void drawProblemContract()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, switchesTimerOn);
+        ExerciseWindow *w = openWindow(window);
+        w->txtAntwoord->setText(QStringLiteral("12"));
+        w->seconden = 33;
+        w->juist = 4;
+        w->gemaakt = 5;
+        QVERIFY(!w->tmrval->isActive());
+        w->drawProblem();
+        QCOMPARE(w->tmrval->isActive(), switchesTimerOn);
+        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QVERIFY(w->lblvalprobleem->isVisibleTo(w));
+        QCOMPARE(w->lblvalprobleem->y(), 0);
+        QCOMPARE(w->lblvalprobleem->text(), w->problem().displayText);
+        QVERIFY(w->lblvalprobleem->x() >= 0);
+        QVERIFY(w->lblvalprobleem->geometry().right() < w->pictureArea->width());
+        QCOMPARE(w->seconden, qint16(33));
+        QCOMPARE(w->juist, qint16(4));
+        QCOMPARE(w->gemaakt, qint16(5));
+        w->tmrval->stop();
+    }
+
+    void placementUsesTheLastDraw()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("frmde"));
+        ScriptedRandomSource source({0.1, 0.2, 0.75});
+        w->setRandomSource(&source);
+        w->drawProblem();
+        const float expected = float(w->pictureInnerWidth() - 3255) * 0.75f;
+        QCOMPARE(w->problemLeft(), expected);
+        QCOMPARE(w->lblvalprobleem->x(), twips::edge(expected));
+        w->setRandomSource(nullptr);
+        w->tmrval->stop();
+    }
+};
+
+QTEST_MAIN(TestDrill)
+#include "test_drill.moc"
