@@ -1,0 +1,139 @@
+// Renders every window of the program in its main states to PNG files, for the README and
+// for looking at the program the way a child and a teacher see it.
+
+#include "app/forms.h"
+#include "drill/exercisewindow.h"
+#include "platform/fonts.h"
+#include "platform/formregistry.h"
+#include "platform/programend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QString outputDir;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(40);
+    }
+}
+
+void save(QWidget *window, const QString &name)
+{
+    settle();
+    const QString file = QDir(outputDir).filePath(name + QStringLiteral(".png"));
+    window->grab().save(file);
+    qInfo("%s", qPrintable(file));
+}
+
+void saveScreen(const QString &name)
+{
+    settle();
+    const QString file = QDir(outputDir).filePath(name + QStringLiteral(".png"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+    qInfo("%s", qPrintable(file));
+}
+
+void invoke(QObject *object, const char *slot)
+{
+    QMetaObject::invokeMethod(object, slot, Qt::DirectConnection);
+}
+
+void hover(QWidget *widget)
+{
+    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QWidget *show(const char *name)
+{
+    FormRegistry::instance().show(QString::fromLatin1(name));
+    return FormRegistry::instance().loaded(QString::fromLatin1(name));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setCursorFlashTime(0);
+    fonts::installSubstitutions();
+    outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
+    QDir().mkpath(outputDir);
+    programend::setHandler([](int) {});
+
+    registerForms();
+    FormRegistry &registry = FormRegistry::instance();
+    show("MDIForm2");
+    saveScreen(QStringLiteral("main-welcome"));
+    QWidget *welcome = registry.loaded(QStringLiteral("frmrozazoda1"));
+    save(welcome, QStringLiteral("welcome"));
+
+    invoke(registry.loaded(QStringLiteral("MDIForm2")), "aftrek2_Click");
+    QWidget *choice = registry.loaded(QStringLiteral("frmSplash"));
+    save(choice, QStringLiteral("choice"));
+
+    for (const char *menuName : {"frmbasis", "frmbasis2"}) {
+        QWidget *menu = show(menuName);
+        if (!menu)
+            continue;
+        if (auto *button = menu->findChild<QAbstractButton *>(QStringLiteral("Cmd90")))
+            hover(button);
+        save(menu, QString::fromLatin1(menuName));
+        registry.hide(QString::fromLatin1(menuName));
+    }
+
+    auto *exercise = qobject_cast<ExerciseWindow *>(show("train90"));
+    save(exercise, QStringLiteral("exercise-fresh"));
+    hover(exercise->cmdStart);
+    invoke(exercise, "cmdStart_Click");
+    for (int i = 0; i < 70; ++i)
+        invoke(exercise, "tmrval_Timer");
+    for (int i = 0; i < 23; ++i)
+        invoke(exercise, "Tmrchrono_Timer");
+    invoke(exercise, "Timer1_Timer");
+    exercise->juist = 9;
+    exercise->Lbltotaal->setText(QStringLiteral("9"));
+    QTest::keyClicks(exercise->txtAntwoord, QStringLiteral("93"));
+    save(exercise, QStringLiteral("exercise-running"));
+
+    const struct { int count; const char *name; } endings[] = {
+        {3, "exercise-ended-red"}, {8, "exercise-ended-yellow"}, {14, "exercise-ended-blue"}, {22, "exercise-ended-green"}};
+    for (const auto &ending : endings) {
+        invoke(exercise, "cmdStart_Click");
+        exercise->juist = qint16(ending.count);
+        exercise->Lbltotaal->setText(QString::number(ending.count));
+        for (int i = 0; i < 61; ++i)
+            invoke(exercise, "Tmrchrono_Timer");
+        save(exercise, QString::fromLatin1(ending.name));
+    }
+    auto *subtraction = qobject_cast<ExerciseWindow *>(show("mintrain100"));
+    invoke(subtraction, "cmdStart_Click");
+    for (int i = 0; i < 40; ++i)
+        invoke(subtraction, "tmrval_Timer");
+    save(subtraction, QStringLiteral("exercise-subtraction-running"));
+    registry.hide(QStringLiteral("mintrain100"));
+    registry.hide(QStringLiteral("train90"));
+
+    show("frmSplash");
+    if (auto *exit = choice->findChild<QAbstractButton *>(QStringLiteral("Command1")))
+        exit->click();
+    if (QWidget *farewell = registry.loaded(QStringLiteral("frminfo"))) {
+        for (int i = 0; i < 60; ++i)
+            invoke(farewell, "Timer1_Timer");
+        save(farewell, QStringLiteral("farewell"));
+    }
+    return 0;
+}
