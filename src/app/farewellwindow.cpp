@@ -1,7 +1,166 @@
 #include "app/farewellwindow.h"
 
+#include "platform/centre.h"
+#include "platform/controls.h"
+#include "platform/credits.h"
+#include "platform/fonts.h"
+#include "platform/formregistry.h"
+#include "platform/picture.h"
+#include "platform/programend.h"
+#include "platform/reparent.h"
+#include "platform/rounding.h"
+#include "platform/statusbar.h"
+#include "platform/twips.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+constexpr int lastTick = 150;
+} // namespace
+
 FarewellWindow::FarewellWindow()
     : FormWindow(QStringLiteral("frminfo"), QStringLiteral("Tot de volgende keer"), QSize(10185, 5925),
                  QColor(111, 111, 111))
 {
+    using controls::label;
+    const QColor paleYellow(255, 255, 192);
+    const QColor navy(0, 0, 128);
+    auto credit = [](const char *key) { return credits::text(QStringLiteral("farewell.") + QLatin1String(key)); };
+    auto picture = [](QWidget *parent, const char *name, const char *file, double l, double t, double w, double h) {
+        auto *result = new Picture(QString::fromLatin1(file), parent);
+        result->setObjectName(QString::fromLatin1(name));
+        controls::place(result, l, t, w, h);
+        return result;
+    };
+
+    Frame1 = controls::frame(client(), QStringLiteral("Frame1"), 1560, 360, 7080, 4050, paleYellow);
+
+    // The sun lies behind the dedication, which overlaps it.
+    Imgzon = picture(Frame1, "Imgzon", "sun.svg", 0, 720, 2520, 2610);
+
+    const QFont dedication = fonts::make(fonts::arial, 12, true);
+    lblmemo = label(Frame1, QStringLiteral("lblmemo"), 2355, 720, 3255, 330, credit("lblmemo"), dedication, Qt::black,
+                    paleYellow, Qt::AlignHCenter | Qt::AlignTop);
+    lblinstituut = label(Frame1, QStringLiteral("lblinstituut"), 2520, 1440, 4245, 660, credit("lblinstituut"),
+                         fonts::make(fonts::arial, 27.75, true), navy, paleYellow, Qt::AlignCenter);
+    lblmening = label(Frame1, QStringLiteral("lblmening"), 3480, 2340, 3375, 360, credit("lblmening"),
+                      fonts::make(fonts::arial, 9.75, true), Qt::black, paleYellow, Qt::AlignLeft | Qt::AlignTop);
+
+    imgtamu = picture(Frame1, "imgtamu", "author.svg", 240, 3480, 480, 480);
+    imgtamu->setToolTip(QStringLiteral("tamuidee"));
+    Lblidee = label(Frame1, QStringLiteral("Lblidee"), 840, 3720, 1095, 255, credit("Lblidee"),
+                    fonts::make(fonts::arial, 9.75, true), Qt::black, paleYellow);
+    // The three lines share their right edge.
+    const QFont biography = fonts::make(fonts::arial, 8.25);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    lbladres1 = label(Frame1, QStringLiteral("lbladres1"), 2640, 3240, 4335, 255, credit("lbladres1"), biography,
+                      Qt::black, paleYellow, right);
+    Lblwebinfo = label(Frame1, QStringLiteral("Lblwebinfo"), 4680, 3480, 2295, 255, credit("Lblwebinfo"), biography,
+                       Qt::black, paleYellow, right);
+    lblmail = label(Frame1, QStringLiteral("lblmail"), 3840, 3720, 3135, 255, credit("lblmail"), biography, Qt::black,
+                    paleYellow, right);
+
+    const QString web = credits::text(QStringLiteral("web"));
+    Image4 = picture(client(), "Image4", "logo_small.svg", 120, 4080, 480, 420);
+    Image3 = picture(client(), "Image3", "logo_small.svg", 8760, 4080, 480, 420);
+    Image4->setToolTip(web);
+    Image3->setToolTip(web);
+
+    lblgeld = label(client(), QStringLiteral("lblgeld"), 1560, 4440, 7080, 735, QString(),
+                    fonts::make(fonts::arial, 14.25), Qt::white, navy, Qt::AlignCenter);
+
+    ProgressBar1 = new QProgressBar(client());
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    controls::place(ProgressBar1, 3240, 5280, 2775, 255);
+
+    StatusBar1 = new StatusBar(client());
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFont(fonts::make(fonts::sansSerif, 9.75));
+    controls::place(StatusBar1, 0, 5550, 10185, 375);
+    StatusBar1->addPanel(StatusPanel::Text, 2000);
+    StatusBar1->addPanel(StatusPanel::Text, 3500);
+    StatusBar1->addPanel(StatusPanel::Date, 1200);
+    StatusBar1->addPanel(StatusPanel::Time, 1000);
+    StatusBar1->addPanel(StatusPanel::Text, 3000, credit("panel5"));
+
+    Timer1 = new QTimer(Frame1);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(75);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &FarewellWindow::Timer1_Timer);
+}
+
+void FarewellWindow::Form_Load()
+{
+    lblgeld->setText(credits::text(QStringLiteral("farewell.lblgeld")));
+    ProgressBar1->setRange(0, lastTick);
+    ToonVoortgang(true);
+    enableTimer();
+    StatusPanel *first = StatusBar1->panel(0);
+    first->setText(credits::text(QStringLiteral("farewell.panel1")));
+    first->setTag(QString());
+    CentreerVenster(this);
+}
+
+void FarewellWindow::Form_Activate()
+{
+    ProgressBar1->setRange(0, lastTick);
+    ToonVoortgang(true);
+    enableTimer();
+}
+
+void FarewellWindow::enableTimer()
+{
+    // Enabling a running timer leaves its rhythm alone; QTimer::start() would restart it.
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void FarewellWindow::ToonVoortgang(bool tonen)
+{
+    if (tonen) {
+        const StatusBar::PixelRect r = StatusBar1->panelRect(1).value_or(StatusBar::PixelRect{});
+        const double perPixel = twips::perPixel;
+        const qint32 top = rounding::halfEven(r.top * perPixel);
+        const qint32 left = rounding::halfEven(r.left * perPixel);
+        const qint32 height = rounding::halfEven(r.bottom * perPixel - top);
+        const qint32 width = rounding::halfEven(r.right * perPixel - left);
+        reparent::setParent(ProgressBar1, StatusBar1);
+        controls::place(ProgressBar1, left, top, width, height);
+        ProgressBar1->show();
+        ProgressBar1->setValue(0);
+    } else {
+        reparent::setParent(ProgressBar1, client());
+        ProgressBar1->hide();
+    }
+}
+
+void FarewellWindow::Timer1_Timer()
+{
+    StatusPanel *first = StatusBar1->panel(0);
+    if (first->tag().isEmpty()) {
+        const double blank = QFontMetrics(StatusBar1->font()).horizontalAdvance(QLatin1Char(' ')) * twips::perPixel;
+        const qint32 n = blank > 0 ? rounding::halfEven(first->widthTwips() / blank) : 0;
+        first->setTag(QString(qMax(0, n), QLatin1Char(' ')) + first->text());
+        first->setText(first->tag());
+    }
+    if (!first->text().isEmpty())
+        first->setText(first->text().mid(1));
+    else
+        first->setText(first->tag());
+
+    teller += 1;
+    if (teller > lastTick) {
+        Timer1->stop();
+        ToonVoortgang(false);
+        teller = 0;
+        FormRegistry::instance().hide(objectName());
+        programend::end(0);
+        return;
+    }
+    ProgressBar1->setValue(teller);
 }

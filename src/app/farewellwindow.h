@@ -2,6 +2,13 @@
 
 #include "platform/formwindow.h"
 
+class Picture;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class StatusBar;
+
 // The farewell window: credits, a scrolling status line and a progress bar; when the bar is
 // full the program ends.
 class FarewellWindow : public FormWindow
@@ -10,4 +17,33 @@ class FarewellWindow : public FormWindow
 
 public:
     FarewellWindow();
+
+    QFrame *Frame1;
+    QLabel *lblmemo;
+    QLabel *lblinstituut;
+    QLabel *lblmening;
+    Picture *Imgzon;
+    Picture *imgtamu;
+    QLabel *Lblidee;
+    QLabel *lbladres1;
+    QLabel *Lblwebinfo;
+    QLabel *lblmail;
+    Picture *Image4;
+    Picture *Image3;
+    QLabel *lblgeld;
+    QProgressBar *ProgressBar1;
+    StatusBar *StatusBar1;
+    QTimer *Timer1;
+
+    // Timer ticks since the window was loaded; it survives re-activation.
+    qint32 teller = 0;
+
+private slots:
+    void Form_Load();
+    void Form_Activate();
+    void Timer1_Timer();
+
+private:
+    void ToonVoortgang(bool tonen);
+    void enableTimer();
 };
