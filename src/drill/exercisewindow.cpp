@@ -1,5 +1,6 @@
 #include "drill/exercisewindow.h"
 
+#include "drill/answercheck.h"
 #include "drill/exercisecounter.h"
 #include "platform/centre.h"
 #include "platform/clocktext.h"
@@ -399,19 +400,16 @@ void ExerciseWindow::tmrval_Timer()
 
 void ExerciseWindow::txtAntwoord_Change()
 {
-    const QString text = txtAntwoord->text();
-    if (!text.isEmpty() && !numberparse::isNumeric(text)) {
+    if (checkAnswer(txtAntwoord->text(), m_problem.answer, drillRunning()).refuse) {
         messagebox::information(this, QStringLiteral("Let eens op !!"),
                                 QStringLiteral("Je mag alleen cijfers invoegen"));
         txtAntwoord->clear();
         if (drillRunning() && txtAntwoord->isEnabled() && isVisible())
             txtAntwoord->setFocus();
     }
+    // Read again: the box was emptied, or the drill went on while the message was open.
     // Only a running drill counts answers: before the first start the expected answer is 0.
-    if (!drillRunning())
-        return;
-    const auto value = numberparse::parse(txtAntwoord->text());
-    if (value && *value == double(m_problem.answer)) {
+    if (checkAnswer(txtAntwoord->text(), m_problem.answer, drillRunning()).correct) {
         gemaakt = ExerciseCounter::increment(gemaakt);
         drawProblem();
         juist = ExerciseCounter::increment(juist);
