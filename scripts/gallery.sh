@@ -8,7 +8,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target rekenregen_gallery
 for scale in 100 150; do
   dpi=$((96 * scale / 100))
-  xvfb-run -a -s "-screen 0 1600x1000x24" bash -c \
-    "echo 'Xft.dpi: $dpi' | xrdb -merge && QT_QPA_PLATFORM=xcb ./build/rekenregen_gallery gallery/$scale"
+  xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" bash -c \
+    "echo 'Xft.dpi: $dpi' | xrdb -nocpp -merge && QT_QPA_PLATFORM=xcb ./build/rekenregen_gallery gallery/$scale"
 done
 echo "Pictures written to gallery/100 and gallery/150"

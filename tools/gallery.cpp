@@ -3,6 +3,7 @@
 
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/programend.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QScreen>
