@@ -1,6 +1,312 @@
 #include "menus/menuwindow.h"
 
+#include "kinds/catalogue.h"
+#include "menus/menucontrols.h"
+#include "menus/menutables.h"
+#include "platform/centre.h"
+#include "platform/controls.h"
+#include "platform/credits.h"
+#include "platform/fonts.h"
+#include "platform/formregistry.h"
+#include "platform/picture.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QColor buttonFace(212, 208, 200);
+const QColor exitColour(128, 0, 0);
+const int shapeBorder = 2;
+
+void place(QWidget *widget, const menus::Area &area)
+{
+    controls::place(widget, area.left, area.top, area.width, area.height);
+}
+
+QFont fontOf(const menus::FontSpec &spec)
+{
+    return fonts::make(spec.family, spec.points, spec.bold, spec.italic);
+}
+
+// A control without a hover text keeps mouse moves to itself. A move it ignores (a drag with
+// the button held, or any move once it tracks the mouse) would otherwise travel on to the frame
+// or the window and overwrite or empty the information box.
+void keepMouseMoves(QWidget *control)
+{
+    control->setAttribute(Qt::WA_NoMousePropagation);
+    for (QWidget *inner : control->findChildren<QWidget *>())
+        inner->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+Shape *panel(QWidget *parent, const QString &name, const menus::PanelSpec &spec)
+{
+    const QColor border = spec.border.value_or(QApplication::palette().color(QPalette::WindowText));
+    auto *shape = new Shape(parent, name, Shape::RoundedRectangle, spec.fill, border, shapeBorder);
+    place(shape, spec.area);
+    return shape;
+}
+
+Picture *picture(QWidget *parent, const QString &name, const QString &file, const menus::Area &area)
+{
+    auto *result = new Picture(file, parent);
+    result->setObjectName(name);
+    place(result, area);
+    keepMouseMoves(result);
+    return result;
+}
+
+} // namespace
+
 MenuWindow *MenuWindow::create(const QString &name)
 {
-    return new MenuWindow(name, name, QSize(9930, 6960), QColor(255, 192, 128), true);
+    const menus::MenuTable *table = menus::findMenu(name);
+    return table ? new MenuWindow(*table) : nullptr;
+}
+
+MenuWindow::MenuWindow(const menus::MenuTable &table)
+    : FormWindow(table.name, table.caption, table.client, table.colour, true), m_table(table)
+{
+    buildControls();
+}
+
+void MenuWindow::buildControls()
+{
+    QWidget *c = client();
+    const menus::MenuTable &t = m_table;
+
+    // Shapes first: they lie beneath every other control.
+    shptel = new Shape(c, QStringLiteral("shptel"), Shape::Rectangle, std::nullopt, t.shptelBorder, shapeBorder);
+    place(shptel, t.shptel);
+    shpinfo = panel(c, QStringLiteral("shpinfo"), t.shpinfo);
+    shprozazoda = panel(c, QStringLiteral("shprozazoda"), t.shprozazoda);
+    shpkwop = panel(c, QStringLiteral("shpkwop"), t.shpkwop);
+    shptamu = panel(c, QStringLiteral("shptamu"), t.shptamu);
+
+    Lblinfo = controls::label(c, QStringLiteral("Lblinfo"), t.Lblinfo.area.left, t.Lblinfo.area.top,
+                              t.Lblinfo.area.width, t.Lblinfo.area.height, t.Lblinfo.text, fontOf(t.Lblinfo.font),
+                              t.Lblinfo.textColour, t.Lblinfo.background, Qt::AlignCenter);
+    keepMouseMoves(Lblinfo);
+
+    txtdoel = new QLineEdit(t.txtdoel.text, c);
+    txtdoel->setObjectName(QStringLiteral("txtdoel"));
+    txtdoel->setReadOnly(true);
+    txtdoel->setFocusPolicy(Qt::NoFocus);
+    txtdoel->setFont(fontOf(t.txtdoel.font));
+    txtdoel->setTextMargins(0, 0, 0, 0);
+    controls::setColours(txtdoel, t.txtdoel.textColour, t.txtdoel.background);
+    place(txtdoel, t.txtdoel.area);
+    txtdoel->setCursorPosition(0);
+    keepMouseMoves(txtdoel);
+
+    frameTE = new CaptionFrame(c, QStringLiteral("frameTE"), t.frameCaption, fonts::make(fonts::sansSerif, 8.25, true),
+                               Qt::white, t.frameColour);
+    place(frameTE, t.frameTE);
+    hoverWith(frameTE, &MenuWindow::frameTE_MouseMove);
+
+    for (size_t i = 0; i < imgvoet.size(); ++i) {
+        const QPoint at = t.imgvoet[i];
+        imgvoet[i] = picture(frameTE, QStringLiteral("imgvoet(%1)").arg(i), QStringLiteral("footprint.svg"),
+                             {at.x(), at.y(), 405, 405});
+    }
+
+    const QFont buttonFont = fonts::make(fonts::sansSerif, 12, true);
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const menus::ButtonSpec &spec = t.buttons[i];
+        const kinds::ExerciseKind *kind = kinds::findByButton(t.name, spec.name);
+        Q_ASSERT_X(kind, "MenuWindow", "every menu button has its kind in the catalogue");
+        auto *button = new PictureButton(spec.insideFrame ? static_cast<QWidget *>(frameTE) : c, spec.name,
+                                         kind ? kind->caption : QString(), QString(), buttonFace, buttonFont);
+        controls::setColours(button, Qt::black, std::nullopt);
+        if (kind)
+            button->setToolTipText(kind->tooltip);
+        controls::place(button, spec.left, spec.top, t.buttonSize.width(), t.buttonSize.height());
+        m_buttons[i] = button;
+
+        const ButtonHandlers *handlers = handlersOf(spec.name);
+        Q_ASSERT_X(handlers, "MenuWindow", "every menu button has its handlers");
+        if (!handlers)
+            continue;
+        connect(button, &QAbstractButton::clicked, this, handlers->click);
+        hoverWith(button, handlers->mouseMove);
+    }
+
+    txtinfo = new InfoBox(c);
+    txtinfo->setObjectName(QStringLiteral("txtinfo"));
+    txtinfo->setFont(fonts::make(fonts::sansSerif, 8.25, true));
+    txtinfo->setFocusPolicy(Qt::NoFocus);
+    controls::setColours(txtinfo, t.infoText, t.infoBackground);
+    place(txtinfo, t.txtinfo);
+    keepMouseMoves(txtinfo);
+
+    Cmdeinde = new PictureButton(c, QStringLiteral("Cmdeinde"), QString(), QStringLiteral("exit.svg"), exitColour,
+                                 buttonFont);
+    Cmdeinde->setToolTipText(t.eindeTooltip);
+    place(Cmdeinde, t.Cmdeinde);
+    connect(Cmdeinde, &QAbstractButton::clicked, this, &MenuWindow::Cmdeinde_Click);
+    hoverWith(Cmdeinde, &MenuWindow::Cmdeinde_MouseMove);
+
+    imgkwop = picture(c, QStringLiteral("imgkwop"), QStringLiteral("logo_large.svg"), t.imgkwop);
+    hoverWith(imgkwop, &MenuWindow::imgkwop_MouseMove);
+    imgtamu = picture(c, QStringLiteral("imgtamu"), QStringLiteral("author.svg"), t.imgtamu);
+    hoverWith(imgtamu, &MenuWindow::imgtamu_MouseMove);
+
+    Lblidee = controls::label(c, QStringLiteral("Lblidee"), t.Lblidee.area.left, t.Lblidee.area.top,
+                              t.Lblidee.area.width, t.Lblidee.area.height, t.Lblidee.text, fontOf(t.Lblidee.font),
+                              t.Lblidee.textColour, t.Lblidee.background, Qt::AlignCenter);
+    keepMouseMoves(Lblidee);
+
+    Image8 = picture(c, QStringLiteral("Image8"), QStringLiteral("logo_small.svg"), t.Image8);
+    Image8->setToolTip(credits::text(QStringLiteral("web")));
+
+    // The window's free area: over the shapes too, since they do not take the mouse.
+    hoverWith(c, &MenuWindow::Form_MouseMove);
+
+    QWidget *previous = m_buttons.front();
+    for (QWidget *next : m_buttons) {
+        if (next != previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, Cmdeinde);
+}
+
+void MenuWindow::hoverWith(QWidget *control, Handler handler)
+{
+    // Moves over the control come to the handler; the control keeps them from its parents.
+    control->setMouseTracking(true);
+    control->setAttribute(Qt::WA_NoMousePropagation);
+    control->installEventFilter(this);
+    m_hover.insert(control, handler);
+}
+
+bool MenuWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const auto found = m_hover.constFind(watched);
+        if (found != m_hover.cend())
+            (this->*found.value())();
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+// ---- Handlers ------------------------------------------------------------------------------
+
+void MenuWindow::Form_Load()
+{
+    CentreerVenster(this);
+    FormRegistry &registry = FormRegistry::instance();
+    registry.setEnabled(registry.mainName(), false);
+    m_buttons.front()->setFocus();
+}
+
+void MenuWindow::Form_Activate()
+{
+    CentreerVenster(this);
+    FormRegistry &registry = FormRegistry::instance();
+    registry.setEnabled(registry.mainName(), false);
+}
+
+void MenuWindow::Form_MouseMove()
+{
+    txtinfo->setText(QString());
+}
+
+void MenuWindow::frameTE_MouseMove()
+{
+    txtinfo->setText(menus::joinLines(m_table.frameHover));
+}
+
+void MenuWindow::imgkwop_MouseMove()
+{
+    txtinfo->setText(credits::text(QStringLiteral("menu.imgkwop")));
+}
+
+void MenuWindow::imgtamu_MouseMove()
+{
+    txtinfo->setText(credits::text(QStringLiteral("menu.imgtamu")));
+}
+
+void MenuWindow::Cmdeinde_MouseMove()
+{
+    txtinfo->setText(menus::joinLines(m_table.eindeHover));
+}
+
+void MenuWindow::Cmdeinde_Click()
+{
+    FormRegistry &registry = FormRegistry::instance();
+    registry.show(QStringLiteral("frmSplash"));
+    registry.hide(objectName());
+    registry.setEnabled(registry.mainName(), true);
+}
+
+int MenuWindow::buttonIndex(const char *button) const
+{
+    const QLatin1String name(button);
+    for (size_t i = 0; i < m_table.buttons.size(); ++i)
+        if (m_table.buttons[i].name == name)
+            return int(i);
+    return -1;
+}
+
+void MenuWindow::exerciseClick(const char *button)
+{
+    const int index = buttonIndex(button);
+    if (index < 0)
+        return;
+    const menus::ButtonSpec &spec = m_table.buttons[size_t(index)];
+    FormRegistry &registry = FormRegistry::instance();
+    if (const kinds::ExerciseKind *kind = kinds::findByButton(m_table.name, spec.name))
+        registry.show(kind->window);
+    registry.hide(objectName());
+    registry.setEnabled(objectName(), false);
+    // The frame remembers the last kind chosen, except where a kind has no colour of its own.
+    if (spec.frameColour)
+        frameTE->setBackground(*spec.frameColour);
+}
+
+void MenuWindow::exerciseMouseMove(const char *button)
+{
+    const int index = buttonIndex(button);
+    if (index >= 0)
+        txtinfo->setText(menus::joinLines(m_table.buttons[size_t(index)].hover));
+}
+
+#define MENU_BUTTON_HANDLERS(button)                                                                             \
+    void MenuWindow::button##_Click() { exerciseClick(#button); }                                               \
+    void MenuWindow::button##_MouseMove() { exerciseMouseMove(#button); }
+
+MENU_BUTTON_HANDLERS(Cmd20)
+MENU_BUTTON_HANDLERS(Cmd30)
+MENU_BUTTON_HANDLERS(Cmd40)
+MENU_BUTTON_HANDLERS(Cmd50)
+MENU_BUTTON_HANDLERS(Cmd60)
+MENU_BUTTON_HANDLERS(Cmd70)
+MENU_BUTTON_HANDLERS(Cmd80)
+MENU_BUTTON_HANDLERS(Cmd90)
+MENU_BUTTON_HANDLERS(Cmd100)
+MENU_BUTTON_HANDLERS(cmd60b)
+MENU_BUTTON_HANDLERS(cmd90b)
+MENU_BUTTON_HANDLERS(cmd100b)
+MENU_BUTTON_HANDLERS(cmdminE)
+MENU_BUTTON_HANDLERS(Command1)
+MENU_BUTTON_HANDLERS(Command2)
+
+#undef MENU_BUTTON_HANDLERS
+
+const MenuWindow::ButtonHandlers *MenuWindow::handlersOf(const QString &button)
+{
+#define ENTRY(button) {#button, &MenuWindow::button##_Click, &MenuWindow::button##_MouseMove}
+    static const ButtonHandlers all[] = {
+        ENTRY(Cmd20),  ENTRY(Cmd30),  ENTRY(Cmd40),   ENTRY(Cmd50),   ENTRY(Cmd60),    ENTRY(Cmd70),
+        ENTRY(Cmd80),  ENTRY(Cmd90),  ENTRY(Cmd100),  ENTRY(cmd60b),  ENTRY(cmd90b),   ENTRY(cmd100b),
+        ENTRY(cmdminE), ENTRY(Command1), ENTRY(Command2),
+    };
+#undef ENTRY
+    for (const ButtonHandlers &handlers : all)
+        if (button == QLatin1String(handlers.button))
+            return &handlers;
+    return nullptr;
 }

@@ -1,0 +1,665 @@
+#include "testsupport.h"
+
+#include "drill/exercisewindow.h"
+#include "menus/menucontrols.h"
+#include "menus/menuwindow.h"
+#include "platform/centre.h"
+#include "platform/controls.h"
+#include "platform/credits.h"
+#include "platform/picture.h"
+#include "platform/twips.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+FormRegistry &registry()
+{
+    return FormRegistry::instance();
+}
+
+QString opener(const QString &menu)
+{
+    return menu == QLatin1String("frmbasis") ? QStringLiteral("cmdplus") : QStringLiteral("cmdmin");
+}
+
+template<typename T = QWidget>
+T *control(QWidget *window, const QString &name)
+{
+    T *found = window->findChild<T *>(name);
+    if (!found)
+        qFatal("No control %s on %s", qPrintable(name), qPrintable(window->objectName()));
+    return found;
+}
+
+QWidget *choiceWindow()
+{
+    return testsupport::form("frmSplash");
+}
+
+// From the choice window: the child clicks "plus" or "min".
+MenuWindow *clickOpener(const QString &menu)
+{
+    QTest::mouseClick(control<QAbstractButton>(choiceWindow(), opener(menu)), Qt::LeftButton);
+    return qobject_cast<MenuWindow *>(registry().loaded(menu));
+}
+
+// A fresh program, through the welcome window's menu item to the choice window, then the menu.
+MenuWindow *startAndOpen(const QString &menu)
+{
+    testsupport::startProgram();
+    testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+    return clickOpener(menu);
+}
+
+PictureButton *button(MenuWindow *menu, const QString &name)
+{
+    return control<PictureButton>(menu, name);
+}
+
+QColor frameColour(MenuWindow *menu)
+{
+    return menu->frameTE->palette().color(QPalette::Window);
+}
+
+// The names of our windows that are on the screen, sorted.
+QStringList visibleForms()
+{
+    QStringList names;
+    for (const QString &name : registry().loadedNames())
+        if (registry().isVisible(name))
+            names << name;
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// A real mouse move: through the window, so the window's own hit test picks the receiver.
+void moveOver(QWidget *window, QPoint inWindow)
+{
+    QTest::mouseMove(window->windowHandle(), inWindow);
+}
+
+// The centre of a control in its window's coordinates, checked to be visible there (not
+// covered by another control).
+QPoint centreOf(QWidget *target)
+{
+    QWidget *window = target->window();
+    const QPoint point = target->mapTo(window, target->rect().center());
+    QWidget *hit = window->childAt(point);
+    if (hit != target && !target->isAncestorOf(hit))
+        qFatal("%s is covered at its centre by %s", qPrintable(target->objectName()),
+               hit ? qPrintable(hit->objectName()) : "nothing");
+    return point;
+}
+
+// A point where the window's hit test finds this very widget: its free area.
+QPoint freePointOf(QWidget *target)
+{
+    QWidget *window = target->window();
+    for (int y = 2; y < target->height() - 2; y += 4)
+        for (int x = 2; x < target->width() - 2; x += 4) {
+            const QPoint point = target->mapTo(window, QPoint(x, y));
+            if (window->childAt(point) == target)
+                return point;
+        }
+    qFatal("%s has no free area", qPrintable(target->objectName()));
+    return {};
+}
+
+QString exerciseOf(const QString &menu, const QString &buttonName)
+{
+    const kinds::ExerciseKind *kind = kinds::findByButton(menu, buttonName);
+    return kind ? kind->window : QString();
+}
+
+// Back from an exercise window to its menu, as its stop button does after a drill.
+void stopExercise(const QString &window)
+{
+    testsupport::invoke(registry().loaded(window), "Cmdstop_Click");
+}
+
+QPoint centredPosition(QWidget *window)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPointF at = centredPositionTwips(screen.size() * twips::perPixel,
+                                            window->frameGeometry().size() * twips::perPixel);
+    return twips::point(at.x(), at.y());
+}
+
+const QString addition = QStringLiteral("frmbasis");
+const QString subtraction = QStringLiteral("frmbasis2");
+const QString tillNextTime = QStringLiteral(" Tot de volgende keer. ");
+
+} // namespace
+
+class TestMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::setUpProgram(); }
+    void cleanupTestCase() { registry().reset(); }
+
+    // ---- The twelve buttons -------------------------------------------------------------
+
+    void buttonOpensItsExercise_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("primer"); // clicked first, for buttons that keep the colour
+        QTest::addColumn<QColor>("colour");
+
+        const struct {
+            const char *menu, *button, *caption, *tooltip, *window, *primer;
+            QColor colour;
+        } rows[] = {
+            {"frmbasis", "Cmd40", "D + D", "5000 + 3000", "teleen", "", QColor(128, 128, 0)},
+            {"frmbasis", "Cmd70", "D + H ", "3000 + 500", "frmsom10", "", QColor(128, 128, 128)},
+            {"frmbasis", "Cmd30", "D + T", "6000 + 80", "frmde", "", QColor(255, 192, 128)},
+            {"frmbasis", "Cmd100", "D + E", "4000 + 9", "frmtene", "", QColor(224, 224, 224)},
+            {"frmbasis", "Cmd50", "D + DH ", "6000 + 2500", "train30", "", QColor(0, 192, 0)},
+            {"frmbasis", "Cmd60", "D + DHT ", "4000 + 2640", "train40", "", QColor(0, 64, 0)},
+            {"frmbasis", "Cmd20", "D + DHTE", "3000 + 5842", "train50", "", QColor(128, 0, 0)},
+            {"frmbasis", "cmd60b", "DH + DH", "4500 + 2100", "train60", "Cmd40", QColor(128, 128, 0)},
+            {"frmbasis", "Cmd90", "DH + DHT", "2400 + 4350", "train70", "", QColor(0, 64, 0)},
+            {"frmbasis", "Cmd80", "DH +DHTE", "2400 + 4569", "train80", "", QColor(0, 64, 0)},
+            {"frmbasis", "cmd90b", "DHT + DHT", "4270 + 5120", "train90", "", QColor(0, 64, 0)},
+            {"frmbasis", "cmd100b", "DHTE + DHTE", "2415 + 3261", "train100", "", QColor(128, 0, 0)},
+            {"frmbasis2", "Cmd30", "D - D ", "7000 - 5000", "frmminde", "", QColor(192, 64, 0)},
+            {"frmbasis2", "cmdminE", "D - H", "8000 - 600", "frmminsom100", "Cmd90", QColor(255, 0, 0)},
+            {"frmbasis2", "Cmd40", "D - T", "4000 - 30", "frmminsom10", "", QColor(128, 64, 0)},
+            {"frmbasis2", "Cmd50", "D - E", "6000 - 8", "frmmindt", "", QColor(0, 128, 128)},
+            {"frmbasis2", "Cmd60", "D - DH", "5000 - 2400", "mintrain30", "", QColor(192, 64, 0)},
+            {"frmbasis2", "Cmd100", "D - DT", "8000 + 3050", "mintrain40", "", QColor(128, 64, 0)},
+            {"frmbasis2", "Command1", "D - DE", "6000 - 2007", "mintrain50", "", QColor(0, 128, 128)},
+            {"frmbasis2", "Cmd70", "DH -DH", "6400 - 2100", "mintrain60", "", QColor(0, 128, 128)},
+            {"frmbasis2", "Cmd80", "DHTE - D", "8452 - 3000", "mintrain70", "", QColor(192, 192, 192)},
+            {"frmbasis2", "Cmd90", "DHTE - H", "6489 - 200", "mintrain80", "", QColor(255, 0, 0)},
+            {"frmbasis2", "Command2", "DHTE - TE", "7895 - 22", "mintrain90", "", QColor(128, 128, 128)},
+            {"frmbasis2", "Cmd20", "DHTE - HTE", "6984 - 231", "mintrain100", "", QColor(128, 128, 128)},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", row.menu, row.button)
+                << QString::fromLatin1(row.menu) << QString::fromLatin1(row.button) << QString::fromLatin1(row.caption)
+                << QString::fromLatin1(row.tooltip) << QString::fromLatin1(row.window)
+                << QString::fromLatin1(row.primer) << row.colour;
+    }
+
+    void buttonOpensItsExercise()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, buttonName);
+        QFETCH(QString, caption);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, window);
+        QFETCH(QString, primer);
+        QFETCH(QColor, colour);
+
+        MenuWindow *menuWindow = startAndOpen(menu);
+        QVERIFY(menuWindow);
+        if (!primer.isEmpty()) {
+            QTest::mouseClick(button(menuWindow, primer), Qt::LeftButton);
+            stopExercise(exerciseOf(menu, primer));
+            QVERIFY(menuWindow->isVisible());
+            QCOMPARE(frameColour(menuWindow), colour);
+        } else {
+            QVERIFY(frameColour(menuWindow) != colour);
+        }
+
+        PictureButton *clicked = button(menuWindow, buttonName);
+        QCOMPARE(clicked->text(), caption);
+        QCOMPARE(clicked->toolTip(), tooltip);
+        QTest::mouseClick(clicked, Qt::LeftButton);
+
+        QWidget *exercise = registry().loaded(window);
+        QVERIFY(exercise);
+        QCOMPARE(exercise->objectName(), window);
+        QCOMPARE(exercise->windowTitle(), caption.trimmed());
+        QCOMPARE(visibleForms(), sorted({window, QStringLiteral("MDIForm2"), QStringLiteral("frmSplash")}));
+        QCOMPARE(registry().activeForm(), exercise);
+        QVERIFY(!menuWindow->isVisible());
+        QVERIFY(!menuWindow->isEnabled());
+        QVERIFY(!registry().isEnabled(QStringLiteral("MDIForm2")));
+        QCOMPARE(frameColour(menuWindow), colour);
+
+        // The menu comes back wearing the colour of the kind just practised.
+        stopExercise(window);
+        QVERIFY(menuWindow->isVisible());
+        QVERIFY(menuWindow->isEnabled());
+        QVERIFY(!registry().isEnabled(QStringLiteral("MDIForm2")));
+        QCOMPARE(frameColour(menuWindow), colour);
+    }
+
+    void bothMenusKeepTheirOwnFrameColour()
+    {
+        MenuWindow *plus = startAndOpen(addition);
+        QCOMPARE(frameColour(plus), QColor(192, 64, 0));
+        QTest::mouseClick(button(plus, QStringLiteral("Cmd40")), Qt::LeftButton);
+        stopExercise(QStringLiteral("teleen"));
+        QTest::mouseClick(plus->Cmdeinde, Qt::LeftButton);
+
+        MenuWindow *min = clickOpener(subtraction);
+        QCOMPARE(frameColour(min), QColor(0, 128, 0));
+        QTest::mouseClick(button(min, QStringLiteral("Cmd90")), Qt::LeftButton);
+        stopExercise(QStringLiteral("mintrain80"));
+        QCOMPARE(frameColour(min), QColor(255, 0, 0));
+        QTest::mouseClick(min->Cmdeinde, Qt::LeftButton);
+
+        QCOMPARE(clickOpener(addition), plus);
+        QCOMPARE(frameColour(plus), QColor(128, 128, 0));
+        QTest::mouseClick(plus->Cmdeinde, Qt::LeftButton);
+        QCOMPARE(clickOpener(subtraction), min);
+        QCOMPARE(frameColour(min), QColor(255, 0, 0));
+    }
+
+    // ---- Hover texts --------------------------------------------------------------------
+
+    void hoverWritesItsText_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("controlName");
+        QTest::addColumn<bool>("freeArea"); // the control's own area, not its centre
+        QTest::addColumn<QString>("text");
+
+        const QString noBridge = QStringLiteral("\r\n\r\noefeningen zonder brug");
+        const QString allPlaces = QStringLiteral("Duizendtallen en honderdtallen en tientallen en eenheden");
+        const struct {
+            const char *menu, *control;
+            QString text;
+        } rows[] = {
+            {"frmbasis", "Cmd40", " Duizendtallen \r\nplus \r\nduizendtallen en honderdtallen \r\nis gelijk aan D "},
+            {"frmbasis", "Cmd70", " Duizendtallen\r\n  plus\r\n honderdtallen \r\nis gelijk aan DH "},
+            {"frmbasis", "Cmd30", " Duizendtallen \r\nplus \r\ntientallen\r\n is gelijk aan DT"},
+            {"frmbasis", "Cmd100", " Duizendtallen\r\n plus\r\n eenheden\r\n is gelijk aan DE"},
+            {"frmbasis", "Cmd50", " Duizendtallen \r\nplus \r\nduizendtallen \r\nis gelijk aan DHTE "},
+            {"frmbasis", "Cmd60", " Duizendtallen \r\nplus \r\nduizendtallen en tientalllen  \r\nis gelijk aan DHTE "},
+            {"frmbasis", "Cmd20",
+             " Duizendtallen \r\nplus \r\nduizendtallen en hondertallen en tientallen en eenheden \r\nis gelijk aan DHTE "},
+            {"frmbasis", "cmd60b",
+             " Duizendtallen en honderdtallen\r\nplus \r\nduizendtallen en honderdtallen \r\nis gelijk aan DHTE "},
+            {"frmbasis", "Cmd90",
+             " Duizendtallen en honderdtallen\r\nplus \r\nduizendtallen en honderdtallen en tientallen\r\n"
+             "is gelijk aan DHTE "},
+            {"frmbasis", "Cmd80",
+             " Duizendtallen en honderdtallen\r\nplus \r\nduizendtallen en honderdtallen en tientallen en eenheden\r\n"
+             "is gelijk aan DHTE "},
+            {"frmbasis", "cmd90b",
+             " Duizendtallen en honderdtallen en tientallen\r\nplus \r\nduizendtallen en honderdtallen en tientallen\r\n"
+             "is gelijk aan DHTE "},
+            {"frmbasis", "cmd100b",
+             allPlaces + "\r\nplus \r\nduizendtallen en honderdtallen en tientallen en eenheden\r\nis gelijk aan DHTE "
+                 + noBridge},
+            {"frmbasis", "Cmdeinde", tillNextTime},
+            {"frmbasis", "frameTE", " Optellen in het vierde leerjaar "},
+            {"frmbasis2", "Cmd30", " Duizendtallen \r\nmin \r\nduizendtallen en honderdtallen \r\nis gelijk aan D "},
+            {"frmbasis2", "cmdminE", " Duizendtallen\r\n  plus\r\n honderdtallen \r\nis gelijk aan DH "},
+            {"frmbasis2", "Cmd40", " Duizendtallen \r\nmin \r\ntientallen\r\n is gelijk aan DT"},
+            {"frmbasis2", "Cmd50", " Duizendtallen\r\n min\r\n eenheden\r\n is gelijk aan DE"},
+            {"frmbasis2", "Cmd60", " Duizendtallen \r\nmin \r\nduizendtallen \r\nis gelijk aan DHTE "},
+            {"frmbasis2", "Cmd100", " Duizendtallen \r\nmin \r\nduizendtallen en tientalllen  \r\nis gelijk aan DHTE "},
+            {"frmbasis2", "Command1", " Allerlei aftrekkingen met getallen groter dan 1000"},
+            {"frmbasis2", "Cmd70",
+             " Duizendtallenn en honderdtallen \r\nmin \r\nduizendtallen en hondertallen \r\nis gelijk aan DHTE "},
+            {"frmbasis2", "Cmd80", allPlaces + "\r\nmin \r\nduizendtallen\r\nis gelijk aan DHTE " + noBridge},
+            {"frmbasis2", "Cmd90", allPlaces + "\r\nmin \r\nhonderdtallen\r\nis gelijk aan DHTE " + noBridge},
+            {"frmbasis2", "Command2", allPlaces + "\r\nmin \r\ntientallen en eenheden\r\nis gelijk aan DHTE " + noBridge},
+            {"frmbasis2", "Cmd20",
+             allPlaces + "\r\nmin \r\nhonderdtallen en tientallen en eenheden\r\nis gelijk aan DHTE " + noBridge},
+            {"frmbasis2", "Cmdeinde", tillNextTime},
+            {"frmbasis2", "frameTE", " Aftrekkingen maken in het vierde leerjaar "},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", row.menu, row.control) << QString::fromLatin1(row.menu)
+                                                           << QString::fromLatin1(row.control)
+                                                           << (qstrcmp(row.control, "frameTE") == 0) << row.text;
+        // The maker's and the author's credits, the same in both menus.
+        for (const char *menu : {"frmbasis", "frmbasis2"}) {
+            QTest::addRow("%s imgkwop", menu) << QString::fromLatin1(menu) << QStringLiteral("imgkwop") << false
+                                              << credits::text(QStringLiteral("menu.imgkwop"));
+            QTest::addRow("%s imgtamu", menu) << QString::fromLatin1(menu) << QStringLiteral("imgtamu") << false
+                                              << credits::text(QStringLiteral("menu.imgtamu"));
+        }
+    }
+
+    void hoverWritesItsText()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, controlName);
+        QFETCH(bool, freeArea);
+        QFETCH(QString, text);
+        QVERIFY(!text.isEmpty());
+
+        MenuWindow *menuWindow = startAndOpen(menu);
+        QCOMPARE(menuWindow->txtinfo->text(), QString());
+        QWidget *target = control(menuWindow, controlName);
+        const QPoint point = freeArea ? freePointOf(target) : centreOf(target);
+
+        moveOver(menuWindow, point);
+        QCOMPARE(menuWindow->txtinfo->text(), text);
+        // What the child reads: the same lines.
+        QCOMPARE(menuWindow->txtinfo->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+        // Moving on over the same control writes the same text again.
+        moveOver(menuWindow, point + QPoint(1, 1));
+        QCOMPARE(menuWindow->txtinfo->text(), text);
+
+        moveOver(menuWindow, freePointOf(menuWindow->client()));
+        QCOMPARE(menuWindow->txtinfo->text(), QString());
+    }
+
+    void creditsOfTheLogoEndWithTheWebAddress()
+    {
+        const QStringList lines = credits::text(QStringLiteral("menu.imgkwop")).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.last(), credits::text(QStringLiteral("web")));
+        QCOMPARE(credits::text(QStringLiteral("menu.imgtamu")).split(QStringLiteral("\r\n")).size(), 4);
+        MenuWindow *menuWindow = startAndOpen(addition);
+        QCOMPARE(menuWindow->Image8->toolTip(), credits::text(QStringLiteral("web")));
+    }
+
+    void controlsWithoutHoverTextLeaveInfoAlone_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("controlName");
+        for (const char *menu : {"frmbasis", "frmbasis2"})
+            for (const char *name : {"imgvoet(0)", "imgvoet(9)", "imgvoet(17)", "Lblinfo", "txtdoel", "txtinfo",
+                                     "Lblidee", "Image8"})
+                QTest::addRow("%s %s", menu, name) << QString::fromLatin1(menu) << QString::fromLatin1(name);
+    }
+
+    void controlsWithoutHoverTextLeaveInfoAlone()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, controlName);
+
+        MenuWindow *menuWindow = startAndOpen(menu);
+        moveOver(menuWindow, centreOf(menuWindow->Cmdeinde));
+        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+
+        QWidget *target = control(menuWindow, controlName);
+        const QPoint point = centreOf(target);
+        moveOver(menuWindow, point);
+        moveOver(menuWindow, point + QPoint(1, 0));
+        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+
+        // Nor while the child drags over it with the button held down.
+        QTest::mousePress(menuWindow->windowHandle(), Qt::LeftButton, {}, point);
+        moveOver(menuWindow, point + QPoint(2, 1));
+        QTest::mouseRelease(menuWindow->windowHandle(), Qt::LeftButton, {}, point + QPoint(2, 1));
+        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+    }
+
+    void shapesLetTheWindowTakeTheMouse_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("shapeName");
+        for (const char *menu : {"frmbasis", "frmbasis2"})
+            for (const char *name : {"shptel", "shpinfo", "shpkwop", "shptamu", "shprozazoda"})
+                QTest::addRow("%s %s", menu, name) << QString::fromLatin1(menu) << QString::fromLatin1(name);
+    }
+
+    void shapesLetTheWindowTakeTheMouse()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, shapeName);
+
+        MenuWindow *menuWindow = startAndOpen(menu);
+        moveOver(menuWindow, centreOf(menuWindow->Cmdeinde));
+        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+
+        // On the shape's left border, halfway down: no other control lies there.
+        QWidget *shape = control(menuWindow, shapeName);
+        const QPoint point = shape->mapTo(menuWindow, QPoint(1, shape->height() / 2));
+        QCOMPARE(menuWindow->childAt(point), menuWindow->client());
+        moveOver(menuWindow, point);
+        QCOMPARE(menuWindow->txtinfo->text(), QString());
+    }
+
+    // ---- Navigation ---------------------------------------------------------------------
+
+    void navigationFollowsTheStageTable()
+    {
+        const QString main = QStringLiteral("MDIForm2");
+        const QString choice = QStringLiteral("frmSplash");
+        auto expectStage = [&](const QStringList &visible, bool mainEnabled) {
+            QCOMPARE(visibleForms(), sorted(visible));
+            QCOMPARE(registry().isEnabled(main), mainEnabled);
+        };
+        // One drill of `answers` correct answers, ended by its countdown, then stopped.
+        auto drill = [&](const QString &window, int answers) {
+            auto *exercise = qobject_cast<ExerciseWindow *>(registry().loaded(window));
+            QVERIFY(exercise);
+            QTest::mouseClick(exercise->cmdStart, Qt::LeftButton);
+            for (int i = 0; i < answers; ++i)
+                QTest::keyClicks(exercise->txtAntwoord, QString::number(exercise->problem().answer));
+            for (int tick = 0; tick <= 60; ++tick)
+                testsupport::invoke(exercise, "Tmrchrono_Timer");
+            QVERIFY(!exercise->drillRunning());
+            QVERIFY(exercise->Cmdstop->isVisible());
+            QTest::mouseClick(exercise->Cmdstop, Qt::LeftButton);
+        };
+
+        testsupport::startProgram();
+        expectStage({main, QStringLiteral("frmrozazoda1")}, true);
+
+        QTest::mouseClick(control<QAbstractButton>(testsupport::form("frmrozazoda1"), QStringLiteral("cmdkombinnen")),
+                          Qt::LeftButton);
+        expectStage({main, choice}, true);
+
+        MenuWindow *plus = clickOpener(addition);
+        QCOMPARE(plus->windowTitle(), QStringLiteral("KIES OM DE OPTELLING TE OEFENEN"));
+        expectStage({main, choice, addition}, false);
+
+        QTest::mouseClick(button(plus, QStringLiteral("Cmd50")), Qt::LeftButton);
+        expectStage({main, choice, QStringLiteral("train30")}, false);
+        QVERIFY(!plus->isEnabled());
+
+        drill(QStringLiteral("train30"), 2);
+        expectStage({main, choice, addition}, false);
+        QVERIFY(plus->isEnabled());
+        QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("2"));
+
+        QTest::mouseClick(plus->Cmdeinde, Qt::LeftButton);
+        expectStage({main, choice}, true);
+
+        MenuWindow *min = clickOpener(subtraction);
+        QCOMPARE(min->windowTitle(), QStringLiteral("KIES OM DE AFTREKKING TE OEFENEN"));
+        expectStage({main, choice, subtraction}, false);
+
+        QTest::mouseClick(button(min, QStringLiteral("Command1")), Qt::LeftButton);
+        expectStage({main, choice, QStringLiteral("mintrain50")}, false);
+        QVERIFY(!min->isEnabled());
+
+        drill(QStringLiteral("mintrain50"), 3);
+        expectStage({main, choice, subtraction}, false);
+        QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("5"));
+
+        QTest::mouseClick(min->Cmdeinde, Qt::LeftButton);
+        expectStage({main, choice}, true);
+        QCOMPARE(registry().activeForm(), choiceWindow());
+        // Both menus stay alive, hidden and enabled, for the next visit.
+        QVERIFY(plus->isEnabled() && min->isEnabled());
+    }
+
+    void activationCentresTheMenuAndDisablesTheMainWindow()
+    {
+        MenuWindow *menuWindow = startAndOpen(subtraction);
+        QVERIFY(QTest::qWaitForWindowActive(menuWindow));
+        QCoreApplication::processEvents();
+        QCOMPARE(menuWindow->pos(), centredPosition(menuWindow));
+
+        // The child drags the menu away and something enables the main window meanwhile.
+        menuWindow->move(menuWindow->pos() + QPoint(90, 40));
+        registry().setEnabled(QStringLiteral("MDIForm2"), true);
+
+        choiceWindow()->activateWindow();
+        QTRY_COMPARE(registry().activeForm(), choiceWindow());
+        menuWindow->activateWindow();
+        QTRY_COMPARE(registry().activeForm(), menuWindow);
+        QCOMPARE(menuWindow->pos(), centredPosition(menuWindow));
+        QVERIFY(!registry().isEnabled(QStringLiteral("MDIForm2")));
+    }
+
+    // ---- Keyboard -----------------------------------------------------------------------
+
+    void tabRunsThroughTheButtonsColumnByColumn_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("frmbasis") << addition
+                                  << QStringList{"Cmd40", "Cmd70", "Cmd30", "Cmd100", "Cmd50", "Cmd60", "Cmd20",
+                                                 "cmd60b", "Cmd90", "Cmd80", "cmd90b", "cmd100b", "Cmdeinde", "Cmd40"};
+        QTest::newRow("frmbasis2") << subtraction
+                                   << QStringList{"Cmd30", "cmdminE", "Cmd40", "Cmd50", "Cmd60", "Cmd100", "Command1",
+                                                  "Cmd70", "Cmd80", "Cmd90", "Command2", "Cmd20", "Cmdeinde", "Cmd30"};
+    }
+
+    void tabRunsThroughTheButtonsColumnByColumn()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, order);
+
+        MenuWindow *menuWindow = startAndOpen(menu);
+        QVERIFY(menuWindow->focusWidget());
+        QStringList seen{menuWindow->focusWidget()->objectName()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(menuWindow->focusWidget(), Qt::Key_Tab);
+            seen << menuWindow->focusWidget()->objectName();
+        }
+        QCOMPARE(seen, order);
+    }
+
+    void spaceOnAFocusedButtonOpensItsExercise()
+    {
+        MenuWindow *menuWindow = startAndOpen(subtraction);
+        PictureButton *target = button(menuWindow, QStringLiteral("Command2"));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Space);
+        QVERIFY(registry().isVisible(QStringLiteral("mintrain90")));
+        QVERIFY(!menuWindow->isVisible());
+        QCOMPARE(frameColour(menuWindow), QColor(128, 128, 128));
+    }
+
+    void typingInTheTextBoxesChangesNothing()
+    {
+        MenuWindow *menuWindow = startAndOpen(addition);
+        moveOver(menuWindow, centreOf(menuWindow->Cmdeinde));
+        const QString goal = menuWindow->txtdoel->text();
+        QTest::keyClicks(menuWindow->txtdoel, QStringLiteral("abc"));
+        QTest::keyClick(menuWindow->txtdoel, Qt::Key_Backspace);
+        QTest::keyClicks(menuWindow->txtinfo, QStringLiteral("abc"));
+        QTest::keyClick(menuWindow->txtinfo, Qt::Key_Backspace);
+        QCOMPARE(menuWindow->txtdoel->text(), goal);
+        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+        QCOMPARE(menuWindow->txtinfo->toPlainText(), tillNextTime);
+    }
+
+    // ---- Layout -------------------------------------------------------------------------
+
+    void buttonsFormAGridOverTheFrame_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("frmbasis") << addition;
+        QTest::newRow("frmbasis2") << subtraction;
+    }
+
+    void buttonsFormAGridOverTheFrame()
+    {
+        QFETCH(QString, menu);
+        MenuWindow *menuWindow = startAndOpen(menu);
+        QWidget *client = menuWindow->client();
+        const QRect frame = menuWindow->frameTE->geometry();
+
+        QMap<int, QList<QRect>> columns; // by left edge, in window coordinates
+        for (PictureButton *b : menuWindow->exerciseButtons()) {
+            const QRect r(b->mapTo(client, QPoint(0, 0)), b->size());
+            QVERIFY2(frame.contains(r), qPrintable(b->objectName()));
+            columns[r.left()].append(r);
+        }
+        QCOMPARE(columns.size(), 3);
+        QList<QList<int>> rowsOfTops;
+        for (QList<QRect> &column : columns) {
+            QCOMPARE(column.size(), 4);
+            std::sort(column.begin(), column.end(), [](QRect a, QRect b) { return a.top() < b.top(); });
+            QList<int> tops;
+            for (const QRect &r : column)
+                tops << r.top();
+            rowsOfTops << tops;
+        }
+        // Rows line up across the columns (to a quarter of a button) and do not touch.
+        const int buttonHeight = menuWindow->exerciseButtons()[0]->height();
+        for (int row = 0; row < 4; ++row) {
+            for (const QList<int> &tops : rowsOfTops) {
+                QVERIFY(qAbs(tops[row] - rowsOfTops[0][row]) <= buttonHeight / 4);
+                if (row > 0)
+                    QVERIFY(tops[row] > tops[row - 1] + buttonHeight);
+            }
+        }
+    }
+
+    void footprintsClimbBothEdges_data() { buttonsFormAGridOverTheFrame_data(); }
+
+    void footprintsClimbBothEdges()
+    {
+        QFETCH(QString, menu);
+        MenuWindow *menuWindow = startAndOpen(menu);
+        QWidget *frame = menuWindow->frameTE;
+        // The grid's outer edges in frame coordinates.
+        int leftGrid = frame->width();
+        int rightGrid = 0;
+        for (PictureButton *b : menuWindow->exerciseButtons()) {
+            const int left = b->mapTo(menuWindow->client(), QPoint(0, 0)).x() - frame->x();
+            leftGrid = qMin(leftGrid, left);
+            rightGrid = qMax(rightGrid, left + b->width() - 1);
+        }
+        int previousTop = -1;
+        for (int i = 0; i < 18; ++i) {
+            Picture *footprint = menuWindow->imgvoet[size_t(i)];
+            QCOMPARE(footprint->parentWidget(), frame);
+            QCOMPARE(footprint->objectName(), QStringLiteral("imgvoet(%1)").arg(i));
+            QVERIFY(frame->rect().contains(footprint->geometry()));
+            if (i < 9) {
+                QVERIFY(footprint->geometry().right() < leftGrid);
+                QVERIFY(footprint->y() > previousTop);
+                previousTop = footprint->y();
+            } else {
+                QVERIFY(footprint->x() > rightGrid);
+            }
+        }
+    }
+
+    void noTextIsClipped_data() { buttonsFormAGridOverTheFrame_data(); }
+
+    void noTextIsClipped()
+    {
+        QFETCH(QString, menu);
+        MenuWindow *menuWindow = startAndOpen(menu);
+        for (PictureButton *b : menuWindow->exerciseButtons())
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 8, qPrintable(b->text()));
+        for (QLabel *label : {menuWindow->Lblinfo, menuWindow->Lblidee}) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+            QVERIFY2(label->fontMetrics().height() <= label->height(), qPrintable(label->text()));
+        }
+        const QFontMetrics goal = menuWindow->txtdoel->fontMetrics();
+        QVERIFY(goal.horizontalAdvance(menuWindow->txtdoel->text()) <= menuWindow->txtdoel->width() - 6);
+        QVERIFY(goal.height() <= menuWindow->txtdoel->height());
+    }
+};
+
+QTEST_MAIN(TestMenus)
+#include "test_menus.moc"
