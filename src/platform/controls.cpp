@@ -149,7 +149,9 @@ void PictureButton::paintEvent(QPaintEvent *)
     QRect inner = box.adjusted(4 + shift, 4 + shift, -4 + shift, -4 + shift);
     const QString caption = text();
     QRect textRect;
-    if (!caption.isEmpty()) {
+    if (!caption.isEmpty() && m_pictureFile.isEmpty()) {
+        textRect = inner;
+    } else if (!caption.isEmpty()) {
         const int lineHeight = fontMetrics().height();
         textRect = QRect(inner.left(), inner.bottom() - lineHeight + 1, inner.width(), lineHeight);
         inner.setBottom(textRect.top() - 1);
