@@ -8,9 +8,7 @@
 #include <QWindow>
 
 namespace {
-// How long a programmatic show waits for the window system to confirm its activation
-// before other activations count again.
-constexpr qint64 pendingLimitMs = 1000;
+constexpr qint64 unconfirmedLimitMs = 1000;
 } // namespace
 
 FormRegistry &FormRegistry::instance()
@@ -91,10 +89,10 @@ void FormRegistry::show(const QString &name)
     widget->show();
     widget->raise();
     widget->activateWindow();
-    // The window system confirms the activation a few milliseconds later; until then its
-    // bounces (a window manager may briefly activate another window) are not activations.
-    m_pending = widget;
-    m_pendingSince.start();
+    m_unconfirmed = widget;
+    m_settling.start();
+    if (name != m_mainName)
+        toFront(widget);
     if (m_active != widget)
         becameActive(widget);
 }
@@ -105,10 +103,11 @@ void FormRegistry::hide(const QString &name)
     if (!widget)
         return;
     widget->hide();
+    m_settling.start();
+    if (m_unconfirmed == widget)
+        m_unconfirmed = nullptr;
     if (m_active == widget)
         m_active = nullptr;
-    if (m_pending == widget)
-        m_pending = nullptr;
 }
 
 void FormRegistry::setEnabled(const QString &name, bool enabled)
@@ -132,7 +131,9 @@ bool FormRegistry::isEnabled(const QString &name) const
 void FormRegistry::reset()
 {
     m_active = nullptr;
-    m_pending = nullptr;
+    m_unconfirmed = nullptr;
+    m_stacking.clear();
+    m_settling.invalidate();
     const auto forms = m_forms;
     m_forms.clear();
     // Secondary windows first: they are transients of the main window.
@@ -145,8 +146,27 @@ void FormRegistry::reset()
 void FormRegistry::becameActive(QWidget *widget)
 {
     m_active = widget;
-    if (widget != mainWindow())
+    if (widget != mainWindow()) {
+        toFront(widget);
         invokeIfPresent(widget, "Form_Activate");
+    }
+}
+
+void FormRegistry::toFront(QWidget *widget)
+{
+    m_stacking.removeAll(widget);
+    m_stacking.append(widget);
+}
+
+// The secondary windows belong in front of the main window, but not every window manager
+// keeps a transient in front of its parent: activating the main window (at start-up, or a
+// click on it) may raise it over them. Put them back, in the order they were last in front.
+void FormRegistry::keepSecondariesInFront()
+{
+    m_stacking.removeAll(nullptr);
+    for (const QPointer<QWidget> &secondary : std::as_const(m_stacking))
+        if (secondary->isVisible())
+            secondary->raise();
 }
 
 void FormRegistry::invokeIfPresent(QWidget *widget, const char *slot)
@@ -158,28 +178,43 @@ void FormRegistry::invokeIfPresent(QWidget *widget, const char *slot)
 
 bool FormRegistry::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::WindowActivate || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
+    // A click on the main window raises it under most window managers, even when it is
+    // already the active window.
+    if (event->type() == QEvent::MouseButtonPress && widget->window() == mainWindow()) {
+        keepSecondariesInFront();
+        return false;
+    }
+    if (event->type() != QEvent::WindowActivate)
+        return false;
     if (!widget->isWindow() || loaded(widget->objectName()) != widget)
         return false;
+    if (widget == m_unconfirmed)
+        m_unconfirmed = nullptr;
+    if (widget == mainWindow())
+        keepSecondariesInFront();
+    if (widget == m_active || !widget->isVisible())
+        return false;
 
-    if (m_pending) {
-        if (widget == m_pending) {
-            m_pending = nullptr;
-        } else if (m_pendingSince.elapsed() < pendingLimitMs) {
-            return false;
-        } else {
-            m_pending = nullptr;
-        }
-    }
-    if (!widget->isEnabled()) {
-        // A disabled window takes no activation: hand it back to the window in use.
-        if (m_active && m_active != widget && m_active->isVisible() && m_active->isEnabled())
+    // Right after we show or hide a window, the window system catches up: it confirms our
+    // activation late, and a window manager may first hand the focus to another of our
+    // windows (falling back from one we hid). Those are not the child's choice; put our
+    // active window back in front. This lasts until the window we showed is confirmed (or a
+    // second has passed) and at least the settle time.
+    const qint64 since = m_settling.isValid() ? m_settling.elapsed() : unconfirmedLimitMs;
+    const bool settling = since < m_settleMs || (m_unconfirmed && since < unconfirmedLimitMs);
+    if (settling || !widget->isEnabled()) {
+        if (m_active && m_active->isVisible() && m_active->isEnabled()) {
+            // Raising the main window would cover its secondary windows: some window
+            // managers do not keep transients in front of their parent.
+            if (m_active != mainWindow())
+                m_active->raise();
             m_active->activateWindow();
+        }
         return false;
     }
-    if (m_active != widget && widget->isVisible())
-        becameActive(widget);
+    becameActive(widget);
     return false;
 }

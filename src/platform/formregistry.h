@@ -43,6 +43,11 @@ public:
 
     QWidget *activeForm() const { return m_active; }
 
+    // How long after a programmatic show or hide the window system's own activations are
+    // taken as its catching up rather than as the child's clicks. Without a window manager
+    // (tests on the offscreen platform) nothing needs to settle.
+    void setSettleTime(int milliseconds) { m_settleMs = milliseconds; }
+
     // Deletes every window and forgets the active one; factories stay. For tests.
     void reset();
 
@@ -53,13 +58,17 @@ private:
     FormRegistry();
     void load(const QString &name, QWidget *widget);
     void becameActive(QWidget *widget);
+    void toFront(QWidget *widget);
+    void keepSecondariesInFront();
     static void invokeIfPresent(QWidget *widget, const char *slot);
 
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_forms;
     QString m_mainName;
     QPointer<QWidget> m_active;
-    QPointer<QWidget> m_pending;
-    QElapsedTimer m_pendingSince;
+    QPointer<QWidget> m_unconfirmed;
+    QList<QPointer<QWidget>> m_stacking; // secondary windows, the frontmost last
+    QElapsedTimer m_settling;
+    qint64 m_settleMs = 600;
     bool m_filterInstalled = false;
 };
