@@ -281,7 +281,7 @@ bool ExerciseWindow::eventFilter(QObject *watched, QEvent *event)
 void ExerciseWindow::open(bool activation)
 {
     if (m_settings.emptiesAnswerOnOpen)
-        txtAntwoord->clear();
+        emptyAnswerBox();
     if (activation && m_settings.activateShowsStart)
         cmdStart->show();
     else
@@ -381,7 +381,14 @@ void ExerciseWindow::drawProblem()
     m_problemLeft = room * float(draw.placement);
     m_problemTop = 0.0f;
     moveProblemLabel();
-    txtAntwoord->clear();
+    emptyAnswerBox();
+}
+
+// setText rather than clear(): clear() keeps every answer in the box's undo history, which
+// would grow for as long as the program runs.
+void ExerciseWindow::emptyAnswerBox()
+{
+    txtAntwoord->setText(QString());
 }
 
 void ExerciseWindow::moveProblemLabel()
@@ -403,7 +410,7 @@ void ExerciseWindow::txtAntwoord_Change()
     if (checkAnswer(txtAntwoord->text(), m_problem.answer, drillRunning()).refuse) {
         messagebox::information(this, QStringLiteral("Let eens op !!"),
                                 QStringLiteral("Je mag alleen cijfers invoegen"));
-        txtAntwoord->clear();
+        emptyAnswerBox();
         if (drillRunning() && txtAntwoord->isEnabled() && isVisible())
             txtAntwoord->setFocus();
     }
@@ -419,7 +426,7 @@ void ExerciseWindow::txtAntwoord_Change()
 
 void ExerciseWindow::cmdoeifout_Click()
 {
-    txtAntwoord->clear();
+    emptyAnswerBox();
     txtAntwoord->setFocus();
 }
 

@@ -105,6 +105,7 @@ private:
     void open(bool activation);
     void endDrill();
     void rate();
+    void emptyAnswerBox();
     void moveProblemLabel();
     Picture *pencil(Pencil which) const;
 

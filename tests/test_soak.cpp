@@ -1,0 +1,100 @@
+// A long afternoon in one process: 10 000 drills through every exercise window, played through
+// the object tree, with the heap and the resident memory read before and after. Set
+// REKENREGEN_SOAK_DRILLS to play another number.
+
+#include "testsupport.h"
+
+#include "drill/exercisecounter.h"
+#include "drill/exercisewindow.h"
+#include "kinds/catalogue.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <malloc.h>
+
+namespace {
+
+FormRegistry &registry()
+{
+    return FormRegistry::instance();
+}
+
+qint64 residentKb()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+qint64 heapInUseKb()
+{
+    return qint64(mallinfo2().uordblks) / 1024;
+}
+
+// One drill as the child plays it: start, three answers typed, the minute ticked away, stop.
+void playDrill(const QString &name)
+{
+    registry().show(name);
+    auto *w = qobject_cast<ExerciseWindow *>(registry().loaded(name));
+    testsupport::invoke(w, "cmdStart_Click");
+    for (int answer = 0; answer < 3; ++answer) {
+        for (int fall = 0; fall < 5; ++fall)
+            testsupport::invoke(w, "tmrval_Timer");
+        QTest::keyClicks(w->txtAntwoord, QString::number(w->problem().answer));
+    }
+    for (int second = 0; second < 61; ++second)
+        testsupport::invoke(w, "Tmrchrono_Timer");
+    testsupport::invoke(w, "Timer1_Timer");
+    testsupport::invoke(w, "Cmdstop_Click");
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::startProgram(); }
+    void cleanupTestCase() { registry().reset(); }
+
+    void thousandsOfDrillsDoNotGrowMemory()
+    {
+        bool ok = false;
+        int drills = qEnvironmentVariableIntValue("REKENREGEN_SOAK_DRILLS", &ok);
+        if (!ok || drills <= 0)
+            drills = 10000;
+        testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+        QStringList windows;
+        for (const kinds::ExerciseKind &kind : kinds::catalogue())
+            windows << kind.window;
+
+        // Every window once, so that what is loaded once is loaded before the first reading.
+        for (const QString &name : windows)
+            playDrill(name);
+        const qint64 heapBefore = heapInUseKb();
+        const qint64 residentBefore = residentKb();
+
+        for (int i = 0; i < drills; ++i)
+            playDrill(windows.at(i % windows.size()));
+        malloc_trim(0);
+        const qint64 heapAfter = heapInUseKb();
+        const qint64 residentAfter = residentKb();
+        qInfo("soak: %d drills; heap in use %lld kB before, %lld kB after; resident %lld kB before, %lld kB after",
+              drills, heapBefore, heapAfter, residentBefore, residentAfter);
+
+        QCOMPARE(ExerciseCounter::label()->text(), QString::number(qMin(32767, 3 * (drills + int(windows.size())))));
+        // A leak of even 100 bytes a drill would show as a megabyte here; the rest is noise.
+        QVERIFY2(heapAfter - heapBefore < 1024, "the heap grew over the drills");
+    }
+};
+
+QTEST_MAIN(TestSoak)
+#include "test_soak.moc"
