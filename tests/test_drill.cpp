@@ -133,6 +133,24 @@ private slots:
         QCOMPARE(counterText(), QStringLiteral("12"));
     }
 
+    void activatingAnotherWindowMidDrillKeepsTheCount()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train30"));
+        QWidget *choice = testsupport::form("frmSplash");
+        testsupport::invoke(w, "cmdStart_Click");
+        typeAnswer(w);
+        typeAnswer(w);
+        // The child clicks the choice window behind, then the drill again.
+        QApplication::setActiveWindow(choice);
+        QApplication::setActiveWindow(w);
+        QCOMPARE(registry().activeForm(), w);
+        typeAnswer(w);
+        QCOMPARE(w->gemaakt, qint16(3));
+        tick(w, "Tmrchrono_Timer", 61);
+        testsupport::invoke(w, "Cmdstop_Click");
+        QCOMPARE(counterText(), QStringLiteral("3"));
+    }
+
     void reopenedWindowRereadsTheCounterAndKeepsItsRating()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("teleen"));

@@ -152,6 +152,17 @@ void FormRegistry::becameActive(QWidget *widget)
     }
 }
 
+QList<QWidget *> FormRegistry::stackingOrder() const
+{
+    QList<QWidget *> order;
+    if (QWidget *main = mainWindow())
+        order << main;
+    for (const QPointer<QWidget> &secondary : m_stacking)
+        if (secondary)
+            order << secondary.data();
+    return order;
+}
+
 void FormRegistry::toFront(QWidget *widget)
 {
     m_stacking.removeAll(widget);
@@ -205,7 +216,12 @@ bool FormRegistry::eventFilter(QObject *watched, QEvent *event)
     // second has passed) and at least the settle time.
     const qint64 since = m_settling.isValid() ? m_settling.elapsed() : unconfirmedLimitMs;
     const bool settling = since < m_settleMs || (m_unconfirmed && since < unconfirmedLimitMs);
-    if (settling || !widget->isEnabled()) {
+    // While the main window is disabled a menu or a drill is in use, and it alone takes the
+    // activation: the windows behind it would otherwise come to the front and offer their
+    // buttons (a second menu, a second drill).
+    QWidget *main = mainWindow();
+    const bool inUse = main && !main->isEnabled() && widget != main;
+    if (settling || inUse || !widget->isEnabled()) {
         if (m_active && m_active->isVisible() && m_active->isEnabled()) {
             // Raising the main window would cover its secondary windows: some window
             // managers do not keep transients in front of their parent.

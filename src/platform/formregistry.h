@@ -43,6 +43,10 @@ public:
 
     QWidget *activeForm() const { return m_active; }
 
+    // The loaded windows from back to front as the registry last put them: the main window,
+    // then the secondary windows in the order they were last brought to the front.
+    QList<QWidget *> stackingOrder() const;
+
     // How long after a programmatic show or hide the window system's own activations are
     // taken as its catching up rather than as the child's clicks. Without a window manager
     // (tests on the offscreen platform) nothing needs to settle.

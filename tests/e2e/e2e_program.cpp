@@ -182,14 +182,25 @@ private slots:
         QTest::mouseRelease(menu, Qt::LeftButton, {}, grip + QPoint(-300, -100));
         QTRY_VERIFY(menu->frameGeometry().topLeft() != home);
 
-        // The child clicks the uncovered choice window, then the menu again; a child is slower
-        // than the window manager settling after the menu was shown.
+        // The child clicks the uncovered choice window: while a menu is in use the menu keeps
+        // the activation, so the choice window's buttons stay behind it.
         QTest::qWait(700);
+        const QPoint moved = menu->frameGeometry().topLeft();
         choice->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(choice));
-        menu->activateWindow();
+        QTest::qWait(300);
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QCOMPARE(FormRegistry::instance().activeForm(), menu);
+        QCOMPARE(menu->frameGeometry().topLeft(), moved);
+
+        // When the menu becomes active again, on the way back from a drill, it is in the middle.
+        click(menu, "Cmd50");
+        auto *drill = qobject_cast<ExerciseWindow *>(form("train30"));
+        QVERIFY(QTest::qWaitForWindowActive(drill));
+        QCOMPARE(playDrill(drill, 1), 1);
+        click(drill, "Cmdstop");
         QVERIFY(QTest::qWaitForWindowActive(menu));
         QTRY_COMPARE(menu->frameGeometry().topLeft(), home);
+        click(menu, "Cmdeinde");
     }
 
     void altF4IsIgnoredBySecondaryWindows()

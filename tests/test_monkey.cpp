@@ -1,0 +1,557 @@
+// A seeded monkey: random sequences of what a child can do anywhere in the program, with the
+// invariants that must hold after every single action. A failure prints its seed; replay it
+// with REKENREGEN_MONKEY_SEED=<seed>. REKENREGEN_MONKEY_ACTIONS sets the number of actions.
+//
+// Real timers are held back (restarted with a very long interval, which keeps them active)
+// so that a seed replays exactly; the monkey ticks the active ones itself.
+
+#include "testsupport.h"
+
+#include "drill/exercisecounter.h"
+#include "drill/exercisewindow.h"
+#include "kinds/catalogue.h"
+#include "platform/controls.h"
+#include "platform/programend.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+#include <random>
+
+namespace {
+
+constexpr int heldInterval = 3600000;
+
+const QString mainName = QStringLiteral("MDIForm2");
+const QString welcomeName = QStringLiteral("frmrozazoda1");
+const QString choiceName = QStringLiteral("frmSplash");
+const QString farewellName = QStringLiteral("frminfo");
+
+FormRegistry &registry()
+{
+    return FormRegistry::instance();
+}
+
+bool isMenu(const QString &name)
+{
+    return name == QLatin1String("frmbasis") || name == QLatin1String("frmbasis2");
+}
+
+// Digits only, with the value the answer check must compare.
+bool digitsOnly(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
+
+bool sameNumber(const QString &digits, qint16 answer)
+{
+    QString stripped = digits;
+    while (stripped.size() > 1 && stripped.startsWith(u'0'))
+        stripped.remove(0, 1);
+    return stripped == QString::number(answer);
+}
+
+// One key as the keyboard sends it; QTest's key tables know ASCII only.
+void typeKey(QWidget *target, QChar c)
+{
+    const int key = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+struct Tally
+{
+    qint64 actions = 0;
+    qint64 clicks = 0;
+    qint64 hovers = 0;
+    qint64 keystrokes = 0;
+    qint64 pastes = 0;
+    qint64 ticks = 0;
+    qint64 activations = 0;
+    qint64 closes = 0;
+    qint64 menuItems = 0;
+    qint64 messages = 0;
+    qint64 answersCounted = 0;
+    qint64 drillsStarted = 0;
+    qint64 programEnds = 0;
+};
+
+class Monkey : public QObject
+{
+public:
+    explicit Monkey(quint64 seed) : m_random(seed)
+    {
+        qApp->installEventFilter(this);
+        programend::setHandler([this](int code) {
+            m_ended = true;
+            m_exitCode = code;
+        });
+        restart();
+    }
+
+    ~Monkey() override
+    {
+        programend::setHandler({});
+        qApp->removeEventFilter(this);
+    }
+
+    const Tally &tally() const { return m_tally; }
+
+    // Runs the actions; returns the first broken invariant, or an empty string.
+    QString run(qint64 actions)
+    {
+        for (qint64 i = 0; i < actions; ++i) {
+            ++m_tally.actions;
+            act();
+            QCoreApplication::processEvents();
+            holdTimers();
+            if (m_ended) {
+                if (m_exitCode != 0)
+                    return QStringLiteral("the program ended with status %1 after %2").arg(m_exitCode).arg(m_action);
+                ++m_tally.programEnds;
+                restart();
+                continue;
+            }
+            if (!m_failure.isEmpty())
+                return m_failure + QStringLiteral(" (after %1)").arg(m_action);
+            const QString broken = checkInvariants();
+            if (!broken.isEmpty())
+                return QStringLiteral("action %1, %2: %3").arg(i).arg(m_action, broken);
+        }
+        return {};
+    }
+
+protected:
+    // Answers the modal message as soon as it opens, and checks what it says.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                ++m_tally.messages;
+                ++m_messagesSeen;
+                if (box->text() != QLatin1String("Je mag alleen cijfers invoegen")
+                    || box->windowTitle() != QLatin1String("Let eens op !!"))
+                    m_failure = QStringLiteral("unexpected message \"%1\"").arg(box->text());
+                QTimer::singleShot(0, box, [box] { box->done(QMessageBox::Ok); });
+            }
+        }
+        return false;
+    }
+
+private:
+    int below(int n) { return int(m_random() % quint64(n)); }
+    template<typename T>
+    T pick(const QList<T> &list) { return list.at(below(int(list.size()))); }
+
+    void restart()
+    {
+        testsupport::startProgram();
+        m_ended = false;
+        m_exitCode = -1;
+        m_total = 0;
+        m_juist.clear();
+        holdTimers();
+    }
+
+    QList<QWidget *> visibleWindows() const
+    {
+        QList<QWidget *> windows;
+        for (const QString &name : registry().loadedNames())
+            if (QWidget *w = registry().loaded(name); w && w->isVisible())
+                windows << w;
+        return windows;
+    }
+
+    QList<ExerciseWindow *> exerciseWindows() const
+    {
+        QList<ExerciseWindow *> windows;
+        for (const QString &name : registry().loadedNames())
+            if (auto *w = qobject_cast<ExerciseWindow *>(registry().loaded(name)))
+                windows << w;
+        return windows;
+    }
+
+    // A point of a window that no window in front of it covers.
+    bool reachable(QWidget *widget) const
+    {
+        const QPoint point = widget->mapToGlobal(widget->rect().center());
+        const QList<QWidget *> order = registry().stackingOrder();
+        const qsizetype own = order.indexOf(widget->window());
+        for (qsizetype i = own + 1; i < order.size(); ++i)
+            if (order.at(i)->isVisible() && order.at(i)->frameGeometry().contains(point))
+                return false;
+        return own >= 0;
+    }
+
+    template<typename T>
+    QList<T *> usable(bool mustBeReachable) const
+    {
+        QList<T *> found;
+        for (QWidget *window : visibleWindows())
+            for (T *widget : window->findChildren<T *>())
+                if (widget->isVisible() && widget->isEnabled() && (!mustBeReachable || reachable(widget)))
+                    found << widget;
+        return found;
+    }
+
+    void holdTimers()
+    {
+        for (const QString &name : registry().loadedNames())
+            if (QWidget *w = registry().loaded(name))
+                for (QTimer *timer : w->findChildren<QTimer *>())
+                    if (timer->isActive() && timer->interval() != heldInterval)
+                        timer->start(heldInterval);
+    }
+
+    void act()
+    {
+        const int roll = below(100);
+        if (roll < 30)
+            clickButton();
+        else if (roll < 38)
+            hover();
+        else if (roll < 62)
+            type();
+        else if (roll < 65)
+            paste();
+        else if (roll < 87)
+            tick();
+        else if (roll < 93)
+            activate();
+        else if (roll < 96)
+            closeRequest();
+        else
+            menuItem();
+    }
+
+    void clickButton()
+    {
+        const QList<QAbstractButton *> buttons = usable<QAbstractButton>(true);
+        if (buttons.isEmpty())
+            return;
+        QAbstractButton *button = pick(buttons);
+        m_action = QStringLiteral("click %1 on %2").arg(button->objectName(), button->window()->objectName());
+        ++m_tally.clicks;
+        auto *drill = qobject_cast<ExerciseWindow *>(button->window());
+        const bool start = drill && button == static_cast<QAbstractButton *>(drill->cmdStart);
+        observe([&] { QTest::mouseClick(button, Qt::LeftButton); }, drill, start);
+        if (start)
+            ++m_tally.drillsStarted;
+    }
+
+    void hover()
+    {
+        const QList<QWidget *> widgets = usable<QWidget>(true);
+        if (widgets.isEmpty())
+            return;
+        QWidget *widget = pick(widgets);
+        m_action = QStringLiteral("hover %1 on %2").arg(widget->objectName(), widget->window()->objectName());
+        ++m_tally.hovers;
+        const QPointF local(below(qMax(1, widget->width())), below(qMax(1, widget->height())));
+        QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+
+    QString randomText(int length)
+    {
+        static const QString pool = QStringLiteral("0123456789aZx+-., e\u20ac\u00e9/");
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += below(10) < 7 ? QChar(u'0' + below(10)) : pool.at(below(int(pool.size())));
+        return text;
+    }
+
+    QWidget *textTarget()
+    {
+        QList<QWidget *> targets;
+        for (QLineEdit *edit : usable<QLineEdit>(true))
+            targets << edit;
+        for (QPlainTextEdit *edit : usable<QPlainTextEdit>(true))
+            targets << edit;
+        return targets.isEmpty() ? nullptr : pick(targets);
+    }
+
+    void type()
+    {
+        QWidget *target = textTarget();
+        if (!target)
+            return;
+        auto *drill = qobject_cast<ExerciseWindow *>(target->window());
+        const bool answerBox = drill && target == drill->txtAntwoord;
+        // Half the time a running drill gets its right answer, sometimes with leading zeros.
+        QString text;
+        if (answerBox && drill->drillRunning() && below(2) == 0)
+            text = QString(below(4) == 0 ? below(3) : 0, u'0') + QString::number(drill->problem().answer);
+        else
+            text = randomText(1 + below(6));
+        m_action = QStringLiteral("type \"%1\" into %2 on %3").arg(text, target->objectName(), target->window()->objectName());
+        for (const QChar c : text) {
+            if (!target->isVisible() || !target->isEnabled())
+                break;
+            ++m_tally.keystrokes;
+            if (answerBox)
+                typeIntoAnswer(drill, QString(c), [&] { typeKey(target, c); });
+            else
+                typeKey(target, c);
+            holdTimers();
+        }
+    }
+
+    // A long string pasted in one go.
+    void paste()
+    {
+        QWidget *target = textTarget();
+        if (!target)
+            return;
+        const int length = below(4) == 0 ? 40000 : 20 + below(300);
+        const QString text = below(2) == 0 ? QString(length, u'7') : randomText(length);
+        m_action = QStringLiteral("paste %1 characters into %2 on %3").arg(length).arg(target->objectName(), target->window()->objectName());
+        ++m_tally.pastes;
+        auto *drill = qobject_cast<ExerciseWindow *>(target->window());
+        if (drill && target == drill->txtAntwoord)
+            typeIntoAnswer(drill, text, [&] { drill->txtAntwoord->insert(text); });
+        else if (auto *edit = qobject_cast<QLineEdit *>(target))
+            edit->insert(text);
+        else if (auto *box = qobject_cast<QPlainTextEdit *>(target))
+            box->insertPlainText(text);
+    }
+
+    // One change of the answer box. Digits alone must count exactly when they are the answer
+    // in a running drill, and never bring the message.
+    void typeIntoAnswer(ExerciseWindow *drill, const QString &added, const std::function<void()> &keys)
+    {
+        QLineEdit *box = drill->txtAntwoord;
+        box->end(false);
+        const QString expected = (box->text() + added).left(box->maxLength());
+        const bool running = drill->drillRunning();
+        const qint16 answer = drill->problem().answer;
+        const int messagesBefore = m_messagesSeen;
+        const qint16 before = drill->juist;
+        observe(keys, drill, false);
+        const int counted = drill->juist - before;
+        if (digitsOnly(expected)) {
+            const bool shouldCount = running && sameNumber(expected, answer);
+            if (counted != (shouldCount ? 1 : 0))
+                m_failure = QStringLiteral("\"%1\" against %2 counted %3").arg(expected.left(40)).arg(answer).arg(counted);
+            if (m_messagesSeen != messagesBefore)
+                m_failure = QStringLiteral("digits \"%1\" brought the message").arg(expected.left(40));
+        } else if (counted < 0 || counted > 1) {
+            m_failure = QStringLiteral("one change counted %1 answers").arg(counted);
+        }
+    }
+
+    // Runs an action and books the answers it counted in every drill window.
+    template<typename F>
+    void observe(F action, ExerciseWindow *starting, bool start)
+    {
+        QHash<ExerciseWindow *, qint16> before;
+        for (ExerciseWindow *w : exerciseWindows())
+            before.insert(w, w->juist);
+        action();
+        for (ExerciseWindow *w : exerciseWindows()) {
+            if (start && w == starting && w->drillRunning()) {
+                m_juist[w] = w->juist;  // a new drill starts from nothing
+                continue;
+            }
+            const int delta = w->juist - before.value(w, w->juist);
+            if (delta < 0) {
+                m_failure = QStringLiteral("%1 lost answers").arg(w->objectName());
+                continue;
+            }
+            m_juist[w] += delta;
+            m_total += delta;
+            m_tally.answersCounted += delta;
+        }
+    }
+
+    // Timers that drive a handler of their window; a window's own housekeeping timers
+    // (the farewell status bar's clock) have none.
+    static bool handles(QTimer *timer)
+    {
+        const QByteArray handler = timer->objectName().toLatin1() + "_Timer()";
+        return timer->parent()->metaObject()->indexOfMethod(handler.constData()) >= 0;
+    }
+
+    void tick()
+    {
+        QList<QTimer *> timers;
+        for (QWidget *window : visibleWindows())
+            for (QTimer *timer : window->findChildren<QTimer *>())
+                if (timer->isActive() && handles(timer))
+                    timers << timer;
+        if (timers.isEmpty())
+            return;
+        QTimer *timer = pick(timers);
+        QWidget *window = qobject_cast<QWidget *>(timer->parent())->window();
+        const QByteArray handler = timer->objectName().toLatin1() + "_Timer";
+        m_action = QStringLiteral("tick %1 on %2").arg(timer->objectName(), window->objectName());
+        // Ticks come in bursts, as time passes between the child's actions.
+        const int burst = 1 + below(20);
+        for (int i = 0; i < burst && timer->isActive() && !m_ended; ++i) {
+            ++m_tally.ticks;
+            observe([&] { testsupport::invoke(window, handler.constData()); }, nullptr, false);
+        }
+    }
+
+    void activate()
+    {
+        const QList<QWidget *> windows = visibleWindows();
+        if (windows.isEmpty())
+            return;
+        QWidget *window = pick(windows);
+        m_action = QStringLiteral("activate %1").arg(window->objectName());
+        ++m_tally.activations;
+        observe([&] { QApplication::setActiveWindow(window); }, nullptr, false);
+    }
+
+    void closeRequest()
+    {
+        const QList<QWidget *> windows = visibleWindows();
+        if (windows.isEmpty())
+            return;
+        QWidget *window = pick(windows);
+        // The main window's close ends the program: rarely, so that the drills get played.
+        if (window->objectName() == mainName && below(10) != 0)
+            return;
+        m_action = QStringLiteral("close %1").arg(window->objectName());
+        ++m_tally.closes;
+        window->close();
+    }
+
+    void menuItem()
+    {
+        QWidget *main = registry().loaded(mainName);
+        if (!main || !main->isEnabled())
+            return;
+        m_action = QStringLiteral("menu item &Basis");
+        ++m_tally.menuItems;
+        observe([&] { main->findChild<QAction *>(QStringLiteral("aftrek2"))->trigger(); }, nullptr, false);
+    }
+
+    QString checkInvariants()
+    {
+        QWidget *main = registry().loaded(mainName);
+        if (!main || !main->isVisible())
+            return QStringLiteral("the main window is gone");
+        QStringList visible;
+        for (QWidget *w : visibleWindows())
+            visible << w->objectName();
+        visible.removeAll(mainName);
+        const bool farewell = visible.removeAll(farewellName) > 0;
+        if (farewell) {
+            auto *countdown = registry().loaded(farewellName)->findChild<QTimer *>(QStringLiteral("Timer1"));
+            if (!countdown || !countdown->isActive())
+                return QStringLiteral("the farewell window stands still");
+        }
+        visible.sort();
+        const bool mainEnabled = main->isEnabled();
+        const QString stage = visible.join(u' ') + (mainEnabled ? QStringLiteral(" / enabled") : QStringLiteral(" / disabled"));
+        bool known = false;
+        if (visible.isEmpty())
+            known = farewell && mainEnabled;
+        else if (visible == QStringList{welcomeName})
+            known = !farewell && mainEnabled;
+        else if (visible == QStringList{choiceName})
+            known = mainEnabled;
+        else if (visible.size() == 2 && visible.contains(choiceName)) {
+            const QString other = visible.at(visible.at(0) == choiceName ? 1 : 0);
+            if (isMenu(other)) {
+                known = !mainEnabled && registry().loaded(other)->isEnabled();
+            } else if (auto *drill = qobject_cast<ExerciseWindow *>(registry().loaded(other))) {
+                QWidget *menu = registry().loaded(drill->kind().menuWindow);
+                known = !mainEnabled && (!menu || (!menu->isVisible() && !menu->isEnabled()));
+            }
+        }
+        if (!known)
+            return QStringLiteral("no stage has the windows %1").arg(stage);
+
+        // Every answer counted since the start: held by the drill window in use, written back
+        // to the counter when the child stops.
+        const qint64 expected = qMin<qint64>(m_total, 32767);
+        ExerciseWindow *inUse = nullptr;
+        for (ExerciseWindow *w : exerciseWindows()) {
+            if (w->juist != m_juist.value(w))
+                return QStringLiteral("%1 has juist %2, counted %3").arg(w->objectName()).arg(w->juist).arg(m_juist.value(w));
+            if (w->drillRunning() && w->Lbltotaal->text() != QString::number(w->juist))
+                return QStringLiteral("%1 shows %2 for juist %3").arg(w->objectName(), w->Lbltotaal->text()).arg(w->juist);
+            if (w->isVisible())
+                inUse = w;
+        }
+        if (inUse && inUse->gemaakt != expected)
+            return QStringLiteral("%1 holds gemaakt %2 after %3 answers").arg(inUse->objectName()).arg(inUse->gemaakt).arg(m_total);
+        if (QLabel *counter = ExerciseCounter::label()) {
+            if (!digitsOnly(counter->text()))
+                return QStringLiteral("the counter shows \"%1\"").arg(counter->text());
+            if (!inUse && counter->text() != QString::number(expected))
+                return QStringLiteral("the counter shows %1 after %2 answers").arg(counter->text()).arg(m_total);
+        } else if (m_total != 0) {
+            return QStringLiteral("answers counted without a counter");
+        }
+
+        // The child can always go on: a button within reach, the menu, or a countdown running.
+        if (mainEnabled)
+            return {};
+        if (!usable<QAbstractButton>(true).isEmpty())
+            return {};
+        for (ExerciseWindow *w : exerciseWindows())
+            if (w->isVisible() && w->drillRunning())
+                return {};
+        return QStringLiteral("the child is stranded with %1").arg(stage);
+    }
+
+    std::mt19937_64 m_random;
+    Tally m_tally;
+    QString m_action;
+    QString m_failure;
+    bool m_ended = false;
+    int m_exitCode = -1;
+    int m_messagesSeen = 0;
+    qint64 m_total = 0;
+    QHash<ExerciseWindow *, qint64> m_juist;
+};
+
+} // namespace
+
+class TestMonkey : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::setUpProgram(); }
+    void cleanupTestCase() { registry().reset(); }
+
+    void childCannotBreakTheProgram()
+    {
+        bool ok = false;
+        quint64 seed = qEnvironmentVariable("REKENREGEN_MONKEY_SEED").toULongLong(&ok);
+        if (!ok)
+            seed = std::random_device{}();
+        qint64 actions = qEnvironmentVariable("REKENREGEN_MONKEY_ACTIONS").toLongLong(&ok);
+        if (!ok || actions <= 0)
+            actions = 100000;
+        QElapsedTimer clock;
+        clock.start();
+        Monkey monkey(seed);
+        const QString failure = monkey.run(actions);
+        const Tally &t = monkey.tally();
+        qInfo("monkey seed %llu: %lld actions in %.1f s: %lld clicks, %lld hovers, %lld keystrokes, %lld pastes, "
+              "%lld timer ticks, %lld activations, %lld close requests, %lld menu items, %lld messages answered, "
+              "%lld drills started, %lld answers counted, %lld program ends",
+              seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.ticks,
+              t.activations, t.closes, t.menuItems, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
+        if (!failure.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1\nreplay with REKENREGEN_MONKEY_SEED=%2").arg(failure).arg(seed)));
+    }
+};
+
+QTEST_MAIN(TestMonkey)
+#include "test_monkey.moc"
