@@ -243,6 +243,18 @@ private slots:
         QVERIFY(w->Lblmoment->text().contains(QStringLiteral("  ") + QString::number(QDate::currentDate().year())));
     }
 
+    void hiddenClockRestsAndCatchesUpWhenShown()
+    {
+        ExerciseWindow *w = openWindow(QStringLiteral("train30"));
+        QVERIFY(w->Timer1->isActive());
+        QCOMPARE(w->Lblnu->text(), QStringLiteral("#"));
+        testsupport::invoke(w, "Cmdstop_Click");
+        QVERIFY(!w->Timer1->isActive());
+        registry().show(QStringLiteral("train30"));
+        QVERIFY(w->Timer1->isActive());
+        QVERIFY(w->Lblnu->text() != QStringLiteral("#"));
+    }
+
     void fallReplacesTheProblemAtTheFloor_data()
     {
         QTest::addColumn<QString>("window");

@@ -3,6 +3,7 @@
 #include "app/choicewindow.h"
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
+#include "kinds/catalogue.h"
 #include "platform/centre.h"
 #include "platform/controls.h"
 #include "platform/clocktext.h"
@@ -416,6 +417,31 @@ private slots:
             for (int x = 0; x < image.width() && !painted; ++x)
                 painted = qAlpha(image.pixel(x, y)) > 0;
         QVERIFY(painted);
+    }
+
+    // A screen reader names a button by its caption, or else by its accessible name.
+    void everyButtonHasAName_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"MDIForm2", "frmrozazoda1", "frmSplash", "frmbasis", "frmbasis2", "frminfo"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const kinds::ExerciseKind &kind : kinds::catalogue())
+            QTest::newRow(qPrintable(kind.window)) << kind.window;
+    }
+
+    void everyButtonHasAName()
+    {
+        QFETCH(QString, window);
+        QWidget *form = FormRegistry::instance().form(window);
+        QVERIFY(form);
+        const QList<QAbstractButton *> buttons = form->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (button->objectName().startsWith(QLatin1String("qt_")))
+                continue;  // Qt's own, such as the menu bar's overflow arrow
+            const QString caption = button->text().remove(u'&').trimmed();
+            QVERIFY2(!caption.isEmpty() || !button->accessibleName().trimmed().isEmpty(),
+                     qPrintable(button->objectName()));
+        }
     }
 };
 

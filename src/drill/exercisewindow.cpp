@@ -15,8 +15,10 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -79,6 +81,24 @@ ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSett
     cmdoeifout->installEventFilter(this);
 
     Timer1->start();
+}
+
+// A clock is seen only while its window is: a hidden window's clock rests and catches up the
+// moment the window is shown again. Two dozen hidden clocks would otherwise wake the program
+// every second for nothing.
+void ExerciseWindow::showEvent(QShowEvent *event)
+{
+    FormWindow::showEvent(event);
+    if (!Timer1->isActive()) {
+        Timer1_Timer();
+        Timer1->start();
+    }
+}
+
+void ExerciseWindow::hideEvent(QHideEvent *event)
+{
+    FormWindow::hideEvent(event);
+    Timer1->stop();
 }
 
 void ExerciseWindow::buildControls()
