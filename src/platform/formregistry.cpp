@@ -1,5 +1,6 @@
 #include "platform/formregistry.h"
 
+#include "platform/formwindow.h"
 #include "platform/windowchrome.h"
 
 #include <QApplication>
@@ -84,8 +85,11 @@ void FormRegistry::show(const QString &name)
     QWidget *widget = form(name);
     if (!widget)
         return;
-    if (name != m_mainName)
+    if (name != m_mainName) {
+        // A hidden window may have given its native window back: attach the new one.
+        windowchrome::attachToMain(widget, mainWindow());
         windowchrome::beforeShow(widget);
+    }
     widget->show();
     widget->raise();
     widget->activateWindow();
@@ -103,6 +107,8 @@ void FormRegistry::hide(const QString &name)
     if (!widget)
         return;
     widget->hide();
+    if (auto *form = qobject_cast<FormWindow *>(widget))
+        form->releaseWhileHidden();
     m_settling.start();
     if (m_unconfirmed == widget)
         m_unconfirmed = nullptr;

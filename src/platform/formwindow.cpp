@@ -41,6 +41,17 @@ QRect FormWindow::captionRect() const
     return QRect(borderWidth, borderWidth, width() - 2 * borderWidth, captionHeight);
 }
 
+void FormWindow::releaseWhileHidden()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+                destroy();
+        },
+        Qt::QueuedConnection);
+}
+
 void FormWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();

@@ -24,6 +24,11 @@ public:
     bool hasCaptionStrip() const { return m_captionStrip; }
     QRect captionRect() const;
 
+    // Gives the window system's resources of a hidden window back (its native window and its
+    // backing store, about a megabyte each for the larger windows); the next show makes
+    // them again. Runs from the event loop, never inside the window's own events.
+    void releaseWhileHidden();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
