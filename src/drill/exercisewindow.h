@@ -52,7 +52,7 @@ public:
     int pictureInnerWidth() const;
     int pictureInnerHeight() const;
 
-    // Controls, named as the design names them.
+    // Controls, under the names the handlers use.
     QFrame *Picture1;
     QWidget *pictureArea;
     Picture *Picpaddestoel;

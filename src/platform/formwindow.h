@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // A secondary window: frameless, with a border of its own and, for windows that have a
-// title bar in the design, a caption strip to drag it by. Controls go into client(), placed
+// title bar, a caption strip of our own to drag it by. Controls go into client(), placed
 // in twips relative to it. Close requests are ignored: these windows have no close control.
 class FormWindow : public QWidget
 {
