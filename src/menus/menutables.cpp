@@ -11,13 +11,13 @@ const QColor white(255, 255, 255);
 const QColor black(0, 0, 0);
 const QColor brown(128, 64, 0);
 
-ButtonSpec onWindow(const char *name, int left, int top, std::optional<QColor> frameColour,
+ButtonEntry onWindow(const char *name, int left, int top, std::optional<QColor> frameColour,
                     QStringList hover)
 {
     return {QString::fromLatin1(name), false, left, top, frameColour, std::move(hover)};
 }
 
-ButtonSpec inFrame(const char *name, int left, int top, std::optional<QColor> frameColour,
+ButtonEntry inFrame(const char *name, int left, int top, std::optional<QColor> frameColour,
                    QStringList hover)
 {
     return {QString::fromLatin1(name), true, left, top, frameColour, std::move(hover)};

@@ -22,7 +22,7 @@ struct Area
     int height = 0;
 };
 
-struct FontSpec
+struct FontStyle
 {
     QString family;
     double points = 8.25;
@@ -31,24 +31,24 @@ struct FontSpec
 };
 
 // A label or a one-line text box.
-struct TextSpec
+struct TextControl
 {
     Area area;
     QString text;
-    FontSpec font;
+    FontStyle font;
     QColor textColour;
     QColor background;
 };
 
 // A filled rounded rectangle behind other controls.
-struct PanelSpec
+struct PanelLook
 {
     Area area;
     QColor fill;
     std::optional<QColor> border; // none: the system's window-text colour
 };
 
-struct ButtonSpec
+struct ButtonEntry
 {
     QString name;
     bool insideFrame = false; // true: left and top are frame coordinates inside frameTE
@@ -67,8 +67,8 @@ struct MenuTable
 
     Area shptel;
     QColor shptelBorder;
-    TextSpec Lblinfo;
-    TextSpec txtdoel;
+    TextControl Lblinfo;
+    TextControl txtdoel;
 
     Area frameTE;
     QString frameCaption;
@@ -76,20 +76,20 @@ struct MenuTable
     std::array<QPoint, 18> imgvoet;
 
     QSize buttonSize;
-    std::array<ButtonSpec, 12> buttons; // also the tab order
+    std::array<ButtonEntry, 12> buttons; // also the tab order
 
-    PanelSpec shpinfo;
+    PanelLook shpinfo;
     Area txtinfo;
     QColor infoText;
     QColor infoBackground;
-    PanelSpec shprozazoda;
+    PanelLook shprozazoda;
     Area Cmdeinde;
     QString eindeTooltip;
-    PanelSpec shpkwop;
+    PanelLook shpkwop;
     Area imgkwop;
-    PanelSpec shptamu;
+    PanelLook shptamu;
     Area imgtamu;
-    TextSpec Lblidee;
+    TextControl Lblidee;
     Area Image8;
 
     QStringList eindeHover;

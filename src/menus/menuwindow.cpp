@@ -26,9 +26,9 @@ void place(QWidget *widget, const menus::Area &area)
     controls::place(widget, area.left, area.top, area.width, area.height);
 }
 
-QFont fontOf(const menus::FontSpec &spec)
+QFont fontOf(const menus::FontStyle &style)
 {
-    return fonts::make(spec.family, spec.points, spec.bold, spec.italic);
+    return fonts::make(style.family, style.points, style.bold, style.italic);
 }
 
 // A control without a hover text keeps mouse moves to itself. A move it ignores (a drag with
@@ -41,11 +41,11 @@ void keepMouseMoves(QWidget *control)
         inner->setAttribute(Qt::WA_NoMousePropagation);
 }
 
-Shape *panel(QWidget *parent, const QString &name, const menus::PanelSpec &spec)
+Shape *panel(QWidget *parent, const QString &name, const menus::PanelLook &look)
 {
-    const QColor border = spec.border.value_or(QApplication::palette().color(QPalette::WindowText));
-    auto *shape = new Shape(parent, name, Shape::RoundedRectangle, spec.fill, border, shapeBorder);
-    place(shape, spec.area);
+    const QColor border = look.border.value_or(QApplication::palette().color(QPalette::WindowText));
+    auto *shape = new Shape(parent, name, Shape::RoundedRectangle, look.fill, border, shapeBorder);
+    place(shape, look.area);
     return shape;
 }
 
@@ -114,18 +114,18 @@ void MenuWindow::buildControls()
 
     const QFont buttonFont = fonts::make(fonts::sansSerif, 12, true);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
-        const menus::ButtonSpec &spec = t.buttons[i];
-        const kinds::ExerciseKind *kind = kinds::findByButton(t.name, spec.name);
+        const menus::ButtonEntry &entry = t.buttons[i];
+        const kinds::ExerciseKind *kind = kinds::findByButton(t.name, entry.name);
         Q_ASSERT_X(kind, "MenuWindow", "every menu button has its kind in the catalogue");
-        auto *button = new PictureButton(spec.insideFrame ? static_cast<QWidget *>(frameTE) : c, spec.name,
+        auto *button = new PictureButton(entry.insideFrame ? static_cast<QWidget *>(frameTE) : c, entry.name,
                                          kind ? kind->caption : QString(), QString(), buttonFace, buttonFont);
         controls::setColours(button, Qt::black, std::nullopt);
         if (kind)
             button->setToolTipText(kind->tooltip);
-        controls::place(button, spec.left, spec.top, t.buttonSize.width(), t.buttonSize.height());
+        controls::place(button, entry.left, entry.top, t.buttonSize.width(), t.buttonSize.height());
         m_buttons[i] = button;
 
-        const ButtonHandlers *handlers = handlersOf(spec.name);
+        const ButtonHandlers *handlers = handlersOf(entry.name);
         Q_ASSERT_X(handlers, "MenuWindow", "every menu button has its handlers");
         if (!handlers)
             continue;
@@ -256,15 +256,15 @@ void MenuWindow::exerciseClick(const char *button)
     const int index = buttonIndex(button);
     if (index < 0)
         return;
-    const menus::ButtonSpec &spec = m_table.buttons[size_t(index)];
+    const menus::ButtonEntry &entry = m_table.buttons[size_t(index)];
     FormRegistry &registry = FormRegistry::instance();
-    if (const kinds::ExerciseKind *kind = kinds::findByButton(m_table.name, spec.name))
+    if (const kinds::ExerciseKind *kind = kinds::findByButton(m_table.name, entry.name))
         registry.show(kind->window);
     registry.hide(objectName());
     registry.setEnabled(objectName(), false);
     // The frame remembers the last kind chosen, except where a kind has no colour of its own.
-    if (spec.frameColour)
-        frameTE->setBackground(*spec.frameColour);
+    if (entry.frameColour)
+        frameTE->setBackground(*entry.frameColour);
 }
 
 void MenuWindow::exerciseMouseMove(const char *button)
