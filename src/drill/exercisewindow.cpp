@@ -467,9 +467,11 @@ void ExerciseWindow::endDrill()
 
 void ExerciseWindow::rate()
 {
+    const auto n = numberparse::parse(Lbltotaal->text());
+    if (!n)
+        return;
     for (const RatingBand &band : ratingTable(m_settings.rating, m_settings.superAtThreshold)) {
-        const auto n = numberparse::parse(Lbltotaal->text());
-        if (!n || !band.holds(int(*n)))
+        if (!band.holds(int(*n)))
             continue;
         pencil(band.pencil)->show();
         lblmemo->show();

@@ -75,8 +75,6 @@ void FormRegistry::load(const QString &name, QWidget *widget)
         m_filterInstalled = true;
     }
     m_forms.insert(name, widget);
-    if (name != m_mainName)
-        windowchrome::attachToMain(widget, mainWindow());
     invokeIfPresent(widget, name == m_mainName ? "MDIForm_Load" : "Form_Load");
 }
 
@@ -85,11 +83,8 @@ void FormRegistry::show(const QString &name)
     QWidget *widget = form(name);
     if (!widget)
         return;
-    if (name != m_mainName) {
-        // A hidden window may have given its native window back: attach the new one.
-        windowchrome::attachToMain(widget, mainWindow());
-        windowchrome::beforeShow(widget);
-    }
+    if (name != m_mainName)
+        windowchrome::beforeShow(widget, mainWindow());
     widget->show();
     widget->raise();
     widget->activateWindow();

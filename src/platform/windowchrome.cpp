@@ -67,20 +67,17 @@ void makeSecondary(QWidget *window)
     window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 }
 
-void attachToMain(QWidget *window, QWidget *main)
+void beforeShow(QWidget *window, QWidget *main)
 {
-    if (!main || window == main)
+    if (window->isVisible() || window == main)
         return;
-    main->winId();
+    // A hidden window may have given its native window back; the new one needs both again.
     window->winId();
-    if (window->windowHandle() && main->windowHandle())
+    if (main) {
+        main->winId();
         window->windowHandle()->setTransientParent(main->windowHandle());
-}
-
-void beforeShow(QWidget *window)
-{
-    if (!window->isVisible())
-        addSkipTaskbarState(window);
+    }
+    addSkipTaskbarState(window);
 }
 
 } // namespace windowchrome

@@ -10,11 +10,9 @@ namespace windowchrome {
 // The flags every secondary window is created with.
 void makeSecondary(QWidget *window);
 
-// Gives the window the main window as transient parent (not as Qt parent: disabling the
-// main window must not disable it).
-void attachToMain(QWidget *window, QWidget *main);
-
-// Called before each show: some window managers drop the skip-taskbar state on hide.
-void beforeShow(QWidget *window);
+// Called before each show of a hidden window: gives it the main window as transient parent
+// (not as Qt parent: disabling the main window must not disable it) and the skip-taskbar
+// state, which some window managers drop on hide.
+void beforeShow(QWidget *window, QWidget *main);
 
 } // namespace windowchrome

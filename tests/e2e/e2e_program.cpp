@@ -72,6 +72,14 @@ int playDrill(ExerciseWindow *w, int answers)
     return w->juist;
 }
 
+// Alt+F4 on a window once it is active, and a moment for the window manager to act on it.
+void pressAltF4On(QWidget *window)
+{
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    xKey("alt+F4");
+    QTest::qWait(300);
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -207,17 +215,13 @@ private slots:
     {
         testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
         QWidget *choice = form("frmSplash");
-        QVERIFY(QTest::qWaitForWindowActive(choice));
-        xKey("alt+F4");
-        QTest::qWait(300);
+        pressAltF4On(choice);
         QVERIFY(choice->isVisible());
         QCOMPARE(m_ends, 0);
 
         click(choice, "cmdplus");
         QWidget *menu = form("frmbasis");
-        QVERIFY(QTest::qWaitForWindowActive(menu));
-        xKey("alt+F4");
-        QTest::qWait(300);
+        pressAltF4On(menu);
         QVERIFY(menu->isVisible());
         QCOMPARE(m_ends, 0);
         click(menu, "Cmdeinde");
