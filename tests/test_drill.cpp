@@ -4,6 +4,7 @@
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
 #include "platform/controls.h"
+#include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/randomsource.h"
 #include "platform/twips.h"
@@ -24,6 +25,8 @@ ExerciseWindow *openWindow(const QString &name)
 {
     if (!registry().isVisible(QStringLiteral("frmSplash")))
         testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+    // As a menu button does: the drill is the window in use.
+    registry().setWindowInUse(name);
     registry().show(name);
     return qobject_cast<ExerciseWindow *>(registry().loaded(name));
 }
@@ -352,6 +355,75 @@ private slots:
         QTest::mouseClick(w->cmdoeifout, Qt::LeftButton);
         QVERIFY(w->txtAntwoord->text().isEmpty());
         QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+    }
+
+    // Enter, Space or a held key as the drill ends: the child stays on the rating.
+    void keysAsTheDrillEndsLeaveTheChildOnTheRating_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+        QTest::newRow("Enter held") << int(Qt::Key_Return) << true;
+        QTest::newRow("Space held") << int(Qt::Key_Space) << true;
+    }
+
+    void keysAsTheDrillEndsLeaveTheChildOnTheRating()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, held);
+        ExerciseWindow *w = openWindow(QStringLiteral("train40"));
+        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+        tick(w, "Tmrchrono_Timer", 61);
+        QVERIFY(!w->drillRunning());
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w));
+        for (int i = 0; i < (held ? 5 : 1); ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), held && i > 0);
+            QApplication::sendEvent(w->focusWidget(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w->focusWidget(), &release);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->drillRunning());
+        QVERIFY(w->lblmemo->isVisibleTo(w));
+        // Start and Stop are one Tab away, forwards and backwards.
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->cmdStart));
+        w->setFocus();
+        QTest::keyClick(w->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->Cmdstop));
+    }
+
+    // The answer typed on a Belgian keyboard's digit row without Shift, as the window system
+    // delivers the keys: native key codes, the symbol of the unshifted level as text.
+    void azertyDigitRowAnswers()
+    {
+        std::shared_ptr<keyboard::Keymap> be = keyboard::Keymap::fromNames(QStringLiteral("be"));
+        QVERIFY(be);
+        keyboard::setKeymapForTesting(be);
+        ExerciseWindow *w = openWindow(QStringLiteral("train60"));
+        testsupport::invoke(w, "cmdStart_Click");
+        auto typeOnDigitRow = [&](const QString &answer) {
+            for (const QChar digit : answer) {
+                const quint32 code = digit == u'0' ? 19 : 9 + quint32(digit.digitValue());
+                const QString symbol = be->levels(code, 0).plain;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, code, 0, 0, symbol);
+                QApplication::sendEvent(w->txtAntwoord, &press);
+            }
+        };
+        auto watch = testsupport::answerNextMessageBox();
+        typeOnDigitRow(QString::number(w->problem().answer));
+        typeOnDigitRow(QString::number(w->problem().answer));
+        QCOMPARE(w->juist, qint16(2));
+        QVERIFY(!watch->seen);
+        // A letter still brings the message.
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 24, 0, 0, QStringLiteral("a"));
+        QApplication::sendEvent(w->txtAntwoord, &letter);
+        QVERIFY(watch->seen);
+        QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
+        keyboard::setKeymapForTesting(nullptr);
     }
 
     void noAnswerCountsBeforeTheFirstDrill()

@@ -503,9 +503,11 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(menuWindow->pos(), centredPosition(menuWindow));
 
-        // The child drags the menu away and something enables the main window meanwhile.
+        // The child drags the menu away; something enables the main window and gives the
+        // menu back meanwhile, so the choice window can take the activation.
         menuWindow->move(menuWindow->pos() + QPoint(90, 40));
         registry().setEnabled(QStringLiteral("MDIForm2"), true);
+        registry().setWindowInUse(QString());
 
         choiceWindow()->activateWindow();
         QTRY_COMPARE(registry().activeForm(), choiceWindow());

@@ -33,8 +33,6 @@ inline void setUpProgram()
         });
     fonts::installSubstitutions();
     registerForms();
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        FormRegistry::instance().setSettleTime(0);
 }
 
 // Starts the program as main() does: the main window loads and shows the welcome window.

@@ -67,6 +67,7 @@ void ChoiceWindow::Form_Activate()
 void ChoiceWindow::openMenu(const QString &menu)
 {
     FormRegistry &registry = FormRegistry::instance();
+    registry.setWindowInUse(menu);
     registry.show(menu);
     registry.setEnabled(menu, true);
     registry.setEnabled(registry.mainName(), false);

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
+#include "platform/keyboard.h"
 #include "platform/messagebox.h"
 #include "platform/numberparse.h"
 #include "platform/picture.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -79,6 +81,7 @@ ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSett
     connect(tmrval, &QTimer::timeout, this, &ExerciseWindow::tmrval_Timer);
     cmdStart->installEventFilter(this);
     cmdoeifout->installEventFilter(this);
+    txtAntwoord->installEventFilter(this);
 
     Timer1->start();
 }
@@ -293,6 +296,14 @@ bool ExerciseWindow::eventFilter(QObject *watched, QEvent *event)
         else if (watched == cmdoeifout)
             cmdoeifout_MouseMove();
     }
+    // A digit key typed on its unshifted level (AZERTY) or on the keypad with Num Lock off
+    // is the digit the child means.
+    if (watched == txtAntwoord && event->type() == QEvent::KeyPress) {
+        if (const auto digit = keyboard::digitOfKey(*static_cast<QKeyEvent *>(event))) {
+            txtAntwoord->insert(QString(*digit));
+            return true;
+        }
+    }
     return FormWindow::eventFilter(watched, event);
 }
 
@@ -368,6 +379,7 @@ void ExerciseWindow::Cmdstop_Click()
     Lbltotaal->setText(QStringLiteral("0"));
     FormRegistry &registry = FormRegistry::instance();
     if (registry.isRegistered(m_kind.menuWindow)) {
+        registry.setWindowInUse(m_kind.menuWindow);
         registry.show(m_kind.menuWindow);
         registry.setEnabled(m_kind.menuWindow, true);
     }
@@ -454,6 +466,10 @@ void ExerciseWindow::cmdoeifout_Click()
 
 void ExerciseWindow::endDrill()
 {
+    // The focus rests on the window itself, where Enter and Space do nothing: a key pressed
+    // out of habit as the drill ends must not leave or restart it. Start and Stop are one
+    // Tab away. Without this, disabling the answer box hands the focus to Stop.
+    setFocus(Qt::OtherFocusReason);
     cmdoeifout->hide();
     Picpaddestoel->show();
     lblvalprobleem->hide();

@@ -237,6 +237,7 @@ void MenuWindow::Cmdeinde_MouseMove()
 void MenuWindow::Cmdeinde_Click()
 {
     FormRegistry &registry = FormRegistry::instance();
+    registry.setWindowInUse(QString());
     registry.show(QStringLiteral("frmSplash"));
     registry.hide(objectName());
     registry.setEnabled(registry.mainName(), true);
@@ -258,8 +259,10 @@ void MenuWindow::exerciseClick(const char *button)
         return;
     const menus::ButtonEntry &entry = m_table.buttons[size_t(index)];
     FormRegistry &registry = FormRegistry::instance();
-    if (const kinds::ExerciseKind *kind = kinds::findByButton(m_table.name, entry.name))
+    if (const kinds::ExerciseKind *kind = kinds::findByButton(m_table.name, entry.name)) {
+        registry.setWindowInUse(kind->window);
         registry.show(kind->window);
+    }
     registry.hide(objectName());
     registry.setEnabled(objectName(), false);
     // The frame remembers the last kind chosen, except where a kind has no colour of its own.

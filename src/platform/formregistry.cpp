@@ -4,13 +4,13 @@
 #include "platform/windowchrome.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QMetaMethod>
 #include <QWindow>
-
-namespace {
-constexpr qint64 unconfirmedLimitMs = 1000;
-} // namespace
 
 FormRegistry &FormRegistry::instance()
 {
@@ -18,7 +18,10 @@ FormRegistry &FormRegistry::instance()
     return *registry;
 }
 
-FormRegistry::FormRegistry() = default;
+FormRegistry::FormRegistry()
+{
+    setClock({});
+}
 
 void FormRegistry::registerForm(const QString &name, Factory factory)
 {
@@ -89,7 +92,8 @@ void FormRegistry::show(const QString &name)
     widget->raise();
     widget->activateWindow();
     m_unconfirmed = widget;
-    m_settling.start();
+    m_unconfirmedSince = m_clock();
+    m_shownSincePress.append(widget);
     if (name != m_mainName)
         toFront(widget);
     if (m_active != widget)
@@ -104,11 +108,30 @@ void FormRegistry::hide(const QString &name)
     widget->hide();
     if (auto *form = qobject_cast<FormWindow *>(widget))
         form->releaseWhileHidden();
-    m_settling.start();
     if (m_unconfirmed == widget)
         m_unconfirmed = nullptr;
     if (m_active == widget)
         m_active = nullptr;
+    // A hidden window cannot be in use; nothing must stay inert behind it.
+    if (m_inUse == widget)
+        m_inUse = nullptr;
+}
+
+void FormRegistry::setWindowInUse(const QString &name)
+{
+    m_inUse = name.isEmpty() ? nullptr : form(name);
+}
+
+void FormRegistry::setClock(Clock clock)
+{
+    if (clock) {
+        m_clock = std::move(clock);
+        return;
+    }
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    m_clock = [] { return steady.elapsed(); };
 }
 
 void FormRegistry::setEnabled(const QString &name, bool enabled)
@@ -133,8 +156,12 @@ void FormRegistry::reset()
 {
     m_active = nullptr;
     m_unconfirmed = nullptr;
+    m_inUse = nullptr;
     m_stacking.clear();
-    m_settling.invalidate();
+    m_lastPressWindow = nullptr;
+    m_hadPress = false;
+    m_shownSincePress.clear();
+    m_droppingClick = nullptr;
     const auto forms = m_forms;
     m_forms.clear();
     // Secondary windows first: they are transients of the main window.
@@ -188,50 +215,121 @@ void FormRegistry::invokeIfPresent(QWidget *widget, const char *slot)
         QMetaObject::invokeMethod(widget, slot, Qt::DirectConnection);
 }
 
+bool FormRegistry::isOurs(const QWidget *window) const
+{
+    return window && loaded(window->objectName()) == window;
+}
+
+bool FormRegistry::isInert(const QWidget *window) const
+{
+    return m_inUse && window != m_inUse && isOurs(window);
+}
+
+void FormRegistry::putActiveBack()
+{
+    if (!m_active || !m_active->isVisible() || !m_active->isEnabled())
+        return;
+    // Raising the main window would cover its secondary windows: some window managers do
+    // not keep transients in front of their parent.
+    if (m_active != mainWindow())
+        m_active->raise();
+    m_active->activateWindow();
+}
+
+// The press of a second click: within the platform's double-click interval of a press on
+// another of our windows, on a window that was shown after that press (the first click
+// opened it, under the pointer).
+bool FormRegistry::dropSecondClick(QWidget *window, const QMouseEvent *press)
+{
+    const bool hadPress = m_hadPress;
+    const QPointer<QWidget> previousWindow = m_lastPressWindow;
+    const quint64 previousTime = m_lastPressTime;
+    const bool shownSince = m_shownSincePress.contains(window);
+    m_hadPress = true;
+    m_lastPressWindow = window;
+    m_lastPressTime = press->timestamp();
+    m_shownSincePress.clear();
+    if (!hadPress || !previousWindow || previousWindow == window || !shownSince)
+        return false;
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return press->timestamp() >= previousTime && press->timestamp() - previousTime < interval;
+}
+
+bool FormRegistry::dropInput(QWidget *window, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        if (isInert(window))
+            return true;
+        if (dropSecondClick(window, static_cast<QMouseEvent *>(event))) {
+            m_droppingClick = window;
+            return true;
+        }
+        m_droppingClick = nullptr;
+        // The child chose this window: whatever the window manager still has to catch up
+        // on, it is not a reason to take the activation away from it.
+        m_unconfirmed = nullptr;
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        const bool dropping = m_droppingClick == window;
+        if (dropping && event->type() == QEvent::MouseButtonRelease)
+            m_droppingClick = nullptr;
+        return dropping || isInert(window);
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+        return isInert(window);
+    default:
+        return false;
+    }
+}
+
+void FormRegistry::activationArrived(QWidget *widget)
+{
+    const bool confirms = widget == m_unconfirmed;
+    if (confirms)
+        m_unconfirmed = nullptr;
+    if (widget == mainWindow())
+        keepSecondariesInFront();
+    if (widget == m_active || !widget->isVisible())
+        return;
+    // Until the window we showed is confirmed, another activation is the window manager
+    // catching up, not the child's choice (a click on a window confirms it at once).
+    const bool catchingUp = m_unconfirmed && m_clock() - m_unconfirmedSince < unconfirmedLimitMs;
+    if (catchingUp || isInert(widget) || !widget->isEnabled()) {
+        putActiveBack();
+        return;
+    }
+    becameActive(widget);
+}
+
 bool FormRegistry::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
+    QWidget *window = widget->window();
+    if (!isOurs(window))
+        return false;
+    if (event->type() == QEvent::WindowActivate) {
+        if (widget == window)
+            activationArrived(window);
+        return false;
+    }
+    if (dropInput(window, event))
+        return true;
     // A click on the main window raises it under most window managers, even when it is
     // already the active window.
-    if (event->type() == QEvent::MouseButtonPress && widget->window() == mainWindow()) {
+    if (event->type() == QEvent::MouseButtonPress && window == mainWindow())
         keepSecondariesInFront();
-        return false;
-    }
-    if (event->type() != QEvent::WindowActivate)
-        return false;
-    if (!widget->isWindow() || loaded(widget->objectName()) != widget)
-        return false;
-    if (widget == m_unconfirmed)
-        m_unconfirmed = nullptr;
-    if (widget == mainWindow())
-        keepSecondariesInFront();
-    if (widget == m_active || !widget->isVisible())
-        return false;
-
-    // Right after we show or hide a window, the window system catches up: it confirms our
-    // activation late, and a window manager may first hand the focus to another of our
-    // windows (falling back from one we hid). Those are not the child's choice; put our
-    // active window back in front. This lasts until the window we showed is confirmed (or a
-    // second has passed) and at least the settle time.
-    const qint64 since = m_settling.isValid() ? m_settling.elapsed() : unconfirmedLimitMs;
-    const bool settling = since < m_settleMs || (m_unconfirmed && since < unconfirmedLimitMs);
-    // While the main window is disabled a menu or a drill is in use, and it alone takes the
-    // activation: the windows behind it would otherwise come to the front and offer their
-    // buttons (a second menu, a second drill).
-    QWidget *main = mainWindow();
-    const bool inUse = main && !main->isEnabled() && widget != main;
-    if (settling || inUse || !widget->isEnabled()) {
-        if (m_active && m_active->isVisible() && m_active->isEnabled()) {
-            // Raising the main window would cover its secondary windows: some window
-            // managers do not keep transients in front of their parent.
-            if (m_active != mainWindow())
-                m_active->raise();
-            m_active->activateWindow();
-        }
-        return false;
-    }
-    becameActive(widget);
     return false;
 }

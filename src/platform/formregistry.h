@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +11,8 @@
 // runs once), afterwards only hidden and shown; each time it becomes the active window its
 // Form_Activate slot runs, exactly once per activation. Windows reach each other through
 // here, so no window includes another.
+class QMouseEvent;
+
 class FormRegistry : public QObject
 {
     Q_OBJECT
@@ -47,10 +48,19 @@ public:
     // then the secondary windows in the order they were last brought to the front.
     QList<QWidget *> stackingOrder() const;
 
-    // How long after a programmatic show or hide the window system's own activations are
-    // taken as its catching up rather than as the child's clicks. Without a window manager
-    // (tests on the offscreen platform) nothing needs to settle.
-    void setSettleTime(int milliseconds) { m_settleMs = milliseconds; }
+    // The window that a menu or a drill is in use in, or empty. Until it is given back (set
+    // to another window or to none, or the window is hidden) every other window of ours is
+    // inert: it takes no click, no key and no activation, however fast the child is.
+    void setWindowInUse(const QString &name);
+    QWidget *windowInUse() const { return m_inUse; }
+
+    // A window we showed counts as unconfirmed until the window system activates it; in the
+    // meantime other activations are the window manager catching up (handing the focus to a
+    // window it prefers), and are put right. The limit keeps a window manager that never
+    // confirms from holding the activation forever. Tests replace the clock.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+    static constexpr qint64 unconfirmedLimitMs = 1000;
 
     // Deletes every window and forgets the active one; factories stay. For tests.
     void reset();
@@ -64,6 +74,12 @@ private:
     void becameActive(QWidget *widget);
     void toFront(QWidget *widget);
     void keepSecondariesInFront();
+    void putActiveBack();
+    bool isOurs(const QWidget *window) const;
+    bool isInert(const QWidget *window) const;
+    bool dropInput(QWidget *window, QEvent *event);
+    bool dropSecondClick(QWidget *window, const QMouseEvent *press);
+    void activationArrived(QWidget *widget);
     static void invokeIfPresent(QWidget *widget, const char *slot);
 
     QHash<QString, Factory> m_factories;
@@ -71,8 +87,18 @@ private:
     QString m_mainName;
     QPointer<QWidget> m_active;
     QPointer<QWidget> m_unconfirmed;
+    qint64 m_unconfirmedSince = 0;
+    QPointer<QWidget> m_inUse;
     QList<QPointer<QWidget>> m_stacking; // secondary windows, the frontmost last
-    QElapsedTimer m_settling;
-    qint64 m_settleMs = 600;
+    Clock m_clock;
+
+    // The last mouse press on one of our windows, and the windows shown since: the second
+    // click of a double click must not act on a window that the first click opened.
+    QPointer<QWidget> m_lastPressWindow;
+    quint64 m_lastPressTime = 0;
+    bool m_hadPress = false;
+    QList<QPointer<QWidget>> m_shownSincePress;
+    QPointer<QWidget> m_droppingClick; // a press was dropped here: drop its release too
+
     bool m_filterInstalled = false;
 };
