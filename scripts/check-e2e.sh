@@ -1,45 +1,88 @@
 #!/usr/bin/env bash
 # The program under a real X server (Xvfb) with a real window manager (openbox): the
-# in-process walk through every window, then the real executable ending by itself through
-# the farewell window with exit status 0.
+# in-process walk through every window, driven through the X server with xdotool, then the
+# real executable: its first click right after start, and its end through the farewell
+# window and through Alt+F4 on the main window, each with exit status 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh xvfb xauth openbox xdotool
+bash scripts/deps.sh
 cmake --build build -j"$(nproc)" --target e2e_program rekenregen
 
-display=":$((RANDOM % 400 + 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-cleanup() { kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
+tmp=$(mktemp -d)
+wm=
+cleanup() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
 trap cleanup EXIT
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# Xvfb picks a free display itself and tells us which.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$tmp/display")"
+echo "Xvfb on $DISPLAY"
 openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# openbox is ready once it has taken the root window's supporting-WM property.
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 export QT_QPA_PLATFORM=xcb
-timeout 180 ./build/e2e_program
+timeout 300 ./build/e2e_program
 
-# The real program: welcome button, the choice window's exit button, then it ends by itself.
-./build/rekenregen &
-app=$!
-click() {  # click a point of a window found by its title (a regular expression)
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; } 2>/dev/null
+# Waits (at most 20 s) until the active window has this title.
+wait_active() {
+  for _ in $(seq 200); do [ "$(active_title)" = "$1" ] && return 0; sleep 0.1; done
+  echo "FAIL: the active window is \"$(active_title)\", not \"$1\"" >&2
+  return 1
+}
+# Clicks a point of the visible window with this title (a regular expression).
+click() {
   local id
   id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  sleep 1  # as long as a child takes to aim; the window manager has settled by then
   xdotool mousemove "$((X + $2))" "$((Y + $3))" click 1
 }
+main_title=" Alle kinderen moeten alle kansen krijgen."
+wait_ended() {  # the program ends by itself within 60 s with status 0
+  local status=0
+  timeout 60 tail --pid="$1" -f /dev/null || status=$?
+  if [ "$status" -ne 0 ]; then echo "FAIL: the program did not end by itself" >&2; kill "$1"; return 1; fi
+  wait "$1" || { echo "FAIL: the program ended with status $?" >&2; return 1; }
+}
+
+runs=${E2E_RUNS:-10}
+for run in $(seq "$runs"); do
+  # The first click on the welcome button, at once after start: the choice window comes.
+  # Then the main window is activated right after the choice window came, and Alt+F4 ends
+  # the program.
+  ./build/rekenregen &
+  app=$!
+  click "Welkom" 370 200
+  wait_active "kies hier"
+  xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
+  wait_active "$main_title"
+  xdotool key alt+F4
+  wait_ended "$app"
+done
+echo "First click after start and Alt+F4 on the main window: $runs of $runs"
+
+# The real program ends by itself through the farewell window: the welcome button, then
+# the choice window's exit button (at 3600..4815 x 1680..2895 twips inside it).
 # A click on the main window first: the window manager raises it, and the welcome window
-# must come back in front of it. Welcome: "Klik hier en start !" lies at 3600..7455 x
-# 1080..4575 twips inside the window; the point clicked also lies over the main window.
-click " Alle kinderen moeten alle kansen krijgen\\." 20 240
+# must come back in front of it; the point clicked on the welcome button also lies over
+# the main window.
+./build/rekenregen &
+app=$!
+xdotool search --sync --onlyvisible --name "^Welkom\$" >/dev/null
+click "${main_title//./\\.}" 20 240
 click "Welkom" 370 200
-# Choice: the exit button lies at 3600..4815 x 1680..2895 twips.
+wait_active "kies hier"
+# A child aims for longer than a double click lasts; a second click sooner would be taken
+# for the tail of a double click on the welcome button and dropped.
+sleep 0.5
 click "kies hier" 280 160
-status=0
-timeout 60 tail --pid="$app" -f /dev/null || status=$?
-if [ "$status" -ne 0 ]; then echo "the program did not end by itself"; kill "$app"; exit 1; fi
-wait "$app"
-echo "The program ended by itself with exit status $?"
+wait_ended "$app"
+echo "The program ended by itself with exit status 0"

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools
   libgl-dev libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   fonts-liberation2 fonts-comic-neue fonts-adf-baskervald
-  xvfb xauth
+  xvfb xauth openbox xdotool x11-utils x11-xkb-utils
   locales
 )
 packages+=("$@")

@@ -38,12 +38,13 @@ QStringList visibleForms()
     return names;
 }
 
-// A press and a release with the timestamps given, as the window system delivers them.
-void clickAt(QWidget *target, quint64 time)
+// A press and a release with the timestamps given, as the window system delivers them. The
+// press of a second click may reach the widget as a double click alone.
+void clickAt(QWidget *target, quint64 time, QEvent::Type pressType = QEvent::MouseButtonPress)
 {
     const QPointF local = QRectF(target->rect()).center();
     const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(pressType, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     press.setTimestamp(time);
     QApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -149,6 +150,7 @@ private slots:
         QTest::addColumn<QByteArray>("secondWindow");
         QTest::addColumn<QByteArray>("secondButton");
         QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("asDoubleClick");
         QTest::addColumn<bool>("acts");
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         const struct { const char *name; const char *w1, *b1, *w2, *b2; } pairs[] = {
@@ -156,12 +158,17 @@ private slots:
             {"plus, then a kind", "frmSplash", "cmdplus", "frmbasis", "Cmd20"},
         };
         for (const auto &p : pairs) {
-            QTest::addRow("%s, within the interval", p.name) << QByteArray(p.w1) << QByteArray(p.b1) << QByteArray(p.w2)
-                                                             << QByteArray(p.b2) << 120 << false;
-            QTest::addRow("%s, just within", p.name) << QByteArray(p.w1) << QByteArray(p.b1) << QByteArray(p.w2)
-                                                     << QByteArray(p.b2) << interval - 1 << false;
-            QTest::addRow("%s, after the interval", p.name) << QByteArray(p.w1) << QByteArray(p.b1)
-                                                            << QByteArray(p.w2) << QByteArray(p.b2) << interval << true;
+            for (const bool asDoubleClick : {false, true}) {
+                const char *as = asDoubleClick ? "double-click event" : "press";
+                QTest::addRow("%s, %s within the interval", p.name, as)
+                    << QByteArray(p.w1) << QByteArray(p.b1) << QByteArray(p.w2) << QByteArray(p.b2) << 120
+                    << asDoubleClick << false;
+                QTest::addRow("%s, %s just within", p.name, as) << QByteArray(p.w1) << QByteArray(p.b1)
+                                                                << QByteArray(p.w2) << QByteArray(p.b2)
+                                                                << interval - 1 << asDoubleClick << false;
+            }
+            QTest::addRow("%s, after the interval", p.name) << QByteArray(p.w1) << QByteArray(p.b1) << QByteArray(p.w2)
+                                                            << QByteArray(p.b2) << interval << false << true;
         }
     }
 
@@ -172,6 +179,7 @@ private slots:
         QFETCH(QByteArray, secondWindow);
         QFETCH(QByteArray, secondButton);
         QFETCH(int, delay);
+        QFETCH(bool, asDoubleClick);
         QFETCH(bool, acts);
         testsupport::startProgram();
         if (firstWindow != "frmrozazoda1")
@@ -181,7 +189,7 @@ private slots:
         QVERIFY(registry().isVisible(QString::fromLatin1(secondWindow)));
         QAbstractButton *second = button(secondWindow.constData(), secondButton.constData());
         QSignalSpy clicks(second, &QAbstractButton::clicked);
-        clickAt(second, t0 + quint64(delay));
+        clickAt(second, t0 + quint64(delay), asDoubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress);
         QCOMPARE(clicks.count(), acts ? 1 : 0);
         // The dropped click is gone for good; the next click works at once.
         if (!acts) {

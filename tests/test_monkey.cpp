@@ -11,6 +11,8 @@
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
 #include "platform/controls.h"
+#include "platform/formwindow.h"
+#include "platform/keyboard.h"
 #include "platform/programend.h"
 
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyleHints>
 
 #include <random>
 
@@ -68,6 +71,26 @@ void typeKey(QWidget *target, QChar c)
     QApplication::sendEvent(target, &release);
 }
 
+// A digit as a Belgian keyboard sends it from the digit row without Shift: the key's native
+// code and the symbol of its unshifted level.
+void typeAzertyDigit(QWidget *target, const keyboard::Keymap &be, QChar digit)
+{
+    const quint32 code = digit == u'0' ? 19 : 9 + quint32(digit.digitValue());
+    const QString symbol = be.levels(code, 0).plain;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, code, 0, 0, symbol);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, code, 0, 0, symbol);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint local, quint64 time)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
+    event.setTimestamp(time);
+    QApplication::sendEvent(target, &event);
+}
+
 struct Tally
 {
     qint64 actions = 0;
@@ -78,6 +101,8 @@ struct Tally
     qint64 ticks = 0;
     qint64 activations = 0;
     qint64 closes = 0;
+    qint64 doubleClicks = 0;
+    qint64 drags = 0;
     qint64 menuItems = 0;
     qint64 messages = 0;
     qint64 answersCounted = 0;
@@ -88,8 +113,9 @@ struct Tally
 class Monkey : public QObject
 {
 public:
-    explicit Monkey(quint64 seed) : m_random(seed)
+    explicit Monkey(quint64 seed) : m_random(seed), m_belgian(keyboard::Keymap::fromNames(QStringLiteral("be")))
     {
+        keyboard::setKeymapForTesting(m_belgian);
         qApp->installEventFilter(this);
         programend::setHandler([this](int code) {
             m_ended = true;
@@ -101,6 +127,7 @@ public:
     ~Monkey() override
     {
         programend::setHandler({});
+        keyboard::setKeymapForTesting(nullptr);
         qApp->removeEventFilter(this);
     }
 
@@ -215,8 +242,12 @@ private:
     void act()
     {
         const int roll = below(100);
-        if (roll < 30)
+        if (roll < 24)
             clickButton();
+        else if (roll < 27)
+            doubleClick();
+        else if (roll < 30)
+            dragCaption();
         else if (roll < 38)
             hover();
         else if (roll < 62)
@@ -246,6 +277,93 @@ private:
         observe([&] { QTest::mouseClick(button, Qt::LeftButton); }, drill, start);
         if (start)
             ++m_tally.drillsStarted;
+    }
+
+    // A double click as the window system delivers it: press, release, and a second press
+    // (often only as a double-click event) on whatever lies under the pointer by then.
+    void doubleClick()
+    {
+        const QList<QAbstractButton *> buttons = usable<QAbstractButton>(true);
+        if (buttons.isEmpty())
+            return;
+        QAbstractButton *first = pick(buttons);
+        const QPoint global = first->mapToGlobal(first->rect().center());
+        m_action = QStringLiteral("double-click %1 on %2").arg(first->objectName(), first->window()->objectName());
+        ++m_tally.doubleClicks;
+        const QStringList before = visibleNames();
+        auto *drill = qobject_cast<ExerciseWindow *>(first->window());
+        const bool start = drill && first == static_cast<QAbstractButton *>(drill->cmdStart);
+        m_clickTime += 100000;
+        observe(
+            [&] {
+                sendMouse(first, QEvent::MouseButtonPress, first->rect().center(), m_clickTime);
+                sendMouse(first, QEvent::MouseButtonRelease, first->rect().center(), m_clickTime + 5);
+            },
+            drill, start);
+        QWidget *under = topWidgetAt(global);
+        if (!under || m_ended)
+            return;
+        const QStringList afterFirst = visibleNames();
+        const bool opened = !before.contains(under->window()->objectName());
+        const quint64 second = m_clickTime + quint64(below(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+        const QPoint local = under->mapFromGlobal(global);
+        int clicked = 0;
+        QMetaObject::Connection counting;
+        if (auto *button = qobject_cast<QAbstractButton *>(under))
+            counting = QObject::connect(button, &QAbstractButton::clicked, [&clicked] { ++clicked; });
+        observe(
+            [&] {
+                sendMouse(under, below(2) ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, local, second);
+                if (!m_ended)
+                    sendMouse(under, QEvent::MouseButtonRelease, local, second + 5);
+            },
+            nullptr, false);
+        QObject::disconnect(counting);
+        if (opened && !m_ended && (visibleNames() != afterFirst || clicked != 0))
+            m_failure = QStringLiteral("the second click acted on %1, which the first click opened").arg(under->window()->objectName());
+    }
+
+    // The child drags a window by its caption strip, anywhere, uncovering what lies behind.
+    void dragCaption()
+    {
+        QList<FormWindow *> windows;
+        for (QWidget *w : visibleWindows())
+            if (auto *form = qobject_cast<FormWindow *>(w); form && form->hasCaptionStrip())
+                windows << form;
+        if (windows.isEmpty())
+            return;
+        FormWindow *window = pick(windows);
+        m_action = QStringLiteral("drag %1").arg(window->objectName());
+        ++m_tally.drags;
+        const QPoint grip = window->captionRect().center();
+        const QPoint by(below(1201) - 600, below(801) - 400);
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(window, grip + by * step / 4);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(QCursor::pos()));
+    }
+
+    QStringList visibleNames() const
+    {
+        QStringList names;
+        for (QWidget *w : visibleWindows())
+            names << w->objectName();
+        names.sort();
+        return names;
+    }
+
+    // The widget a click at this point of the screen reaches: the frontmost of our windows.
+    QWidget *topWidgetAt(QPoint global) const
+    {
+        const QList<QWidget *> order = registry().stackingOrder();
+        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+            QWidget *w = order.at(i);
+            if (!w->isVisible() || !w->frameGeometry().contains(global))
+                continue;
+            QWidget *child = w->childAt(w->mapFromGlobal(global));
+            return child ? child : w;
+        }
+        return nullptr;
     }
 
     void hover()
@@ -298,7 +416,9 @@ private:
             if (!target->isVisible() || !target->isEnabled())
                 break;
             ++m_tally.keystrokes;
-            if (answerBox)
+            if (answerBox && c.isDigit() && m_belgian && below(2) == 0)
+                typeIntoAnswer(drill, QString(c), [&] { typeAzertyDigit(target, *m_belgian, c); });
+            else if (answerBox)
                 typeIntoAnswer(drill, QString(c), [&] { typeKey(target, c); });
             else
                 typeKey(target, c);
@@ -454,6 +574,14 @@ private:
         }
         visible.sort();
         const bool mainEnabled = main->isEnabled();
+        // One window in use while the main window is disabled, the menu or drill on the screen.
+        QWidget *inUseWindow = registry().windowInUse();
+        if (mainEnabled != (inUseWindow == nullptr))
+            return QStringLiteral("window in use %1 with the main window %2")
+                .arg(inUseWindow ? inUseWindow->objectName() : QStringLiteral("none"),
+                     mainEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        if (inUseWindow && !inUseWindow->isVisible())
+            return QStringLiteral("the window in use %1 is hidden").arg(inUseWindow->objectName());
         const QString stage = visible.join(u' ') + (mainEnabled ? QStringLiteral(" / enabled") : QStringLiteral(" / disabled"));
         bool known = false;
         if (visible.isEmpty())
@@ -509,6 +637,8 @@ private:
     }
 
     std::mt19937_64 m_random;
+    std::shared_ptr<keyboard::Keymap> m_belgian;
+    quint64 m_clickTime = quint64(1) << 40;  // far beyond QTest's own click times
     Tally m_tally;
     QString m_action;
     QString m_failure;
@@ -544,9 +674,11 @@ private slots:
         const QString failure = monkey.run(actions);
         const Tally &t = monkey.tally();
         qInfo("monkey seed %llu: %lld actions in %.1f s: %lld clicks, %lld hovers, %lld keystrokes, %lld pastes, "
-              "%lld timer ticks, %lld activations, %lld close requests, %lld menu items, %lld messages answered, "
+              "%lld double clicks, %lld drags, %lld timer ticks, %lld activations, %lld close requests, %lld menu items, "
+              "%lld messages answered, "
               "%lld drills started, %lld answers counted, %lld program ends",
-              seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.ticks,
+              seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.doubleClicks,
+              t.drags, t.ticks,
               t.activations, t.closes, t.menuItems, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
         if (!failure.isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1\nreplay with REKENREGEN_MONKEY_SEED=%2").arg(failure).arg(seed)));

@@ -258,8 +258,12 @@ bool FormRegistry::dropSecondClick(QWidget *window, const QMouseEvent *press)
 bool FormRegistry::dropInput(QWidget *window, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    // The press of a second click may reach a widget as a double click alone.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         if (isInert(window))
+            return true;
+        if (event->type() == QEvent::MouseButtonDblClick && m_droppingClick == window)
             return true;
         if (dropSecondClick(window, static_cast<QMouseEvent *>(event))) {
             m_droppingClick = window;
@@ -271,11 +275,9 @@ bool FormRegistry::dropInput(QWidget *window, QEvent *event)
         m_unconfirmed = nullptr;
         return false;
     }
-    case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         const bool dropping = m_droppingClick == window;
-        if (dropping && event->type() == QEvent::MouseButtonRelease)
-            m_droppingClick = nullptr;
+        m_droppingClick = nullptr;
         return dropping || isInert(window);
     }
     case QEvent::KeyPress:

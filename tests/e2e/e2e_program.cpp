@@ -11,6 +11,11 @@
 #include "platform/formwindow.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -71,6 +76,75 @@ int playDrill(ExerciseWindow *w, int answers)
     w->tmrval->setInterval(100);
     return w->juist;
 }
+
+// xdotool with these arguments: real input through the X server, as a child's would arrive.
+void xdo(const QStringList &arguments)
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+}
+
+QStringList at(QPoint global)
+{
+    return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+}
+
+// Waits until everything the X server delivered before now has reached the program: the
+// pointer is moved to a spot nobody uses, and the program has seen it arrive there.
+void xSync()
+{
+    static int round = 0;
+    const QPoint spot(3 + (++round % 2), 3);
+    xdo(at(spot));
+    QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), spot, 10000);
+    QCoreApplication::processEvents();
+}
+
+QPoint centreOf(QWidget *widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+QStringList visibleForms()
+{
+    QStringList names;
+    for (const QString &name : FormRegistry::instance().loadedNames())
+        if (FormRegistry::instance().isVisible(name))
+            names << name;
+    names.sort();
+    return names;
+}
+
+QString counterText()
+{
+    return form("frmSplash")->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text();
+}
+
+// Starts a drill in the active exercise window and holds its countdown, so that answers can
+// be typed at leisure.
+void startHeld(ExerciseWindow *w)
+{
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    click(w, "cmdStart");
+    w->Tmrchrono->start(600000);
+    w->tmrval->start(600000);
+    QTRY_VERIFY(w->txtAntwoord->hasFocus());
+}
+
+// Records the native state of every key that reaches a widget.
+class KeyStates : public QObject
+{
+public:
+    explicit KeyStates(QWidget *target) { target->installEventFilter(this); }
+    QList<quint32> states;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            states << static_cast<QKeyEvent *>(event)->nativeModifiers();
+        return false;
+    }
+};
 
 // Alt+F4 on a window once it is active, and a moment for the window manager to act on it.
 void pressAltF4On(QWidget *window)
@@ -225,6 +299,173 @@ private slots:
         QVERIFY(menu->isVisible());
         QCOMPARE(m_ends, 0);
         click(menu, "Cmdeinde");
+    }
+
+    // The child drags the menu aside and taps (press and release at once) on every button
+    // of the choice window that lies bare.
+    void tapsBehindADraggedMenuDoNothing()
+    {
+        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
+        QWidget *choice = form("frmSplash");
+        QVERIFY(QTest::qWaitForWindowActive(choice));
+        const QString countBefore = counterText();
+        click(choice, "cmdplus");
+        auto *menu = qobject_cast<FormWindow *>(form("frmbasis"));
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+
+        // Drag it up by its caption strip until its lower edge clears the choice buttons.
+        const QRect buttons = QRect(centreOf(button(choice, "cmdplus")), centreOf(button(choice, "Command1")))
+                                  .adjusted(-10, -40, 10, 40);
+        const QPoint grip = menu->mapToGlobal(menu->captionRect().center());
+        const int shift = buttons.right() - menu->frameGeometry().left() + 10;
+        QStringList drag = at(grip) << QStringLiteral("mousedown") << QStringLiteral("1");
+        for (int step = 1; step <= 10; ++step)
+            drag << at(grip + QPoint(shift * step / 10, 0));
+        drag << QStringLiteral("sleep") << QStringLiteral("0.1") << at(grip + QPoint(shift, 0))
+             << QStringLiteral("mouseup") << QStringLiteral("1");
+        xdo(drag);
+        xSync();
+        QVERIFY2(!menu->frameGeometry().intersects(buttons),
+                 qPrintable(QStringLiteral("the menu at %1,%2 %3x%4 still covers the choice buttons at %5,%6 %7x%8 (grip %9,%10, shift %11)")
+                                .arg(menu->frameGeometry().x()).arg(menu->frameGeometry().y())
+                                .arg(menu->frameGeometry().width()).arg(menu->frameGeometry().height())
+                                .arg(buttons.x()).arg(buttons.y()).arg(buttons.width()).arg(buttons.height())
+                                .arg(grip.x()).arg(grip.y()).arg(shift)));
+
+        for (const char *name : {"cmdplus", "cmdmin", "Command1"}) {
+            QStringList taps = at(centreOf(button(choice, name)));
+            for (int tap = 0; tap < 10; ++tap)
+                taps << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("mouseup") << QStringLiteral("1");
+            xdo(taps);
+            xSync();
+            QCOMPARE(visibleForms(), QStringList({"MDIForm2", "frmSplash", "frmbasis"}));
+            QCOMPARE(FormRegistry::instance().windowInUse(), menu);
+            QCOMPARE(counterText(), countBefore);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        click(menu, "Cmdeinde");
+        QVERIFY(QTest::qWaitForWindowActive(choice));
+    }
+
+    // A double click on the welcome button, then on "plus": each acts once.
+    void doubleClicksActOnce()
+    {
+        QWidget *welcome = form("frmrozazoda1");
+        QVERIFY(QTest::qWaitForWindowActive(form("MDIForm2")));
+        QVERIFY(QTest::qWaitForWindowExposed(welcome));
+        // Aim where the choice window's exit button will lie under the pointer.
+        QWidget *choice = FormRegistry::instance().form(QStringLiteral("frmSplash"));
+        const QRect exitButton(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
+                               button(choice, "Command1")->size());
+        QWidget *startButton = button(welcome, "cmdkombinnen");
+        const QRect overlap = exitButton.intersected(QRect(startButton->mapToGlobal(QPoint()), startButton->size()));
+        QVERIFY(!overlap.isEmpty());
+        const QPoint aim = overlap.center();
+        xdo(at(aim) << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("2")
+                    << QStringLiteral("--delay") << QStringLiteral("80") << QStringLiteral("1"));
+        xSync();
+        QVERIFY(QTest::qWaitForWindowActive(choice));
+        QCOMPARE(visibleForms(), QStringList({"MDIForm2", "frmSplash"}));
+        QCOMPARE(m_ends, 0);
+
+        // The child aims for the next double click.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        xdo(at(centreOf(button(choice, "cmdplus"))) << QStringLiteral("click") << QStringLiteral("--repeat")
+                                                     << QStringLiteral("2") << QStringLiteral("--delay")
+                                                     << QStringLiteral("80") << QStringLiteral("1"));
+        QTRY_VERIFY(form("frmbasis"));
+        QWidget *menu = form("frmbasis");
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        xSync();
+        QCOMPARE(visibleForms(), QStringList({"MDIForm2", "frmSplash", "frmbasis"}));
+        click(menu, "Cmdeinde");
+    }
+
+    // Answers typed on a Belgian keyboard's digit row without Shift, and on the keypad with
+    // Num Lock off, count; a letter still brings the message.
+    void belgianKeyboardAndKeypadAnswersCount()
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("be")}), 0);
+        auto restore = qScopeGuard([] { QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); });
+        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
+        QVERIFY(QTest::qWaitForWindowActive(form("frmSplash")));
+        click(form("frmSplash"), "cmdplus");
+        QVERIFY(QTest::qWaitForWindowActive(form("frmbasis")));
+        click(form("frmbasis"), "Cmd100");
+        auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
+        QVERIFY(w);
+        startHeld(w);
+        KeyStates keys(w->txtAntwoord);
+
+        // X key codes by position: the digit row is 10..19 (1..9, 0), the keypad's digits
+        // 79..81, 83..85, 87..89 (7..9, 4..6, 1..3) and 90 (0).
+        auto rowKey = [](int digit) { return digit == 0 ? 19 : 9 + digit; };
+        auto padKey = [](int digit) {
+            static const int codes[] = {90, 87, 88, 89, 83, 84, 85, 79, 80, 81};
+            return codes[digit];
+        };
+        int counted = 0;
+        for (const auto &keyOf : {std::function<int(int)>(rowKey), std::function<int(int)>(padKey)}) {
+            for (int answer = 0; answer < 2; ++answer) {
+                QStringList codes{QStringLiteral("key")};
+                for (const QChar digit : QString::number(w->problem().answer))
+                    codes << QString::number(keyOf(digit.digitValue()));
+                xdo(codes);
+                ++counted;
+                QTRY_COMPARE(w->juist, qint16(counted));
+            }
+        }
+        for (quint32 state : keys.states)
+            QVERIFY2(!(state & 0x10), "Num Lock was on");
+
+        auto watch = testsupport::answerNextMessageBox();
+        xdo({QStringLiteral("key"), QStringLiteral("38")});  // the key right of Caps Lock: a letter
+        QTRY_VERIFY(watch->seen);
+        QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
+        QCOMPARE(w->juist, qint16(counted));
+    }
+
+    // Enter and Space typed out of habit through the last seconds of a drill.
+    void enterAndSpaceAsTheDrillEndsKeepTheRating()
+    {
+        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
+        QVERIFY(QTest::qWaitForWindowActive(form("frmSplash")));
+        click(form("frmSplash"), "cmdmin");
+        QVERIFY(QTest::qWaitForWindowActive(form("frmbasis2")));
+        click(form("frmbasis2"), "Cmd20");
+        auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
+        QVERIFY(w);
+        startHeld(w);
+        while (w->seconden > 2)
+            testsupport::invoke(w, "Tmrchrono_Timer");
+        auto closeMessages = std::make_shared<QTimer>();
+        closeMessages->setInterval(10);
+        QObject::connect(closeMessages.get(), &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        closeMessages->start();
+        // The last three ticks come while the keys are being pressed.
+        w->Tmrchrono->start(150);
+        xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Return"),
+             QStringLiteral("space"), QStringLiteral("KP_Enter"), QStringLiteral("Return"), QStringLiteral("space"),
+             QStringLiteral("Return"), QStringLiteral("space"), QStringLiteral("Return"), QStringLiteral("space"),
+             QStringLiteral("Return"), QStringLiteral("space"), QStringLiteral("Return")});
+        QTRY_VERIFY(!w->drillRunning());
+        xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Return"),
+             QStringLiteral("space"), QStringLiteral("KP_Enter"), QStringLiteral("Return"), QStringLiteral("space")});
+        xSync();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        closeMessages->stop();
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->drillRunning());
+        QVERIFY(w->lblmemo->isVisible());
+        QCOMPARE(FormRegistry::instance().windowInUse(), w);
+        w->Tmrchrono->setInterval(1000);
+        w->tmrval->setInterval(100);
+        click(w, "Cmdstop");
+        QVERIFY(QTest::qWaitForWindowActive(form("frmbasis2")));
+        click(form("frmbasis2"), "Cmdeinde");
     }
 
     void closingTheMainWindowEndsTheProgram()
