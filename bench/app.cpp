@@ -152,7 +152,7 @@ void playScriptedDrill(ExerciseWindow *window)
             QCoreApplication::processEvents();
         }
         if (second % 3 == 0)
-            typeText(window->txtAntwoord, QString::number(window->problem().answer));
+            typeText(window->controls().txtAntwoord, QString::number(window->problem().answer));
         invoke(window, "Tmrchrono_Timer");
         QCoreApplication::processEvents();
     }
@@ -167,12 +167,12 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     QList<qint64> fallTicks;
     QEventLoop loop;
     // Connected after the window's own handlers, so these run right after them.
-    QObject::connect(window->Tmrchrono, &QTimer::timeout, &loop, [&] {
+    QObject::connect(window->controls().Tmrchrono, &QTimer::timeout, &loop, [&] {
         chronoTicks << bench::monotonicNs();
         if (!window->drillRunning())
             loop.quit();
     });
-    QObject::connect(window->tmrval, &QTimer::timeout, &loop, [&] { fallTicks << bench::monotonicNs(); });
+    QObject::connect(window->controls().tmrval, &QTimer::timeout, &loop, [&] { fallTicks << bench::monotonicNs(); });
     if (seconds < 61)
         QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
 
@@ -187,8 +187,8 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     const double wall = double(end - start);
     const double cpu = double(bench::cpuNs() - cpu0);
     const qint64 xcpu1 = bench::processCpuNs(xserverPid);
-    QObject::disconnect(window->Tmrchrono, nullptr, &loop, nullptr);
-    QObject::disconnect(window->tmrval, nullptr, &loop, nullptr);
+    QObject::disconnect(window->controls().Tmrchrono, nullptr, &loop, nullptr);
+    QObject::disconnect(window->controls().tmrval, nullptr, &loop, nullptr);
 
     bench::report("drill_wall_s", wall / 1e9);
     bench::report("drill_cpu_percent", 100.0 * cpu / wall);

@@ -38,8 +38,8 @@ ExerciseWindow *drillWindow(const QString &name)
     if (!window->drillRunning())
         invoke(window, "cmdStart_Click");
     // The benchmark drives the handlers itself; the real timers must not interleave.
-    window->Tmrchrono->setInterval(24 * 3600 * 1000);
-    window->Tmrchrono->start();
+    window->controls().Tmrchrono->setInterval(24 * 3600 * 1000);
+    window->controls().Tmrchrono->start();
     QCoreApplication::processEvents();
     return window;
 }
@@ -66,12 +66,12 @@ void BM_KeystrokeDigit(benchmark::State &state)
     ExerciseWindow *window = drillWindow(QStringLiteral("train90"));
     for (auto _ : state) {
         state.PauseTiming();
-        window->txtAntwoord->clear();
+        window->controls().txtAntwoord->clear();
         const int answer = window->problem().answer;
         const char wrong = answer % 10 == 7 ? '8' : '7';
         state.ResumeTiming();
         // The answers have at least two digits, so one digit never completes one.
-        QTest::keyClick(window->txtAntwoord, wrong);
+        QTest::keyClick(window->controls().txtAntwoord, wrong);
     }
 }
 
@@ -82,10 +82,10 @@ void BM_KeystrokeCorrect(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString answer = QString::number(window->problem().answer);
-        window->txtAntwoord->setText(answer.chopped(1));
+        window->controls().txtAntwoord->setText(answer.chopped(1));
         const QChar last = answer.back();
         state.ResumeTiming();
-        QTest::keyClick(window->txtAntwoord, last.toLatin1());
+        QTest::keyClick(window->controls().txtAntwoord, last.toLatin1());
     }
 }
 
@@ -97,7 +97,7 @@ void BM_TypeAnswer(benchmark::State &state)
     qint64 keystrokes = 0;
     for (auto _ : state) {
         const QString answer = QString::number(window->problem().answer);
-        QTest::keyClicks(window->txtAntwoord, answer);
+        QTest::keyClicks(window->controls().txtAntwoord, answer);
         keystrokes += answer.size();
     }
     state.counters["per_keystroke"] = benchmark::Counter(double(keystrokes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -106,7 +106,7 @@ void BM_TypeAnswer(benchmark::State &state)
 void BM_ChangeHandler(benchmark::State &state)
 {
     ExerciseWindow *window = drillWindow(QStringLiteral("train90"));
-    window->txtAntwoord->clear();
+    window->controls().txtAntwoord->clear();
     for (auto _ : state)
         invoke(window, "txtAntwoord_Change");
 }

@@ -128,7 +128,7 @@ private slots:
         reach("cmdplus", "Cmd50");
         auto *drill = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
         testsupport::invoke(drill, "cmdStart_Click");
-        QTest::keyClicks(drill->txtAntwoord, QString::number(drill->problem().answer));
+        QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
         for (int i = 0; i < 61; ++i)
             testsupport::invoke(drill, "Tmrchrono_Timer");
         QTest::mouseClick(button("train30", "Cmdstop"), Qt::LeftButton);

@@ -1,6 +1,9 @@
 #include "testsupport.h"
 
+#include "drill/answercheck.h"
+#include "drill/drillmodel.h"
 #include "drill/exercisecounter.h"
+#include "drill/windowsettings.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
 #include "platform/controls.h"
@@ -40,7 +43,7 @@ void tick(ExerciseWindow *w, const char *handler, int times = 1)
 // Types the current problem's answer key by key.
 void typeAnswer(ExerciseWindow *w)
 {
-    QTest::keyClicks(w->txtAntwoord, QString::number(w->problem().answer));
+    QTest::keyClicks(w->controls().txtAntwoord, QString::number(w->problem().answer));
 }
 
 QString counterText()
@@ -51,7 +54,7 @@ QString counterText()
 QStringList visiblePencils(ExerciseWindow *w)
 {
     QStringList names;
-    for (Picture *pencil : {w->Imgpotloodrood, w->Imgpotloodgroen, w->Imgpotloodgeel, w->Imgpotloodblauw})
+    for (Picture *pencil : {w->controls().Imgpotloodrood, w->controls().Imgpotloodgroen, w->controls().Imgpotloodgeel, w->controls().Imgpotloodblauw})
         if (pencil->isVisibleTo(w))
             names << pencil->objectName();
     return names;
@@ -74,52 +77,52 @@ private slots:
     void wholeDrillCountsAnswersTypedKeyByKey()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train90"));
-        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+        QTest::mouseClick(w->controls().cmdStart, Qt::LeftButton);
         QVERIFY(w->drillRunning());
-        QVERIFY(w->tmrval->isActive());
-        QVERIFY(!w->Picpaddestoel->isVisibleTo(w));
-        QVERIFY(w->lblvalprobleem->isVisibleTo(w));
-        QVERIFY(!w->cmdStart->isVisibleTo(w));
-        QVERIFY(w->cmdoeifout->isVisibleTo(w));
-        QCOMPARE(w->seconden, qint16(60));
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+        QVERIFY(w->controls().tmrval->isActive());
+        QVERIFY(!w->controls().Picpaddestoel->isVisibleTo(w));
+        QVERIFY(w->controls().lblvalprobleem->isVisibleTo(w));
+        QVERIFY(!w->controls().cmdStart->isVisibleTo(w));
+        QVERIFY(w->controls().cmdoeifout->isVisibleTo(w));
+        QCOMPARE(w->drill().secondsLeft(), qint16(60));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().txtAntwoord));
 
         for (int second = 1; second <= 61; ++second) {
             if (second % 5 == 0) {
                 const QString before = w->problem().displayText;
                 typeAnswer(w);
-                QVERIFY(w->txtAntwoord->text().isEmpty());
+                QVERIFY(w->controls().txtAntwoord->text().isEmpty());
                 QCOMPARE(w->problemTop(), 0.0f);
                 Q_UNUSED(before);
             }
             tick(w, "tmrval_Timer", 3);
             tick(w, "Tmrchrono_Timer");
             if (second == 1)
-                QCOMPARE(w->Lblchrono->text(), QStringLiteral("59"));
+                QCOMPARE(w->controls().Lblchrono->text(), QStringLiteral("59"));
             if (second == 60) {
-                QCOMPARE(w->Lblchrono->text(), QStringLiteral("0"));
+                QCOMPARE(w->controls().Lblchrono->text(), QStringLiteral("0"));
                 QVERIFY(w->drillRunning());
             }
         }
         // Twelve answers: seconds 5, 10, ..., 60.
         QVERIFY(!w->drillRunning());
-        QVERIFY(!w->tmrval->isActive());
-        QCOMPARE(w->juist, qint16(12));
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("12"));
-        QCOMPARE(w->gemaakt, qint16(12));
-        QVERIFY(w->Picpaddestoel->isVisibleTo(w));
-        QVERIFY(!w->lblvalprobleem->isVisibleTo(w));
-        QVERIFY(w->cmdStart->isVisibleTo(w));
-        QVERIFY(w->Cmdstop->isVisibleTo(w));
-        QVERIFY(!w->cmdoeifout->isVisibleTo(w));
-        QVERIFY(!w->txtAntwoord->isEnabled());
-        QCOMPARE(w->lblmemo->text(), QStringLiteral(" Dat is prima"));
+        QVERIFY(!w->controls().tmrval->isActive());
+        QCOMPARE(w->drill().correct(), qint16(12));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("12"));
+        QCOMPARE(w->drill().total(), qint16(12));
+        QVERIFY(w->controls().Picpaddestoel->isVisibleTo(w));
+        QVERIFY(!w->controls().lblvalprobleem->isVisibleTo(w));
+        QVERIFY(w->controls().cmdStart->isVisibleTo(w));
+        QVERIFY(w->controls().Cmdstop->isVisibleTo(w));
+        QVERIFY(!w->controls().cmdoeifout->isVisibleTo(w));
+        QVERIFY(!w->controls().txtAntwoord->isEnabled());
+        QCOMPARE(w->controls().lblmemo->text(), QStringLiteral(" Dat is prima"));
         // The count reaches the choice window only through Stop.
         QCOMPARE(counterText(), QStringLiteral("0"));
-        QTest::mouseClick(w->Cmdstop, Qt::LeftButton);
+        QTest::mouseClick(w->controls().Cmdstop, Qt::LeftButton);
         QCOMPARE(counterText(), QStringLiteral("12"));
         QVERIFY(!w->isVisible());
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
     }
 
     void countRunsOnAcrossWindows()
@@ -148,7 +151,7 @@ private slots:
         QApplication::setActiveWindow(w);
         QCOMPARE(registry().activeForm(), w);
         typeAnswer(w);
-        QCOMPARE(w->gemaakt, qint16(3));
+        QCOMPARE(w->drill().total(), qint16(3));
         tick(w, "Tmrchrono_Timer", 61);
         testsupport::invoke(w, "Cmdstop_Click");
         QCOMPARE(counterText(), QStringLiteral("3"));
@@ -163,13 +166,13 @@ private slots:
         testsupport::invoke(w, "Cmdstop_Click");
         ExerciseCounter::write(40);
         registry().show(QStringLiteral("teleen"));
-        QCOMPARE(w->gemaakt, qint16(40));
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
-        QCOMPARE(w->lblmemo->text(), QStringLiteral(" Dat is te traag"));
-        QVERIFY(w->Imgpotloodrood->isVisibleTo(w));
-        QVERIFY(!w->Cmdstop->isVisibleTo(w));
-        QVERIFY(w->cmdStart->isVisibleTo(w));
-        QVERIFY(w->Picpaddestoel->isVisibleTo(w));
+        QCOMPARE(w->drill().total(), qint16(40));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
+        QCOMPARE(w->controls().lblmemo->text(), QStringLiteral(" Dat is te traag"));
+        QVERIFY(w->controls().Imgpotloodrood->isVisibleTo(w));
+        QVERIFY(!w->controls().Cmdstop->isVisibleTo(w));
+        QVERIFY(w->controls().cmdStart->isVisibleTo(w));
+        QVERIFY(w->controls().Picpaddestoel->isVisibleTo(w));
     }
 
     void secondDrillCountdownText()
@@ -179,12 +182,12 @@ private slots:
         typeAnswer(w);
         tick(w, "Tmrchrono_Timer", 61);
         testsupport::invoke(w, "cmdStart_Click");
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
-        QCOMPARE(w->Lblchrono->text(), QStringLiteral("0"));
-        QVERIFY(!w->lblmemo->isVisibleTo(w));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
+        QCOMPARE(w->controls().Lblchrono->text(), QStringLiteral("0"));
+        QVERIFY(!w->controls().lblmemo->isVisibleTo(w));
         QVERIFY(visiblePencils(w).isEmpty());
         tick(w, "Tmrchrono_Timer");
-        QCOMPARE(w->Lblchrono->text(), QStringLiteral("59"));
+        QCOMPARE(w->controls().Lblchrono->text(), QStringLiteral("59"));
     }
 
     void openingDifferences_data()
@@ -205,57 +208,57 @@ private slots:
         QFETCH(bool, stopStaysOnReopen);
         ExerciseWindow *w = openWindow(window);
         testsupport::invoke(w, "cmdStart_Click");
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("1"));
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("1"));
         tick(w, "Tmrchrono_Timer", 61);
-        QCOMPARE(w->txtAntwoord->text(), QStringLiteral("1"));
+        QCOMPARE(w->controls().txtAntwoord->text(), QStringLiteral("1"));
         testsupport::invoke(w, "Cmdstop_Click");
         registry().show(window);
-        QCOMPARE(w->txtAntwoord->text().isEmpty(), emptiesAnswer);
-        QCOMPARE(w->Cmdstop->isVisibleTo(w), stopStaysOnReopen);
-        QVERIFY(w->cmdStart->isVisibleTo(w));
+        QCOMPARE(w->controls().txtAntwoord->text().isEmpty(), emptiesAnswer);
+        QCOMPARE(w->controls().Cmdstop->isVisibleTo(w), stopStaysOnReopen);
+        QVERIFY(w->controls().cmdStart->isVisibleTo(w));
     }
 
     void hoverTips()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train100"));
-        QVERIFY(!w->lblTip[1]->isVisibleTo(w));
-        QTest::mouseMove(w->cmdStart, QPoint(5, 5));
-        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), w->cmdStart->mapToGlobal(QPointF(6, 6)), Qt::NoButton,
+        QVERIFY(!w->controls().lblTip[1]->isVisibleTo(w));
+        QTest::mouseMove(w->controls().cmdStart, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), w->controls().cmdStart->mapToGlobal(QPointF(6, 6)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w->cmdStart, &move);
-        QVERIFY(w->lblTip[1]->isVisibleTo(w));
-        QVERIFY(w->shpTip[1]->isVisibleTo(w));
-        QCOMPARE(w->lblTip[1]->text(), QStringLiteral("Vul hier zo snel mogelijk de oplossing in"));
+        QApplication::sendEvent(w->controls().cmdStart, &move);
+        QVERIFY(w->controls().lblTip[1]->isVisibleTo(w));
+        QVERIFY(w->controls().shpTip[1]->isVisibleTo(w));
+        QCOMPARE(w->controls().lblTip[1]->text(), QStringLiteral("Vul hier zo snel mogelijk de oplossing in"));
         testsupport::invoke(w, "cmdStart_Click");
-        QApplication::sendEvent(w->cmdoeifout, &move);
-        QCOMPARE(w->lblTip[1]->text(), QStringLiteral("Met een klik wis je een fout antwoord "));
+        QApplication::sendEvent(w->controls().cmdoeifout, &move);
+        QCOMPARE(w->controls().lblTip[1]->text(), QStringLiteral("Met een klik wis je een fout antwoord "));
         tick(w, "Tmrchrono_Timer", 61);
-        QVERIFY(w->lblTip[1]->isVisibleTo(w));
+        QVERIFY(w->controls().lblTip[1]->isVisibleTo(w));
 
         ExerciseWindow *other = openWindow(QStringLiteral("train90"));
         testsupport::invoke(other, "cmdStart_Click");
-        QApplication::sendEvent(other->cmdoeifout, &move);
-        QCOMPARE(other->lblTip[1]->text(), QStringLiteral("Vul hier zo snel mogelijk de oplossing in"));
+        QApplication::sendEvent(other->controls().cmdoeifout, &move);
+        QCOMPARE(other->controls().lblTip[1]->text(), QStringLiteral("Vul hier zo snel mogelijk de oplossing in"));
     }
 
     void clockTicksWriteTimeAndDate()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train30"));
         tick(w, "Timer1_Timer");
-        QVERIFY(w->Lblnu->text() != QStringLiteral("#"));
-        QVERIFY(w->Lblmoment->text().contains(QStringLiteral("  ") + QString::number(QDate::currentDate().year())));
+        QVERIFY(w->controls().Lblnu->text() != QStringLiteral("#"));
+        QVERIFY(w->controls().Lblmoment->text().contains(QStringLiteral("  ") + QString::number(QDate::currentDate().year())));
     }
 
     void hiddenClockRestsAndCatchesUpWhenShown()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train30"));
-        QVERIFY(w->Timer1->isActive());
-        QCOMPARE(w->Lblnu->text(), QStringLiteral("#"));
+        QVERIFY(w->controls().Timer1->isActive());
+        QCOMPARE(w->controls().Lblnu->text(), QStringLiteral("#"));
         testsupport::invoke(w, "Cmdstop_Click");
-        QVERIFY(!w->Timer1->isActive());
+        QVERIFY(!w->controls().Timer1->isActive());
         registry().show(QStringLiteral("train30"));
-        QVERIFY(w->Timer1->isActive());
-        QVERIFY(w->Lblnu->text() != QStringLiteral("#"));
+        QVERIFY(w->controls().Timer1->isActive());
+        QVERIFY(w->controls().Lblnu->text() != QStringLiteral("#"));
     }
 
     void fallReplacesTheProblemAtTheFloor_data()
@@ -272,16 +275,16 @@ private slots:
         QFETCH(int, step);
         ExerciseWindow *w = openWindow(window);
         testsupport::invoke(w, "cmdStart_Click");
-        const int labelHeight = w->lblvalprobleem->height() * twips::perPixel;
+        const int labelHeight = w->controls().lblvalprobleem->height() * twips::perPixel;
         const int ticksToFloor = (w->pictureInnerHeight() - labelHeight) / step;
         tick(w, "tmrval_Timer", ticksToFloor);
         QCOMPARE(w->problemTop(), float(ticksToFloor * step));
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("0"));
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("0"));
         tick(w, "tmrval_Timer");
         QCOMPARE(w->problemTop(), 0.0f);
-        QVERIFY(w->txtAntwoord->text().isEmpty());
-        QCOMPARE(w->juist, qint16(0));
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
+        QVERIFY(w->controls().txtAntwoord->text().isEmpty());
+        QCOMPARE(w->drill().correct(), qint16(0));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
     }
 
     void typingCountsOnlyWhenTheWholeAnswerIsThere()
@@ -293,17 +296,17 @@ private slots:
         source.setValues({0.8, 0.35, 0.5, 0.0, 0.0, 0.9, 0.5, 0.5, 0.5});
         testsupport::invoke(w, "cmdStart_Click");
         QCOMPARE(w->problem().answer, qint16(8400));
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("840"));
-        QCOMPARE(w->juist, qint16(0));
-        QCOMPARE(w->txtAntwoord->text(), QStringLiteral("840"));
-        QTest::keyClick(w->txtAntwoord, Qt::Key_0);
-        QCOMPARE(w->juist, qint16(1));
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("1"));
-        QCOMPARE(w->gemaakt, qint16(1));
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("840"));
+        QCOMPARE(w->drill().correct(), qint16(0));
+        QCOMPARE(w->controls().txtAntwoord->text(), QStringLiteral("840"));
+        QTest::keyClick(w->controls().txtAntwoord, Qt::Key_0);
+        QCOMPARE(w->drill().correct(), qint16(1));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("1"));
+        QCOMPARE(w->drill().total(), qint16(1));
         QCOMPARE(w->problem().answer, qint16(1100));
-        QVERIFY(w->txtAntwoord->text().isEmpty());
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("01100"));
-        QCOMPARE(w->juist, qint16(2));
+        QVERIFY(w->controls().txtAntwoord->text().isEmpty());
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("01100"));
+        QCOMPARE(w->drill().correct(), qint16(2));
         w->setRandomSource(nullptr);
     }
 
@@ -311,25 +314,25 @@ private slots:
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train70"));
         testsupport::invoke(w, "cmdStart_Click");
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("123"));
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("123"));
         const qint16 answerBefore = w->problem().answer;
         auto watch = testsupport::answerNextMessageBox();
-        QTest::keyClick(w->txtAntwoord, Qt::Key_A);
+        QTest::keyClick(w->controls().txtAntwoord, Qt::Key_A);
         QVERIFY(watch->seen);
         QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
         QCOMPARE(watch->title, QStringLiteral("Let eens op !!"));
         QCOMPARE(watch->icon, QMessageBox::Information);
         QCOMPARE(watch->buttons, 1);
-        QVERIFY(w->txtAntwoord->text().isEmpty());
+        QVERIFY(w->controls().txtAntwoord->text().isEmpty());
         QCOMPARE(w->problem().answer, answerBefore);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().txtAntwoord));
     }
 
     void drillGoesOnWhileTheMessageIsOpen()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("mintrain30"));
         testsupport::invoke(w, "cmdStart_Click");
-        const int ticksToFloor = (w->pictureInnerHeight() - w->lblvalprobleem->height() * twips::perPixel) / 20 + 1;
+        const int ticksToFloor = (w->pictureInnerHeight() - w->controls().lblvalprobleem->height() * twips::perPixel) / 20 + 1;
         float topWhileOpen = -1;
         auto watch = testsupport::answerNextMessageBox([&] {
             tick(w, "tmrval_Timer", 5);
@@ -338,23 +341,88 @@ private slots:
             // The whole countdown runs out while the message is still open.
             tick(w, "Tmrchrono_Timer", 61);
         });
-        QTest::keyClick(w->txtAntwoord, Qt::Key_Minus);
+        QTest::keyClick(w->controls().txtAntwoord, Qt::Key_Minus);
         QVERIFY(watch->seen);
         QCOMPARE(topWhileOpen, 100.0f);
         QVERIFY(!w->drillRunning());
-        QVERIFY(!w->txtAntwoord->isEnabled());
-        QVERIFY(w->txtAntwoord->text().isEmpty());
-        QCOMPARE(w->lblmemo->text(), QStringLiteral(" Dat is te traag"));
+        QVERIFY(!w->controls().txtAntwoord->isEnabled());
+        QVERIFY(w->controls().txtAntwoord->text().isEmpty());
+        QCOMPARE(w->controls().lblmemo->text(), QStringLiteral(" Dat is te traag"));
     }
 
     void oopsButtonEmptiesTheBoxAndKeepsTheFocus()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train80"));
         testsupport::invoke(w, "cmdStart_Click");
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("12"));
-        QTest::mouseClick(w->cmdoeifout, Qt::LeftButton);
-        QVERIFY(w->txtAntwoord->text().isEmpty());
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("12"));
+        QTest::mouseClick(w->controls().cmdoeifout, Qt::LeftButton);
+        QVERIFY(w->controls().txtAntwoord->text().isEmpty());
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().txtAntwoord));
+    }
+
+    // ---- The drill's rules, on the model alone ---------------------------------------------
+
+    // Two drills with answers in one window: each starts from nothing.
+    void everyStartBeginsFromNothing()
+    {
+        const kinds::ExerciseKind *kind = kinds::findByWindow(u"train90");
+        DrillModel drill(*kind, *findWindowSettings(QStringLiteral("train90")));
+        drill.setArea(5700, 4260, 495);
+        QSignalSpy ended(&drill, &DrillModel::ended);
+        for (int round = 0; round < 2; ++round) {
+            drill.start();
+            QCOMPARE(drill.correct(), qint16(0));
+            QCOMPARE(drill.secondsLeft(), qint16(60));
+            for (int i = 0; i < 3 + round; ++i)
+                QVERIFY(drill.answer(QString::number(drill.problem().answer)).correct);
+            QCOMPARE(drill.correct(), qint16(3 + round));
+            for (int tick = 0; tick < 60; ++tick)
+                drill.tick();
+            QVERIFY(drill.running());
+            drill.tick();
+            QVERIFY(!drill.running());
+            QCOMPARE(ended.count(), round + 1);
+        }
+        QCOMPARE(drill.total(), qint16(7));
+    }
+
+    // What one change of the answer box means, for a problem whose answer is 8400.
+    void answerRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("correct");
+        QTest::newRow("the answer") << "8400" << true << false << true;
+        QTest::newRow("leading zeros") << "008400" << true << false << true;
+        QTest::newRow("blanks around") << " 8400 " << true << false << true;
+        QTest::newRow("plus sign") << "+8400" << true << false << true;
+        // The system's own decimal separator, as the number parse reads it.
+        const QString point = QLocale::system().decimalPoint();
+        QTest::newRow("decimal zero") << "8400" + point + "0" << true << false << true;
+        QTest::newRow("exponent") << "84e2" << true << false << true;
+        QTest::newRow("part of it") << "840" << true << false << false;
+        QTest::newRow("negative") << "-8400" << true << false << false;
+        QTest::newRow("decimal") << "8400" + point + "5" << true << false << false;
+        QTest::newRow("16 bits wrapped") << QString::number(8400 + 65536) << true << false << false;
+        QTest::newRow("beyond 32 bits") << QString::number(8400 + (qint64(1) << 32)) << true << false << false;
+        QTest::newRow("huge") << QString(400, u'9') << true << false << false;
+        QTest::newRow("empty") << "" << true << false << false;
+        QTest::newRow("blanks only") << "   " << true << true << false;
+        QTest::newRow("letter") << "84a" << true << true << false;
+        QTest::newRow("before the drill") << "8400" << false << false << false;
+        QTest::newRow("letter before the drill") << "x" << false << true << false;
+    }
+
+    void answerRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, running);
+        QFETCH(bool, refuse);
+        QFETCH(bool, correct);
+        const AnswerCheck check = checkAnswer(text, 8400, running);
+        QCOMPARE(check.refuse, refuse);
+        QCOMPARE(check.correct, correct);
     }
 
     // Enter, Space or a held key as the drill ends: the child stays on the rating.
@@ -374,8 +442,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, held);
         ExerciseWindow *w = openWindow(QStringLiteral("train40"));
-        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->txtAntwoord));
+        QTest::mouseClick(w->controls().cmdStart, Qt::LeftButton);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().txtAntwoord));
         tick(w, "Tmrchrono_Timer", 61);
         QVERIFY(!w->drillRunning());
         QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w));
@@ -387,13 +455,13 @@ private slots:
         QApplication::sendEvent(w->focusWidget(), &release);
         QVERIFY(w->isVisible());
         QVERIFY(!w->drillRunning());
-        QVERIFY(w->lblmemo->isVisibleTo(w));
+        QVERIFY(w->controls().lblmemo->isVisibleTo(w));
         // Start and Stop are one Tab away, forwards and backwards.
         QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->cmdStart));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().cmdStart));
         w->setFocus();
         QTest::keyClick(w->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->Cmdstop));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().Cmdstop));
     }
 
     // The answer typed on a Belgian keyboard's digit row without Shift, as the window system
@@ -410,17 +478,17 @@ private slots:
                 const quint32 code = digit == u'0' ? 19 : 9 + quint32(digit.digitValue());
                 const QString symbol = be->levels(code, 0).plain;
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, code, 0, 0, symbol);
-                QApplication::sendEvent(w->txtAntwoord, &press);
+                QApplication::sendEvent(w->controls().txtAntwoord, &press);
             }
         };
         auto watch = testsupport::answerNextMessageBox();
         typeOnDigitRow(QString::number(w->problem().answer));
         typeOnDigitRow(QString::number(w->problem().answer));
-        QCOMPARE(w->juist, qint16(2));
+        QCOMPARE(w->drill().correct(), qint16(2));
         QVERIFY(!watch->seen);
         // A letter still brings the message.
         QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 24, 0, 0, QStringLiteral("a"));
-        QApplication::sendEvent(w->txtAntwoord, &letter);
+        QApplication::sendEvent(w->controls().txtAntwoord, &letter);
         QVERIFY(watch->seen);
         QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
         keyboard::setKeymapForTesting(nullptr);
@@ -430,15 +498,15 @@ private slots:
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train30"));
         QCOMPARE(w->problem().answer, qint16(0));
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("0"));
-        QCOMPARE(w->juist, qint16(0));
-        QCOMPARE(w->gemaakt, qint16(0));
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
-        QVERIFY(!w->tmrval->isActive());
-        QVERIFY(!w->lblvalprobleem->isVisibleTo(w));
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("0"));
+        QCOMPARE(w->drill().correct(), qint16(0));
+        QCOMPARE(w->drill().total(), qint16(0));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
+        QVERIFY(!w->controls().tmrval->isActive());
+        QVERIFY(!w->controls().lblvalprobleem->isVisibleTo(w));
         // Letters still get their message.
         auto watch = testsupport::answerNextMessageBox();
-        QTest::keyClicks(w->txtAntwoord, QStringLiteral("x"));
+        QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("x"));
         QVERIFY(watch->seen);
     }
 
@@ -448,12 +516,12 @@ private slots:
         ExerciseCounter::write(32766);
         ExerciseWindow *w = openWindow(QStringLiteral("frmtene"));
         testsupport::invoke(w, "cmdStart_Click");
-        w->juist = 32766;
+        w->drill().setCorrect(32766);
         typeAnswer(w);
         typeAnswer(w);
-        QCOMPARE(w->juist, qint16(32767));
-        QCOMPARE(w->gemaakt, qint16(32767));
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("32767"));
+        QCOMPARE(w->drill().correct(), qint16(32767));
+        QCOMPARE(w->drill().total(), qint16(32767));
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("32767"));
         tick(w, "Tmrchrono_Timer", 61);
         testsupport::invoke(w, "Cmdstop_Click");
         QCOMPARE(counterText(), QStringLiteral("32767"));
@@ -531,22 +599,21 @@ private slots:
         QFETCH(QStringList, visible);
         ExerciseWindow *w = openWindow(window);
         testsupport::invoke(w, "cmdStart_Click");
-        w->juist = qint16(count);
-        w->Lbltotaal->setText(QString::number(count));
+        w->drill().setCorrect(qint16(count));
         tick(w, "Tmrchrono_Timer", 61);
 
-        QCOMPARE(w->lblmemo->text(), message);
-        QVERIFY(w->lblmemo->isVisibleTo(w));
+        QCOMPARE(w->controls().lblmemo->text(), message);
+        QVERIFY(w->controls().lblmemo->isVisibleTo(w));
         QCOMPARE(visiblePencils(w), visible);
         QCOMPARE(visible.first(), seen);   // the top of the pile, red > green > yellow > blue
         const Pencil pencil = seen == QLatin1String("Imgpotloodrood")    ? Pencil::Red
                               : seen == QLatin1String("Imgpotloodgroen") ? Pencil::Green
                               : seen == QLatin1String("Imgpotloodgeel")  ? Pencil::Yellow
                                                                          : Pencil::Blue;
-        QCOMPARE(w->lblmemo->palette().color(QPalette::Window), pencilBackground(pencil));
-        QCOMPARE(w->lblmemo->palette().color(QPalette::WindowText), pencilText(pencil));
-        QCOMPARE(int(w->juist), count);
-        QCOMPARE(w->seconden, qint16(0));
+        QCOMPARE(w->controls().lblmemo->palette().color(QPalette::Window), pencilBackground(pencil));
+        QCOMPARE(w->controls().lblmemo->palette().color(QPalette::WindowText), pencilText(pencil));
+        QCOMPARE(int(w->drill().correct()), count);
+        QCOMPARE(w->drill().secondsLeft(), qint16(0));
     }
 
     void drawProblemContract_data()
@@ -565,23 +632,23 @@ private slots:
         QFETCH(QString, window);
         QFETCH(bool, switchesTimerOn);
         ExerciseWindow *w = openWindow(window);
-        w->txtAntwoord->setText(QStringLiteral("12"));
-        w->seconden = 33;
-        w->juist = 4;
-        w->gemaakt = 5;
-        QVERIFY(!w->tmrval->isActive());
+        w->controls().txtAntwoord->setText(QStringLiteral("12"));
+        const qint16 seconds = w->drill().secondsLeft();
+        w->drill().setCorrect(4);
+        w->drill().setTotal(5);
+        QVERIFY(!w->controls().tmrval->isActive());
         w->drawProblem();
-        QCOMPARE(w->tmrval->isActive(), switchesTimerOn);
-        QVERIFY(w->txtAntwoord->text().isEmpty());
-        QVERIFY(w->lblvalprobleem->isVisibleTo(w));
-        QCOMPARE(w->lblvalprobleem->y(), 0);
-        QCOMPARE(w->lblvalprobleem->text(), w->problem().displayText);
-        QVERIFY(w->lblvalprobleem->x() >= 0);
-        QVERIFY(w->lblvalprobleem->geometry().right() < w->pictureArea->width());
-        QCOMPARE(w->seconden, qint16(33));
-        QCOMPARE(w->juist, qint16(4));
-        QCOMPARE(w->gemaakt, qint16(5));
-        w->tmrval->stop();
+        QCOMPARE(w->controls().tmrval->isActive(), switchesTimerOn);
+        QVERIFY(w->controls().txtAntwoord->text().isEmpty());
+        QVERIFY(w->controls().lblvalprobleem->isVisibleTo(w));
+        QCOMPARE(w->controls().lblvalprobleem->y(), 0);
+        QCOMPARE(w->controls().lblvalprobleem->text(), w->problem().displayText);
+        QVERIFY(w->controls().lblvalprobleem->x() >= 0);
+        QVERIFY(w->controls().lblvalprobleem->geometry().right() < w->controls().pictureArea->width());
+        QCOMPARE(w->drill().secondsLeft(), seconds);
+        QCOMPARE(w->drill().correct(), qint16(4));
+        QCOMPARE(w->drill().total(), qint16(5));
+        w->controls().tmrval->stop();
     }
 
     void placementUsesTheLastDraw()
@@ -592,9 +659,9 @@ private slots:
         w->drawProblem();
         const float expected = float(w->pictureInnerWidth() - 3255) * 0.75f;
         QCOMPARE(w->problemLeft(), expected);
-        QCOMPARE(w->lblvalprobleem->x(), twips::edge(expected));
+        QCOMPARE(w->controls().lblvalprobleem->x(), twips::edge(expected));
         w->setRandomSource(nullptr);
-        w->tmrval->stop();
+        w->controls().tmrval->stop();
     }
 };
 

@@ -203,6 +203,19 @@ private slots:
         QCOMPARE(FormRegistry::instance().activeForm(), choice);
     }
 
+    // The child drags the welcome window away, clicks the main window, then the welcome
+    // window again: it is back in the middle.
+    void welcomeWindowRecentresWhenActivatedAgain()
+    {
+        QWidget *main = testsupport::form("MDIForm2");
+        QWidget *welcome = testsupport::form("frmrozazoda1");
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        welcome->move(welcome->pos() + QPoint(70, 30));
+        welcome->activateWindow();
+        QTRY_COMPARE(FormRegistry::instance().activeForm(), welcome);
+        QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
+    }
+
     void menuItemWhileChoiceIsShownRecentresIt()
     {
         QWidget *main = testsupport::form("MDIForm2");
@@ -247,27 +260,27 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("DHT + DHT"));
         QCOMPARE(w->client()->size(), twips::size(10185, 6255));
-        QVERIFY(w->Picpaddestoel->isVisible());
-        QVERIFY(!w->lblvalprobleem->isVisible());
-        QCOMPARE(w->lblvalprobleem->text(), QStringLiteral(" "));
-        QVERIFY(w->cmdStart->isVisible());
-        QVERIFY(!w->Cmdstop->isVisible());
-        QVERIFY(!w->cmdoeifout->isVisible());
-        QCOMPARE(w->Lbltotaal->text(), QStringLiteral("0"));
-        QCOMPARE(w->Lblchrono->text(), QStringLiteral("60"));
-        QCOMPARE(w->Lblnu->text(), QStringLiteral("#"));
-        QCOMPARE(w->Lblmoment->text(), QStringLiteral("#"));
-        QVERIFY(w->txtAntwoord->isEnabled());
-        QVERIFY(w->txtAntwoord->text().isEmpty());
-        QVERIFY(!w->lblmemo->isVisible());
-        QVERIFY(!w->Imgpotloodrood->isVisible());
-        QVERIFY(!w->Tmrchrono->isActive());
-        QVERIFY(!w->tmrval->isActive());
-        QVERIFY(w->Timer1->isActive());
-        QCOMPARE(w->Timer1->interval(), 1000);
-        QCOMPARE(w->tmrval->interval(), 100);
-        QCOMPARE(w->tmrval->timerType(), Qt::PreciseTimer);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->cmdStart));
+        QVERIFY(w->controls().Picpaddestoel->isVisible());
+        QVERIFY(!w->controls().lblvalprobleem->isVisible());
+        QCOMPARE(w->controls().lblvalprobleem->text(), QStringLiteral(" "));
+        QVERIFY(w->controls().cmdStart->isVisible());
+        QVERIFY(!w->controls().Cmdstop->isVisible());
+        QVERIFY(!w->controls().cmdoeifout->isVisible());
+        QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
+        QCOMPARE(w->controls().Lblchrono->text(), QStringLiteral("60"));
+        QCOMPARE(w->controls().Lblnu->text(), QStringLiteral("#"));
+        QCOMPARE(w->controls().Lblmoment->text(), QStringLiteral("#"));
+        QVERIFY(w->controls().txtAntwoord->isEnabled());
+        QVERIFY(w->controls().txtAntwoord->text().isEmpty());
+        QVERIFY(!w->controls().lblmemo->isVisible());
+        QVERIFY(!w->controls().Imgpotloodrood->isVisible());
+        QVERIFY(!w->controls().Tmrchrono->isActive());
+        QVERIFY(!w->controls().tmrval->isActive());
+        QVERIFY(w->controls().Timer1->isActive());
+        QCOMPARE(w->controls().Timer1->interval(), 1000);
+        QCOMPARE(w->controls().tmrval->interval(), 100);
+        QCOMPARE(w->controls().tmrval->timerType(), Qt::PreciseTimer);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().cmdStart));
         QCOMPARE(w->problem().answer, qint16(0));
     }
 
@@ -292,11 +305,11 @@ private slots:
         FormRegistry::instance().show(QStringLiteral("frmSplash"));
         FormRegistry::instance().show(window);
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().loaded(window));
-        QCOMPARE(w->Label2->pos(), twips::point(label2.x(), label2.y()));
-        QCOMPARE(w->Frame1->x(), twips::edge(frame1Left));
-        QCOMPARE(w->txtAntwoord->y(), twips::edge(answerTop));
+        QCOMPARE(w->controls().Label2->pos(), twips::point(label2.x(), label2.y()));
+        QCOMPARE(w->controls().Frame1->x(), twips::edge(frame1Left));
+        QCOMPARE(w->controls().txtAntwoord->y(), twips::edge(answerTop));
         // The pencils and their message move with the column.
-        QCOMPARE(w->lblmemo->pos() - w->Imgpotloodblauw->pos(), QPoint(48, 12));
+        QCOMPARE(w->controls().lblmemo->pos() - w->controls().Imgpotloodblauw->pos(), QPoint(48, 12));
     }
 
     void singleDifferences()
@@ -309,10 +322,10 @@ private slots:
         auto *mintrain60 = qobject_cast<ExerciseWindow *>(testsupport::form("mintrain60"));
         auto *mintrain90 = qobject_cast<ExerciseWindow *>(testsupport::form("mintrain90"));
         auto *frmminde = qobject_cast<ExerciseWindow *>(testsupport::form("frmminde"));
-        QCOMPARE(teleen->cmdStart->x(), twips::edge(4920));
-        QCOMPARE(mintrain60->cmdStart->background(), QColor(255, 0, 255));
-        QCOMPARE(mintrain90->cmdoeifout->pos(), twips::point(3840, 5280));
-        QCOMPARE(frmminde->Picpaddestoel->width(), twips::size(5655, 1).width());
+        QCOMPARE(teleen->controls().cmdStart->x(), twips::edge(4920));
+        QCOMPARE(mintrain60->controls().cmdStart->background(), QColor(255, 0, 255));
+        QCOMPARE(mintrain90->controls().cmdoeifout->pos(), twips::point(3840, 5280));
+        QCOMPARE(frmminde->controls().Picpaddestoel->width(), twips::size(5655, 1).width());
         QCOMPARE(frmminde->windowTitle(), QStringLiteral("D - D"));
     }
 
@@ -337,7 +350,7 @@ private slots:
         for (const QString &name : visible)
             w->findChild<QWidget *>(name)->show();
         // A point on the pencil's body, beside the message.
-        const QPoint body = w->Imgpotloodblauw->geometry().topLeft() + QPoint(30 + 20, 20);
+        const QPoint body = w->controls().Imgpotloodblauw->geometry().topLeft() + QPoint(30 + 20, 20);
         const QImage image = w->client()->grab().toImage();
         QCOMPARE(QColor(image.pixel(body * image.devicePixelRatio())), seen);
     }
@@ -347,13 +360,13 @@ private slots:
         FormRegistry::instance().show(QStringLiteral("frmSplash"));
         FormRegistry::instance().show(QStringLiteral("train30"));
         auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
-        w->lblvalprobleem->setText(QStringLiteral("8888 + 8888 = ?"));
-        w->lblvalprobleem->show();
-        const QImage image = w->pictureArea->grab().toImage();
+        w->controls().lblvalprobleem->setText(QStringLiteral("8888 + 8888 = ?"));
+        w->controls().lblvalprobleem->show();
+        const QImage image = w->controls().pictureArea->grab().toImage();
         // No white problem text shows through the start picture's white... so compare
         // with the picture alone.
-        w->lblvalprobleem->hide();
-        QCOMPARE(w->pictureArea->grab().toImage(), image);
+        w->controls().lblvalprobleem->hide();
+        QCOMPARE(w->controls().pictureArea->grab().toImage(), image);
     }
 
     void clockTexts()

@@ -19,7 +19,22 @@ namespace {
 class FixedClockSource : public RandomSource
 {
 public:
-    void reseed(double) override { RandomSource::reseed(43200.25); }
+    void reseed(double) override
+    {
+        m_draws = 0;
+        RandomSource::reseed(43200.25);
+    }
+    // A redraw that can never meet its rule (a digit left out of the redrawn set) would
+    // loop for ever; a problem needs a few hundred draws at most.
+    double next() override
+    {
+        if (++m_draws > 100000)
+            qFatal("FixedClockSource: a problem took 100000 draws; its redraw never meets the rule");
+        return RandomSource::next();
+    }
+
+private:
+    int m_draws = 0;
 };
 
 // A scripted source that also records the order of reseeds and draws.

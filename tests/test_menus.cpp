@@ -444,14 +444,14 @@ private slots:
         auto drill = [&](const QString &window, int answers) {
             auto *exercise = qobject_cast<ExerciseWindow *>(registry().loaded(window));
             QVERIFY(exercise);
-            QTest::mouseClick(exercise->cmdStart, Qt::LeftButton);
+            QTest::mouseClick(exercise->controls().cmdStart, Qt::LeftButton);
             for (int i = 0; i < answers; ++i)
-                QTest::keyClicks(exercise->txtAntwoord, QString::number(exercise->problem().answer));
+                QTest::keyClicks(exercise->controls().txtAntwoord, QString::number(exercise->problem().answer));
             for (int tick = 0; tick <= 60; ++tick)
                 testsupport::invoke(exercise, "Tmrchrono_Timer");
             QVERIFY(!exercise->drillRunning());
-            QVERIFY(exercise->Cmdstop->isVisible());
-            QTest::mouseClick(exercise->Cmdstop, Qt::LeftButton);
+            QVERIFY(exercise->controls().Cmdstop->isVisible());
+            QTest::mouseClick(exercise->controls().Cmdstop, Qt::LeftButton);
         };
 
         testsupport::startProgram();

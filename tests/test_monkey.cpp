@@ -273,7 +273,7 @@ private:
         m_action = QStringLiteral("click %1 on %2").arg(button->objectName(), button->window()->objectName());
         ++m_tally.clicks;
         auto *drill = qobject_cast<ExerciseWindow *>(button->window());
-        const bool start = drill && button == static_cast<QAbstractButton *>(drill->cmdStart);
+        const bool start = drill && button == static_cast<QAbstractButton *>(drill->controls().cmdStart);
         observe([&] { QTest::mouseClick(button, Qt::LeftButton); }, drill, start);
         if (start)
             ++m_tally.drillsStarted;
@@ -292,7 +292,7 @@ private:
         ++m_tally.doubleClicks;
         const QStringList before = visibleNames();
         auto *drill = qobject_cast<ExerciseWindow *>(first->window());
-        const bool start = drill && first == static_cast<QAbstractButton *>(drill->cmdStart);
+        const bool start = drill && first == static_cast<QAbstractButton *>(drill->controls().cmdStart);
         m_clickTime += 100000;
         observe(
             [&] {
@@ -404,7 +404,7 @@ private:
         if (!target)
             return;
         auto *drill = qobject_cast<ExerciseWindow *>(target->window());
-        const bool answerBox = drill && target == drill->txtAntwoord;
+        const bool answerBox = drill && target == drill->controls().txtAntwoord;
         // Half the time a running drill gets its right answer, sometimes with leading zeros.
         QString text;
         if (answerBox && drill->drillRunning() && below(2) == 0)
@@ -437,8 +437,8 @@ private:
         m_action = QStringLiteral("paste %1 characters into %2 on %3").arg(length).arg(target->objectName(), target->window()->objectName());
         ++m_tally.pastes;
         auto *drill = qobject_cast<ExerciseWindow *>(target->window());
-        if (drill && target == drill->txtAntwoord)
-            typeIntoAnswer(drill, text, [&] { drill->txtAntwoord->insert(text); });
+        if (drill && target == drill->controls().txtAntwoord)
+            typeIntoAnswer(drill, text, [&] { drill->controls().txtAntwoord->insert(text); });
         else if (auto *edit = qobject_cast<QLineEdit *>(target))
             edit->insert(text);
         else if (auto *box = qobject_cast<QPlainTextEdit *>(target))
@@ -449,15 +449,15 @@ private:
     // in a running drill, and never bring the message.
     void typeIntoAnswer(ExerciseWindow *drill, const QString &added, const std::function<void()> &keys)
     {
-        QLineEdit *box = drill->txtAntwoord;
+        QLineEdit *box = drill->controls().txtAntwoord;
         box->end(false);
         const QString expected = (box->text() + added).left(box->maxLength());
         const bool running = drill->drillRunning();
         const qint16 answer = drill->problem().answer;
         const int messagesBefore = m_messagesSeen;
-        const qint16 before = drill->juist;
+        const qint16 before = drill->drill().correct();
         observe(keys, drill, false);
-        const int counted = drill->juist - before;
+        const int counted = drill->drill().correct() - before;
         if (digitsOnly(expected)) {
             const bool shouldCount = running && sameNumber(expected, answer);
             if (counted != (shouldCount ? 1 : 0))
@@ -475,14 +475,14 @@ private:
     {
         QHash<ExerciseWindow *, qint16> before;
         for (ExerciseWindow *w : exerciseWindows())
-            before.insert(w, w->juist);
+            before.insert(w, w->drill().correct());
         action();
         for (ExerciseWindow *w : exerciseWindows()) {
             if (start && w == starting && w->drillRunning()) {
-                m_juist[w] = w->juist;  // a new drill starts from nothing
+                m_juist[w] = w->drill().correct();  // a new drill starts from nothing
                 continue;
             }
-            const int delta = w->juist - before.value(w, w->juist);
+            const int delta = w->drill().correct() - before.value(w, w->drill().correct());
             if (delta < 0) {
                 m_failure = QStringLiteral("%1 lost answers").arg(w->objectName());
                 continue;
@@ -607,15 +607,15 @@ private:
         const qint64 expected = qMin<qint64>(m_total, 32767);
         ExerciseWindow *inUse = nullptr;
         for (ExerciseWindow *w : exerciseWindows()) {
-            if (w->juist != m_juist.value(w))
-                return QStringLiteral("%1 has juist %2, counted %3").arg(w->objectName()).arg(w->juist).arg(m_juist.value(w));
-            if (w->drillRunning() && w->Lbltotaal->text() != QString::number(w->juist))
-                return QStringLiteral("%1 shows %2 for juist %3").arg(w->objectName(), w->Lbltotaal->text()).arg(w->juist);
+            if (w->drill().correct() != m_juist.value(w))
+                return QStringLiteral("%1 has juist %2, counted %3").arg(w->objectName()).arg(w->drill().correct()).arg(m_juist.value(w));
+            if (w->drillRunning() && w->controls().Lbltotaal->text() != QString::number(w->drill().correct()))
+                return QStringLiteral("%1 shows %2 for juist %3").arg(w->objectName(), w->controls().Lbltotaal->text()).arg(w->drill().correct());
             if (w->isVisible())
                 inUse = w;
         }
-        if (inUse && inUse->gemaakt != expected)
-            return QStringLiteral("%1 holds gemaakt %2 after %3 answers").arg(inUse->objectName()).arg(inUse->gemaakt).arg(m_total);
+        if (inUse && inUse->drill().total() != expected)
+            return QStringLiteral("%1 holds gemaakt %2 after %3 answers").arg(inUse->objectName()).arg(inUse->drill().total()).arg(m_total);
         if (QLabel *counter = ExerciseCounter::label()) {
             if (!digitsOnly(counter->text()))
                 return QStringLiteral("the counter shows \"%1\"").arg(counter->text());

@@ -40,13 +40,15 @@ qint64 heapInUseKb()
 // One drill as the child plays it: start, three answers typed, the minute ticked away, stop.
 void playDrill(const QString &name)
 {
+    // As the menu button does: the drill is the window in use.
+    registry().setWindowInUse(name);
     registry().show(name);
     auto *w = qobject_cast<ExerciseWindow *>(registry().loaded(name));
     testsupport::invoke(w, "cmdStart_Click");
     for (int answer = 0; answer < 3; ++answer) {
         for (int fall = 0; fall < 5; ++fall)
             testsupport::invoke(w, "tmrval_Timer");
-        QTest::keyClicks(w->txtAntwoord, QString::number(w->problem().answer));
+        QTest::keyClicks(w->controls().txtAntwoord, QString::number(w->problem().answer));
     }
     for (int second = 0; second < 61; ++second)
         testsupport::invoke(w, "Tmrchrono_Timer");

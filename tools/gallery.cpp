@@ -99,24 +99,23 @@ int main(int argc, char *argv[])
 
     auto *exercise = qobject_cast<ExerciseWindow *>(show("train90"));
     save(exercise, QStringLiteral("exercise-fresh"));
-    hover(exercise->cmdStart);
+    hover(exercise->controls().cmdStart);
     invoke(exercise, "cmdStart_Click");
     for (int i = 0; i < 70; ++i)
         invoke(exercise, "tmrval_Timer");
     for (int i = 0; i < 23; ++i)
         invoke(exercise, "Tmrchrono_Timer");
     invoke(exercise, "Timer1_Timer");
-    exercise->juist = 9;
-    exercise->Lbltotaal->setText(QStringLiteral("9"));
-    QTest::keyClicks(exercise->txtAntwoord, QStringLiteral("93"));
+    exercise->drill().setCorrect(9);
+    exercise->controls().Lbltotaal->setText(QStringLiteral("9"));
+    QTest::keyClicks(exercise->controls().txtAntwoord, QStringLiteral("93"));
     save(exercise, QStringLiteral("exercise-running"));
 
     const struct { int count; const char *name; } endings[] = {
         {3, "exercise-ended-red"}, {8, "exercise-ended-yellow"}, {14, "exercise-ended-blue"}, {22, "exercise-ended-green"}};
     for (const auto &ending : endings) {
         invoke(exercise, "cmdStart_Click");
-        exercise->juist = qint16(ending.count);
-        exercise->Lbltotaal->setText(QString::number(ending.count));
+        exercise->drill().setCorrect(qint16(ending.count));
         for (int i = 0; i < 61; ++i)
             invoke(exercise, "Tmrchrono_Timer");
         save(exercise, QString::fromLatin1(ending.name));

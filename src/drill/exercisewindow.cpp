@@ -1,6 +1,5 @@
 #include "drill/exercisewindow.h"
 
-#include "drill/answercheck.h"
 #include "drill/exercisecounter.h"
 #include "platform/centre.h"
 #include "platform/clocktext.h"
@@ -9,7 +8,6 @@
 #include "platform/formregistry.h"
 #include "platform/keyboard.h"
 #include "platform/messagebox.h"
-#include "platform/numberparse.h"
 #include "platform/picture.h"
 #include "platform/randomsource.h"
 #include "platform/twips.h"
@@ -68,22 +66,30 @@ ExerciseWindow *ExerciseWindow::create(const QString &name)
 
 ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSettings &settings)
     : FormWindow(kind.window, kind.title(), QSize(10185, settings.height), schemeOf(kind.operation).window),
-      m_kind(kind), m_settings(settings), m_random(&RandomSource::shared())
+      m_kind(kind), m_settings(settings), m_drill(new DrillModel(kind, settings, this))
 {
     buildControls();
+    m_drill->setArea(pictureInnerWidth(), pictureInnerHeight(), c.lblvalprobleem->height() * twips::perPixel);
+    connect(m_drill, &DrillModel::problemDrawn, this, &ExerciseWindow::showProblem);
+    connect(m_drill, &DrillModel::problemMoved, this, &ExerciseWindow::moveProblemLabel);
+    connect(m_drill, &DrillModel::secondsChanged, this,
+            [this](qint16 seconds) { c.Lblchrono->setText(QString::number(seconds)); });
+    connect(m_drill, &DrillModel::correctChanged, this,
+            [this](qint16 correct) { c.Lbltotaal->setText(QString::number(correct)); });
+    connect(m_drill, &DrillModel::ended, this, &ExerciseWindow::endDrill);
 
-    connect(cmdStart, &QAbstractButton::clicked, this, &ExerciseWindow::cmdStart_Click);
-    connect(Cmdstop, &QAbstractButton::clicked, this, &ExerciseWindow::Cmdstop_Click);
-    connect(cmdoeifout, &QAbstractButton::clicked, this, &ExerciseWindow::cmdoeifout_Click);
-    connect(txtAntwoord, &QLineEdit::textChanged, this, &ExerciseWindow::txtAntwoord_Change);
-    connect(Timer1, &QTimer::timeout, this, &ExerciseWindow::Timer1_Timer);
-    connect(Tmrchrono, &QTimer::timeout, this, &ExerciseWindow::Tmrchrono_Timer);
-    connect(tmrval, &QTimer::timeout, this, &ExerciseWindow::tmrval_Timer);
-    cmdStart->installEventFilter(this);
-    cmdoeifout->installEventFilter(this);
-    txtAntwoord->installEventFilter(this);
+    connect(c.cmdStart, &QAbstractButton::clicked, this, &ExerciseWindow::cmdStart_Click);
+    connect(c.Cmdstop, &QAbstractButton::clicked, this, &ExerciseWindow::Cmdstop_Click);
+    connect(c.cmdoeifout, &QAbstractButton::clicked, this, &ExerciseWindow::cmdoeifout_Click);
+    connect(c.txtAntwoord, &QLineEdit::textChanged, this, &ExerciseWindow::txtAntwoord_Change);
+    connect(c.Timer1, &QTimer::timeout, this, &ExerciseWindow::Timer1_Timer);
+    connect(c.Tmrchrono, &QTimer::timeout, this, &ExerciseWindow::Tmrchrono_Timer);
+    connect(c.tmrval, &QTimer::timeout, this, &ExerciseWindow::tmrval_Timer);
+    c.cmdStart->installEventFilter(this);
+    c.cmdoeifout->installEventFilter(this);
+    c.txtAntwoord->installEventFilter(this);
 
-    Timer1->start();
+    c.Timer1->start();
 }
 
 // A clock is seen only while its window is: a hidden window's clock rests and catches up the
@@ -92,23 +98,23 @@ ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSett
 void ExerciseWindow::showEvent(QShowEvent *event)
 {
     FormWindow::showEvent(event);
-    if (!Timer1->isActive()) {
+    if (!c.Timer1->isActive()) {
         Timer1_Timer();
-        Timer1->start();
+        c.Timer1->start();
     }
 }
 
 void ExerciseWindow::hideEvent(QHideEvent *event)
 {
     FormWindow::hideEvent(event);
-    Timer1->stop();
+    c.Timer1->stop();
 }
 
 void ExerciseWindow::buildControls()
 {
     using controls::label;
     using controls::place;
-    QWidget *c = client();
+    QWidget *parent = client();
     const Scheme scheme = schemeOf(m_kind.operation);
     const QPoint right = m_settings.rightColumnOffset();
     const bool groupD = m_settings.layout == WindowSettings::Layout::D;
@@ -124,166 +130,161 @@ void ExerciseWindow::buildControls()
     };
     for (const auto &tip : tips) {
         const bool isTip = tip.index == 1;
-        auto *shape = new Shape(c, QStringLiteral("shpTip(%1)").arg(tip.index), Shape::RoundedRectangle,
+        auto *shape = new Shape(parent, QStringLiteral("shpTip(%1)").arg(tip.index), Shape::RoundedRectangle,
                                 isTip ? std::optional<QColor>(white) : std::nullopt, navy, 1);
         const QPoint offset = tip.rightColumn ? right : QPoint();
         place(shape, tip.left + offset.x(), tip.top + offset.y(), tip.width, tip.height);
-        shpTip[size_t(tip.index)] = shape;
+        c.shpTip[size_t(tip.index)] = shape;
     }
-    shpTip[1]->hide();
-    lblTip[1] = label(c, QStringLiteral("lblTip(1)"), 360, 5040, 1245, 615,
+    c.shpTip[1]->hide();
+    c.lblTip[1] = label(parent, QStringLiteral("lblTip(1)"), 360, 5040, 1245, 615,
                       QStringLiteral("Vul hier zo snel mogelijk de oplossing in"), small, Qt::black, white,
                       Qt::AlignLeft | Qt::AlignTop);
-    lblTip[1]->hide();
+    c.lblTip[1]->hide();
 
     // The picture area: a sunken box whose inner area holds the start picture and the problem.
-    Picture1 = new QFrame(c);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Picture1->setLineWidth(2);
-    place(Picture1, 120, 480, 5775, 4335);
-    pictureArea = new QWidget(Picture1);
-    pictureArea->setObjectName(QStringLiteral("Picture1_area"));
-    pictureArea->setGeometry(Picture1->contentsRect());
-    controls::setColours(pictureArea, white, scheme.picture);
+    c.Picture1 = new QFrame(parent);
+    c.Picture1->setObjectName(QStringLiteral("Picture1"));
+    c.Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    c.Picture1->setLineWidth(2);
+    place(c.Picture1, 120, 480, 5775, 4335);
+    c.pictureArea = new QWidget(c.Picture1);
+    c.pictureArea->setObjectName(QStringLiteral("Picture1_area"));
+    c.pictureArea->setGeometry(c.Picture1->contentsRect());
+    controls::setColours(c.pictureArea, white, scheme.picture);
 
-    lblvalprobleem = new QLabel(QStringLiteral(" "), pictureArea);
-    lblvalprobleem->setObjectName(QStringLiteral("lblvalprobleem"));
-    lblvalprobleem->setFont(fonts::make(fonts::comic, 18));
-    lblvalprobleem->setTextFormat(Qt::PlainText);
-    controls::setColours(lblvalprobleem, white, std::nullopt);
-    place(lblvalprobleem, m_problemLeft, m_problemTop, m_settings.labelWidth, 495);
-    lblvalprobleem->hide();
+    c.lblvalprobleem = new QLabel(QStringLiteral(" "), c.pictureArea);
+    c.lblvalprobleem->setObjectName(QStringLiteral("lblvalprobleem"));
+    c.lblvalprobleem->setFont(fonts::make(fonts::comic, 18));
+    c.lblvalprobleem->setTextFormat(Qt::PlainText);
+    controls::setColours(c.lblvalprobleem, white, std::nullopt);
+    place(c.lblvalprobleem, 480, 240, m_settings.labelWidth, 495);
+    c.lblvalprobleem->hide();
 
-    Picpaddestoel = new Picture(scheme.startPicture, pictureArea);
-    Picpaddestoel->setObjectName(QStringLiteral("Picpaddestoel"));
-    place(Picpaddestoel, 0, 0, m_settings.startPictureWidth.value_or(5775), 4335);
-    Picpaddestoel->setAutoFillBackground(true);
-    controls::setColours(Picpaddestoel, Qt::black, white);
-    Picpaddestoel->raise();
+    c.Picpaddestoel = new Picture(scheme.startPicture, c.pictureArea);
+    c.Picpaddestoel->setObjectName(QStringLiteral("Picpaddestoel"));
+    place(c.Picpaddestoel, 0, 0, m_settings.startPictureWidth.value_or(5775), 4335);
+    c.Picpaddestoel->setAutoFillBackground(true);
+    controls::setColours(c.Picpaddestoel, Qt::black, white);
+    c.Picpaddestoel->raise();
 
     // The right-hand column.
     auto rightLabel = [&](const QString &name, int left, int top, int width, int height, const QString &text,
                           const QFont &font, Qt::Alignment alignment) {
-        return label(c, name, left + right.x(), top + right.y(), width, height, text, font, Qt::black, white,
+        return label(parent, name, left + right.x(), top + right.y(), width, height, text, font, Qt::black, white,
                      alignment);
     };
-    Label2 = rightLabel(QStringLiteral("Label2"), 6480, 720, 3375, 615, scheme.instruction,
+    c.Label2 = rightLabel(QStringLiteral("Label2"), 6480, 720, 3375, 615, scheme.instruction,
                         fonts::make(fonts::sansSerif, 9.75), Qt::AlignLeft | Qt::AlignTop);
-    Lbltotaal = rightLabel(QStringLiteral("Lbltotaal"), 6600, 1920, 735, 495, QStringLiteral("0"), bold135,
+    c.Lbltotaal = rightLabel(QStringLiteral("Lbltotaal"), 6600, 1920, 735, 495, QStringLiteral("0"), bold135,
                            Qt::AlignHCenter | Qt::AlignTop);
-    Label1 = rightLabel(QStringLiteral("Label1"), 6600, 2520, 1815, 495, QStringLiteral("oefeningen juist"),
+    c.Label1 = rightLabel(QStringLiteral("Label1"), 6600, 2520, 1815, 495, QStringLiteral("oefeningen juist"),
                         fonts::make(fonts::sansSerif, 12), Qt::AlignLeft | Qt::AlignTop);
-    Image1 = new Picture(QStringLiteral("owl.svg"), c);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    place(Image1, 8760 + right.x(), 1800 + right.y(), 1200, 1275);
+    c.Image1 = new Picture(QStringLiteral("owl.svg"), parent);
+    c.Image1->setObjectName(QStringLiteral("Image1"));
+    place(c.Image1, 8760 + right.x(), 1800 + right.y(), 1200, 1275);
 
     // Pencils from the bottom of the pile up: blue, yellow, green, red; the message on top.
     auto makePencil = [&](const QString &name, const QString &file) {
-        auto *picture = new Picture(file, c);
+        auto *picture = new Picture(file, parent);
         picture->setObjectName(name);
         place(picture, 6600 + right.x(), 3240 + right.y(), 3300, 615);
         picture->hide();
         return picture;
     };
-    Imgpotloodblauw = makePencil(QStringLiteral("Imgpotloodblauw"), QStringLiteral("pencil_blue.svg"));
-    Imgpotloodgeel = makePencil(QStringLiteral("Imgpotloodgeel"), QStringLiteral("pencil_yellow.svg"));
-    Imgpotloodgroen = makePencil(QStringLiteral("Imgpotloodgroen"), QStringLiteral("pencil_green.svg"));
-    Imgpotloodrood = makePencil(QStringLiteral("Imgpotloodrood"), QStringLiteral("pencil_red.svg"));
-    lblmemo = label(c, QStringLiteral("lblmemo"), 7320 + right.x(), 3420 + right.y(), 2415, 255, QString(),
+    c.Imgpotloodblauw = makePencil(QStringLiteral("Imgpotloodblauw"), QStringLiteral("pencil_blue.svg"));
+    c.Imgpotloodgeel = makePencil(QStringLiteral("Imgpotloodgeel"), QStringLiteral("pencil_yellow.svg"));
+    c.Imgpotloodgroen = makePencil(QStringLiteral("Imgpotloodgroen"), QStringLiteral("pencil_green.svg"));
+    c.Imgpotloodrood = makePencil(QStringLiteral("Imgpotloodrood"), QStringLiteral("pencil_red.svg"));
+    c.lblmemo = label(parent, QStringLiteral("lblmemo"), 7320 + right.x(), 3420 + right.y(), 2415, 255, QString(),
                     fonts::make(fonts::sansSerif, 9.75, true), Qt::black, std::nullopt, Qt::AlignCenter);
-    lblmemo->setWordWrap(false);
-    lblmemo->hide();
+    c.lblmemo->setWordWrap(false);
+    c.lblmemo->hide();
 
-    Label6 = rightLabel(QStringLiteral("Label6"), 6600, 4080, 615, 495, QStringLiteral("nog"), bold135,
+    c.Label6 = rightLabel(QStringLiteral("Label6"), 6600, 4080, 615, 495, QStringLiteral("nog"), bold135,
                         Qt::AlignLeft | Qt::AlignTop);
-    Lblchrono = rightLabel(QStringLiteral("Lblchrono"), 7440, 4080, 480, 555, QStringLiteral("60"), bold135,
+    c.Lblchrono = rightLabel(QStringLiteral("Lblchrono"), 7440, 4080, 480, 555, QStringLiteral("60"), bold135,
                            Qt::AlignLeft | Qt::AlignTop);
-    Label8 = rightLabel(QStringLiteral("Label8"), 8040, 4080, 1575, 495, QStringLiteral("seconden"), bold135,
+    c.Label8 = rightLabel(QStringLiteral("Label8"), 8040, 4080, 1575, 495, QStringLiteral("seconden"), bold135,
                         Qt::AlignLeft | Qt::AlignTop);
 
     // The clock panel.
-    Frame1 = controls::frame(c, QStringLiteral("Frame1"), groupD ? 6480 : 6960, 4800, 3060, 960, scheme.window);
-    LblVandaag = label(Frame1, QStringLiteral("LblVandaag"), 135, 270, 1275, 195, QStringLiteral("Vandaag :"), small,
+    c.Frame1 = controls::frame(parent, QStringLiteral("Frame1"), groupD ? 6480 : 6960, 4800, 3060, 960, scheme.window);
+    c.LblVandaag = label(c.Frame1, QStringLiteral("LblVandaag"), 135, 270, 1275, 195, QStringLiteral("Vandaag :"), small,
                        Qt::black, scheme.window);
-    Lblmoment = label(Frame1, QStringLiteral("Lblmoment"), groupD ? 1560 : 960, 240, groupD ? 1230 : 1830, 195,
+    c.Lblmoment = label(c.Frame1, QStringLiteral("Lblmoment"), groupD ? 1560 : 960, 240, groupD ? 1230 : 1830, 195,
                       QStringLiteral("#"), small, Qt::black, scheme.window);
-    Lbltijd = label(Frame1, QStringLiteral("Lbltijd"), 135, 585, 1320, 195, QStringLiteral("Tijdstip :"), small,
+    c.Lbltijd = label(c.Frame1, QStringLiteral("Lbltijd"), 135, 585, 1320, 195, QStringLiteral("Tijdstip :"), small,
                     Qt::black, scheme.window);
-    Lblnu = label(Frame1, QStringLiteral("Lblnu"), 1560, 600, 1230, 195, QStringLiteral("#"), small, Qt::black,
+    c.Lblnu = label(c.Frame1, QStringLiteral("Lblnu"), 1560, 600, 1230, 195, QStringLiteral("#"), small, Qt::black,
                   scheme.window);
-    for (QLabel *clockLabel : {LblVandaag, Lblmoment, Lbltijd, Lblnu})
+    for (QLabel *clockLabel : {c.LblVandaag, c.Lblmoment, c.Lbltijd, c.Lblnu})
         clockLabel->setWordWrap(false);
 
     // The answer box and the buttons, in tab order: start first, so it has the focus.
     const QFont buttonFont = fonts::make(fonts::sansSerif, 8.25);
-    cmdStart = new PictureButton(c, QStringLiteral("cmdStart"), QString(), QStringLiteral("shuttle.svg"),
+    c.cmdStart = new PictureButton(parent, QStringLiteral("cmdStart"), QString(), QStringLiteral("shuttle.svg"),
                                  m_settings.startBackground.value_or(QColor(192, 0, 192)), buttonFont);
-    place(cmdStart, m_settings.startLeft.value_or(4800), 4920, 975, 855);
-    cmdStart->setToolTipText(QStringLiteral("start"));
+    place(c.cmdStart, m_settings.startLeft.value_or(4800), 4920, 975, 855);
+    c.cmdStart->setToolTipText(QStringLiteral("start"));
 
-    txtAntwoord = new QLineEdit(c);
-    txtAntwoord->setObjectName(QStringLiteral("txtAntwoord"));
-    txtAntwoord->setFont(fonts::make(fonts::sansSerif, 24, true));
-    txtAntwoord->setAlignment(Qt::AlignCenter);
-    txtAntwoord->setMaxLength(32767);
-    txtAntwoord->setAccessibleName(QStringLiteral("antwoord"));
-    controls::setColours(txtAntwoord, white, scheme.picture);
-    QPalette answerPalette = txtAntwoord->palette();
+    c.txtAntwoord = new QLineEdit(parent);
+    c.txtAntwoord->setObjectName(QStringLiteral("txtAntwoord"));
+    c.txtAntwoord->setFont(fonts::make(fonts::sansSerif, 24, true));
+    c.txtAntwoord->setAlignment(Qt::AlignCenter);
+    c.txtAntwoord->setMaxLength(32767);
+    c.txtAntwoord->setAccessibleName(QStringLiteral("antwoord"));
+    controls::setColours(c.txtAntwoord, white, scheme.picture);
+    QPalette answerPalette = c.txtAntwoord->palette();
     answerPalette.setColor(QPalette::Disabled, QPalette::Text, QColor(224, 224, 224));
     answerPalette.setColor(QPalette::Disabled, QPalette::Base, scheme.picture);
-    txtAntwoord->setPalette(answerPalette);
-    place(txtAntwoord, 2040, m_settings.answerTop, 1575, m_settings.answerHeight);
+    c.txtAntwoord->setPalette(answerPalette);
+    place(c.txtAntwoord, 2040, m_settings.answerTop, 1575, m_settings.answerHeight);
 
-    Cmdstop = new PictureButton(c, QStringLiteral("Cmdstop"), QString(), QStringLiteral("stop.svg"),
+    c.Cmdstop = new PictureButton(parent, QStringLiteral("Cmdstop"), QString(), QStringLiteral("stop.svg"),
                                 QColor(128, 0, 0), buttonFont);
-    place(Cmdstop, 3720, 4920, 975, 855);
-    Cmdstop->setToolTipText(QStringLiteral("stop"));
-    Cmdstop->hide();
+    place(c.Cmdstop, 3720, 4920, 975, 855);
+    c.Cmdstop->setToolTipText(QStringLiteral("stop"));
+    c.Cmdstop->hide();
 
-    cmdoeifout = new PictureButton(c, QStringLiteral("cmdoeifout"), QString(), QStringLiteral("oldman.svg"),
+    c.cmdoeifout = new PictureButton(parent, QStringLiteral("cmdoeifout"), QString(), QStringLiteral("oldman.svg"),
                                    QColor(128, 128, 255), buttonFont);
     const QPoint oops = m_settings.oopsPosition.value_or(QPoint(3720, 4920));
-    place(cmdoeifout, oops.x(), oops.y(), 975, 855);
-    cmdoeifout->setToolTipText(QStringLiteral("Oei een fout !"));
-    cmdoeifout->hide();
+    place(c.cmdoeifout, oops.x(), oops.y(), 975, 855);
+    c.cmdoeifout->setToolTipText(QStringLiteral("Oei een fout !"));
+    c.cmdoeifout->hide();
 
-    setTabOrder(cmdStart, txtAntwoord);
-    setTabOrder(txtAntwoord, cmdoeifout);
-    setTabOrder(cmdoeifout, Cmdstop);
+    setTabOrder(c.cmdStart, c.txtAntwoord);
+    setTabOrder(c.txtAntwoord, c.cmdoeifout);
+    setTabOrder(c.cmdoeifout, c.Cmdstop);
 
-    Timer1 = makeTimer(this, QStringLiteral("Timer1"), 1000);
-    Tmrchrono = makeTimer(this, QStringLiteral("Tmrchrono"), 1000);
-    tmrval = makeTimer(this, QStringLiteral("tmrval"), 100);
+    c.Timer1 = makeTimer(this, QStringLiteral("Timer1"), 1000);
+    c.Tmrchrono = makeTimer(this, QStringLiteral("Tmrchrono"), 1000);
+    c.tmrval = makeTimer(this, QStringLiteral("tmrval"), 100);
 }
 
 void ExerciseWindow::setRandomSource(RandomSource *source)
 {
-    m_random = source ? source : &RandomSource::shared();
-}
-
-bool ExerciseWindow::drillRunning() const
-{
-    return Tmrchrono->isActive();
+    m_drill->setRandomSource(source);
 }
 
 int ExerciseWindow::pictureInnerWidth() const
 {
-    return pictureArea->width() * twips::perPixel;
+    return c.pictureArea->width() * twips::perPixel;
 }
 
 int ExerciseWindow::pictureInnerHeight() const
 {
-    return pictureArea->height() * twips::perPixel;
+    return c.pictureArea->height() * twips::perPixel;
 }
 
 Picture *ExerciseWindow::pencil(Pencil which) const
 {
     switch (which) {
-    case Pencil::Red: return Imgpotloodrood;
-    case Pencil::Green: return Imgpotloodgroen;
-    case Pencil::Yellow: return Imgpotloodgeel;
-    case Pencil::Blue: return Imgpotloodblauw;
+    case Pencil::Red: return c.Imgpotloodrood;
+    case Pencil::Green: return c.Imgpotloodgroen;
+    case Pencil::Yellow: return c.Imgpotloodgeel;
+    case Pencil::Blue: return c.Imgpotloodblauw;
     }
     return nullptr;
 }
@@ -291,16 +292,16 @@ Picture *ExerciseWindow::pencil(Pencil which) const
 bool ExerciseWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
-        if (watched == cmdStart)
+        if (watched == c.cmdStart)
             cmdStart_MouseMove();
-        else if (watched == cmdoeifout)
+        else if (watched == c.cmdoeifout)
             cmdoeifout_MouseMove();
     }
     // A digit key typed on its unshifted level (AZERTY) or on the keypad with Num Lock off
     // is the digit the child means.
-    if (watched == txtAntwoord && event->type() == QEvent::KeyPress) {
+    if (watched == c.txtAntwoord && event->type() == QEvent::KeyPress) {
         if (const auto digit = keyboard::digitOfKey(*static_cast<QKeyEvent *>(event))) {
-            txtAntwoord->insert(QString(*digit));
+            c.txtAntwoord->insert(QString(*digit));
             return true;
         }
     }
@@ -314,17 +315,17 @@ void ExerciseWindow::open(bool activation)
     if (m_settings.emptiesAnswerOnOpen)
         emptyAnswerBox();
     if (activation && m_settings.activateShowsStart)
-        cmdStart->show();
+        c.cmdStart->show();
     else
-        Cmdstop->hide();
-    gemaakt = ExerciseCounter::read();
+        c.Cmdstop->hide();
+    m_drill->setTotal(ExerciseCounter::read());
     CentreerVenster(this);
 }
 
 void ExerciseWindow::Form_Load()
 {
     open(false);
-    cmdStart->setFocus();
+    c.cmdStart->setFocus();
 }
 
 void ExerciseWindow::Form_Activate()
@@ -336,47 +337,39 @@ void ExerciseWindow::Form_Activate()
 
 void ExerciseWindow::cmdStart_Click()
 {
-    cmdoeifout->show();
-    txtAntwoord->setEnabled(true);
-    txtAntwoord->setFocus();
-    lblvalprobleem->show();
-    if (!tmrval->isActive())
-        tmrval->start();
-    Cmdstop->hide();
-    Picpaddestoel->hide();
-    drawProblem();
-    cmdStart->hide();
-    Tmrchrono->setInterval(1000);
-    Tmrchrono->start();
-    seconden = 60;
-    juist = 0;
-    Lbltotaal->setText(QStringLiteral("0"));
-    lblmemo->clear();
-    for (Picture *picture : {Imgpotloodrood, Imgpotloodgroen, Imgpotloodgeel, Imgpotloodblauw})
+    c.cmdoeifout->show();
+    c.txtAntwoord->setEnabled(true);
+    c.txtAntwoord->setFocus();
+    c.lblvalprobleem->show();
+    if (!c.tmrval->isActive())
+        c.tmrval->start();
+    c.Cmdstop->hide();
+    c.Picpaddestoel->hide();
+    c.cmdStart->hide();
+    c.Tmrchrono->setInterval(1000);
+    c.Tmrchrono->start();
+    m_drill->start();
+    c.lblmemo->clear();
+    for (Picture *picture : {c.Imgpotloodrood, c.Imgpotloodgroen, c.Imgpotloodgeel, c.Imgpotloodblauw})
         picture->hide();
-    lblmemo->hide();
+    c.lblmemo->hide();
 }
 
 void ExerciseWindow::Tmrchrono_Timer()
 {
-    if (seconden != 0) {
-        --seconden;
-        Lblchrono->setText(QString::number(seconden));
-    } else {
-        endDrill();
-    }
+    m_drill->tick();
 }
 
 void ExerciseWindow::Timer1_Timer()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    Lblnu->setText(clocktext::longTime(now.time()));
-    Lblmoment->setText(clocktext::longDate(now.date()));
+    c.Lblnu->setText(clocktext::longTime(now.time()));
+    c.Lblmoment->setText(clocktext::longDate(now.date()));
 }
 
 void ExerciseWindow::Cmdstop_Click()
 {
-    Lbltotaal->setText(QStringLiteral("0"));
+    c.Lbltotaal->setText(QStringLiteral("0"));
     FormRegistry &registry = FormRegistry::instance();
     if (registry.isRegistered(m_kind.menuWindow)) {
         registry.setWindowInUse(m_kind.menuWindow);
@@ -384,34 +377,34 @@ void ExerciseWindow::Cmdstop_Click()
         registry.setEnabled(m_kind.menuWindow, true);
     }
     registry.hide(objectName());
-    ExerciseCounter::write(gemaakt);
+    ExerciseCounter::write(m_drill->total());
 }
 
 void ExerciseWindow::cmdStart_MouseMove()
 {
-    shpTip[1]->show();
-    lblTip[1]->show();
+    c.shpTip[1]->show();
+    c.lblTip[1]->show();
 }
 
 void ExerciseWindow::cmdoeifout_MouseMove()
 {
     if (m_settings.oopsHoverTip)
-        lblTip[1]->setText(QStringLiteral("Met een klik wis je een fout antwoord "));
+        c.lblTip[1]->setText(QStringLiteral("Met een klik wis je een fout antwoord "));
 }
 
 // ---- The falling problem and the answer ---------------------------------------------------
 
 void ExerciseWindow::drawProblem()
 {
-    if (m_kind.switchesFallTimerOn && !tmrval->isActive())
-        tmrval->start();
-    lblvalprobleem->show();
-    const kinds::Draw draw = kinds::drawProblem(m_kind, *m_random);
-    m_problem = draw.problem;
-    lblvalprobleem->setText(m_problem.displayText);
-    const float room = float(pictureInnerWidth()) - float(m_settings.labelWidth);
-    m_problemLeft = room * float(draw.placement);
-    m_problemTop = 0.0f;
+    m_drill->drawProblem();
+}
+
+void ExerciseWindow::showProblem()
+{
+    if (m_kind.switchesFallTimerOn && !c.tmrval->isActive())
+        c.tmrval->start();
+    c.lblvalprobleem->show();
+    c.lblvalprobleem->setText(m_drill->problem().displayText);
     moveProblemLabel();
     emptyAnswerBox();
 }
@@ -420,46 +413,36 @@ void ExerciseWindow::drawProblem()
 // would grow for as long as the program runs.
 void ExerciseWindow::emptyAnswerBox()
 {
-    txtAntwoord->setText(QString());
+    c.txtAntwoord->setText(QString());
 }
 
 void ExerciseWindow::moveProblemLabel()
 {
-    lblvalprobleem->move(twips::edge(m_problemLeft), twips::edge(m_problemTop));
+    c.lblvalprobleem->move(twips::edge(m_drill->problemLeft()), twips::edge(m_drill->problemTop()));
 }
 
 void ExerciseWindow::tmrval_Timer()
 {
-    m_problemTop += float(m_settings.fallStep);
-    moveProblemLabel();
-    const float bottom = m_problemTop + float(lblvalprobleem->height() * twips::perPixel);
-    if (bottom > float(pictureInnerHeight()))
-        drawProblem();
+    m_drill->fall();
 }
 
 void ExerciseWindow::txtAntwoord_Change()
 {
-    if (checkAnswer(txtAntwoord->text(), m_problem.answer, drillRunning()).refuse) {
-        messagebox::information(this, QStringLiteral("Let eens op !!"),
-                                QStringLiteral("Je mag alleen cijfers invoegen"));
-        emptyAnswerBox();
-        if (drillRunning() && txtAntwoord->isEnabled() && isVisible())
-            txtAntwoord->setFocus();
-    }
-    // Read again: the box was emptied, or the drill went on while the message was open.
-    // Only a running drill counts answers: before the first start the expected answer is 0.
-    if (checkAnswer(txtAntwoord->text(), m_problem.answer, drillRunning()).correct) {
-        gemaakt = ExerciseCounter::increment(gemaakt);
-        drawProblem();
-        juist = ExerciseCounter::increment(juist);
-        Lbltotaal->setText(QString::number(juist));
-    }
+    // A refused text is never counted.
+    if (!m_drill->answer(c.txtAntwoord->text()).refuse)
+        return;
+    messagebox::information(this, QStringLiteral("Let eens op !!"), QStringLiteral("Je mag alleen cijfers invoegen"));
+    emptyAnswerBox();
+    if (drillRunning() && c.txtAntwoord->isEnabled() && isVisible())
+        c.txtAntwoord->setFocus();
+    // Read again: the drill went on while the message was open.
+    m_drill->answer(c.txtAntwoord->text());
 }
 
 void ExerciseWindow::cmdoeifout_Click()
 {
     emptyAnswerBox();
-    txtAntwoord->setFocus();
+    c.txtAntwoord->setFocus();
 }
 
 // ---- The end of the drill -----------------------------------------------------------------
@@ -470,28 +453,23 @@ void ExerciseWindow::endDrill()
     // out of habit as the drill ends must not leave or restart it. Start and Stop are one
     // Tab away. Without this, disabling the answer box hands the focus to Stop.
     setFocus(Qt::OtherFocusReason);
-    cmdoeifout->hide();
-    Picpaddestoel->show();
-    lblvalprobleem->hide();
-    cmdStart->show();
-    Tmrchrono->stop();
-    tmrval->stop();
-    Cmdstop->show();
-    txtAntwoord->setEnabled(false);
+    c.cmdoeifout->hide();
+    c.Picpaddestoel->show();
+    c.lblvalprobleem->hide();
+    c.cmdStart->show();
+    c.Tmrchrono->stop();
+    c.tmrval->stop();
+    c.Cmdstop->show();
+    c.txtAntwoord->setEnabled(false);
     rate();
 }
 
 void ExerciseWindow::rate()
 {
-    const auto n = numberparse::parse(Lbltotaal->text());
-    if (!n)
-        return;
-    for (const RatingBand &band : ratingTable(m_settings.rating, m_settings.superAtThreshold)) {
-        if (!band.holds(int(*n)))
-            continue;
+    for (const RatingBand &band : m_drill->rating()) {
         pencil(band.pencil)->show();
-        lblmemo->show();
-        lblmemo->setText(band.message);
-        controls::setColours(lblmemo, pencilText(band.pencil), pencilBackground(band.pencil));
+        c.lblmemo->show();
+        c.lblmemo->setText(band.message);
+        controls::setColours(c.lblmemo, pencilText(band.pencil), pencilBackground(band.pencil));
     }
 }

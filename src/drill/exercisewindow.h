@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drill/drillmodel.h"
 #include "drill/rating.h"
 #include "drill/windowsettings.h"
 #include "kinds/catalogue.h"
@@ -17,8 +18,45 @@ class PictureButton;
 class RandomSource;
 class Shape;
 
-// One exercise window: the one-minute drill of one exercise kind. All 24 share this design
-// and differ only in their kind and their settings row.
+// The controls of an exercise window, under the names the handlers use. Tests and tools
+// read them; only the window changes what they hold.
+struct ExerciseControls
+{
+    QFrame *Picture1 = nullptr;
+    QWidget *pictureArea = nullptr;
+    Picture *Picpaddestoel = nullptr;
+    QLabel *lblvalprobleem = nullptr;
+    QLineEdit *txtAntwoord = nullptr;
+    PictureButton *cmdStart = nullptr;
+    PictureButton *Cmdstop = nullptr;
+    PictureButton *cmdoeifout = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Lbltotaal = nullptr;
+    QLabel *Label1 = nullptr;
+    Picture *Image1 = nullptr;
+    Picture *Imgpotloodrood = nullptr;
+    Picture *Imgpotloodgroen = nullptr;
+    Picture *Imgpotloodgeel = nullptr;
+    Picture *Imgpotloodblauw = nullptr;
+    QLabel *lblmemo = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Lblchrono = nullptr;
+    QLabel *Label8 = nullptr;
+    QFrame *Frame1 = nullptr;
+    QLabel *LblVandaag = nullptr;
+    QLabel *Lblmoment = nullptr;
+    QLabel *Lbltijd = nullptr;
+    QLabel *Lblnu = nullptr;
+    std::array<Shape *, 4> shpTip{};
+    std::array<QLabel *, 2> lblTip{};
+    QTimer *Timer1 = nullptr;
+    QTimer *Tmrchrono = nullptr;
+    QTimer *tmrval = nullptr;
+};
+
+// One exercise window: the one-minute drill of one exercise kind, shown and driven. All 24
+// share this design and differ only in their kind and their settings row; the drill itself
+// lives in its DrillModel.
 class ExerciseWindow : public FormWindow
 {
     Q_OBJECT
@@ -31,11 +69,18 @@ public:
 
     const kinds::ExerciseKind &kind() const { return m_kind; }
     const WindowSettings &settings() const { return m_settings; }
+    const ExerciseControls &controls() const { return c; }
+    DrillModel &drill() { return *m_drill; }
+    const DrillModel &drill() const { return *m_drill; }
 
-    qint16 seconden = 0;
-    qint16 juist = 0;
-    qint16 gemaakt = 0;
-    const kinds::Problem &problem() const { return m_problem; }
+    const kinds::Problem &problem() const { return m_drill->problem(); }
+    bool drillRunning() const { return m_drill->running(); }
+    // The falling problem's position in twips, kept in single precision.
+    float problemLeft() const { return m_drill->problemLeft(); }
+    float problemTop() const { return m_drill->problemTop(); }
+    // Inner size of the picture area in twips.
+    int pictureInnerWidth() const;
+    int pictureInnerHeight() const;
 
     // Replaces the problem, shows it at the top of the picture area at a random left edge and
     // empties the answer box; switches the fall timer on unless the kind leaves it alone.
@@ -43,46 +88,6 @@ public:
 
     // The source of the digits and placements; tests hand in a scripted one.
     void setRandomSource(RandomSource *source);
-
-    bool drillRunning() const;
-    // The falling problem's position in twips, kept in single precision.
-    float problemLeft() const { return m_problemLeft; }
-    float problemTop() const { return m_problemTop; }
-    // Inner size of the picture area in twips.
-    int pictureInnerWidth() const;
-    int pictureInnerHeight() const;
-
-    // Controls, under the names the handlers use.
-    QFrame *Picture1;
-    QWidget *pictureArea;
-    Picture *Picpaddestoel;
-    QLabel *lblvalprobleem;
-    QLineEdit *txtAntwoord;
-    PictureButton *cmdStart;
-    PictureButton *Cmdstop;
-    PictureButton *cmdoeifout;
-    QLabel *Label2;
-    QLabel *Lbltotaal;
-    QLabel *Label1;
-    Picture *Image1;
-    Picture *Imgpotloodrood;
-    Picture *Imgpotloodgroen;
-    Picture *Imgpotloodgeel;
-    Picture *Imgpotloodblauw;
-    QLabel *lblmemo;
-    QLabel *Label6;
-    QLabel *Lblchrono;
-    QLabel *Label8;
-    QFrame *Frame1;
-    QLabel *LblVandaag;
-    QLabel *Lblmoment;
-    QLabel *Lbltijd;
-    QLabel *Lblnu;
-    std::array<Shape *, 4> shpTip{};
-    std::array<QLabel *, 2> lblTip{};
-    QTimer *Timer1;
-    QTimer *Tmrchrono;
-    QTimer *tmrval;
 
 private slots:
     void Form_Load();
@@ -105,6 +110,7 @@ protected:
 private:
     void buildControls();
     void open(bool activation);
+    void showProblem();
     void endDrill();
     void rate();
     void emptyAnswerBox();
@@ -113,8 +119,6 @@ private:
 
     const kinds::ExerciseKind &m_kind;
     const WindowSettings &m_settings;
-    kinds::Problem m_problem;
-    RandomSource *m_random;
-    float m_problemLeft = 480.0f;
-    float m_problemTop = 240.0f;
+    ExerciseControls c;
+    DrillModel *m_drill;
 };

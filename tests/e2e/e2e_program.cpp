@@ -62,19 +62,19 @@ void xKey(const char *keys)
 // running on a short interval.
 int playDrill(ExerciseWindow *w, int answers)
 {
-    w->Tmrchrono->setInterval(1000);
+    w->controls().Tmrchrono->setInterval(1000);
     click(w, "cmdStart");
     // Hold the countdown while the answers are typed.
-    w->Tmrchrono->start(600000);
-    w->tmrval->setInterval(20);
+    w->controls().Tmrchrono->start(600000);
+    w->controls().tmrval->setInterval(20);
     for (int i = 0; i < answers; ++i)
-        QTest::keyClicks(w->txtAntwoord, QString::number(w->problem().answer));
-    w->Tmrchrono->start(5);
+        QTest::keyClicks(w->controls().txtAntwoord, QString::number(w->problem().answer));
+    w->controls().Tmrchrono->start(5);
     if (!QTest::qWaitFor([w] { return !w->drillRunning(); }, 10000))
         return -1;
-    w->Tmrchrono->setInterval(1000);
-    w->tmrval->setInterval(100);
-    return w->juist;
+    w->controls().Tmrchrono->setInterval(1000);
+    w->controls().tmrval->setInterval(100);
+    return w->drill().correct();
 }
 
 // xdotool with these arguments: real input through the X server, as a child's would arrive.
@@ -125,9 +125,9 @@ void startHeld(ExerciseWindow *w)
 {
     QVERIFY(QTest::qWaitForWindowActive(w));
     click(w, "cmdStart");
-    w->Tmrchrono->start(600000);
-    w->tmrval->start(600000);
-    QTRY_VERIFY(w->txtAntwoord->hasFocus());
+    w->controls().Tmrchrono->start(600000);
+    w->controls().tmrval->start(600000);
+    QTRY_VERIFY(w->controls().txtAntwoord->hasFocus());
 }
 
 // Records the native state of every key that reaches a widget.
@@ -209,8 +209,8 @@ private slots:
         QVERIFY(!plus->isVisible() && !plus->isEnabled());
         const int first = playDrill(train30, 4);
         QCOMPARE(first, 4);
-        QVERIFY(train30->lblmemo->isVisible());
-        QCOMPARE(train30->lblmemo->text(), QStringLiteral(" Dat is te traag"));
+        QVERIFY(train30->controls().lblmemo->isVisible());
+        QCOMPARE(train30->controls().lblmemo->text(), QStringLiteral(" Dat is te traag"));
         click(train30, "Cmdstop");
         QVERIFY(QTest::qWaitForWindowActive(plus));
         QVERIFY(!train30->isVisible());
@@ -225,7 +225,7 @@ private slots:
         click(min, "Cmd30");
         auto *frmminde = qobject_cast<ExerciseWindow *>(form("frmminde"));
         QVERIFY(QTest::qWaitForWindowActive(frmminde));
-        QVERIFY(!frmminde->Cmdstop->isVisible());
+        QVERIFY(!frmminde->controls().Cmdstop->isVisible());
         const int second = playDrill(frmminde, 3);
         click(frmminde, "Cmdstop");
         QVERIFY(QTest::qWaitForWindowActive(min));
@@ -395,7 +395,7 @@ private slots:
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
         QVERIFY(w);
         startHeld(w);
-        KeyStates keys(w->txtAntwoord);
+        KeyStates keys(w->controls().txtAntwoord);
 
         // X key codes by position: the digit row is 10..19 (1..9, 0), the keypad's digits
         // 79..81, 83..85, 87..89 (7..9, 4..6, 1..3) and 90 (0).
@@ -412,7 +412,7 @@ private slots:
                     codes << QString::number(keyOf(digit.digitValue()));
                 xdo(codes);
                 ++counted;
-                QTRY_COMPARE(w->juist, qint16(counted));
+                QTRY_COMPARE(w->drill().correct(), qint16(counted));
             }
         }
         for (quint32 state : keys.states)
@@ -422,7 +422,7 @@ private slots:
         xdo({QStringLiteral("key"), QStringLiteral("38")});  // the key right of Caps Lock: a letter
         QTRY_VERIFY(watch->seen);
         QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
-        QCOMPARE(w->juist, qint16(counted));
+        QCOMPARE(w->drill().correct(), qint16(counted));
     }
 
     // Enter and Space typed out of habit through the last seconds of a drill.
@@ -436,7 +436,7 @@ private slots:
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
         QVERIFY(w);
         startHeld(w);
-        while (w->seconden > 2)
+        while (w->drill().secondsLeft() > 2)
             testsupport::invoke(w, "Tmrchrono_Timer");
         auto closeMessages = std::make_shared<QTimer>();
         closeMessages->setInterval(10);
@@ -446,7 +446,7 @@ private slots:
         });
         closeMessages->start();
         // The last three ticks come while the keys are being pressed.
-        w->Tmrchrono->start(150);
+        w->controls().Tmrchrono->start(150);
         xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Return"),
              QStringLiteral("space"), QStringLiteral("KP_Enter"), QStringLiteral("Return"), QStringLiteral("space"),
              QStringLiteral("Return"), QStringLiteral("space"), QStringLiteral("Return"), QStringLiteral("space"),
@@ -459,10 +459,10 @@ private slots:
         closeMessages->stop();
         QVERIFY(w->isVisible());
         QVERIFY(!w->drillRunning());
-        QVERIFY(w->lblmemo->isVisible());
+        QVERIFY(w->controls().lblmemo->isVisible());
         QCOMPARE(FormRegistry::instance().windowInUse(), w);
-        w->Tmrchrono->setInterval(1000);
-        w->tmrval->setInterval(100);
+        w->controls().Tmrchrono->setInterval(1000);
+        w->controls().tmrval->setInterval(100);
         click(w, "Cmdstop");
         QVERIFY(QTest::qWaitForWindowActive(form("frmbasis2")));
         click(form("frmbasis2"), "Cmdeinde");

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "drill/answercheck.h"
+#include "drill/rating.h"
+#include "kinds/catalogue.h"
+#include "kinds/problem.h"
+
+#include <QObject>
+
+class RandomSource;
+struct WindowSettings;
+
+// The one-minute drill without its window: the countdown, the falling problem and its floor,
+// the counts and the rating. The exercise window drives it from its timers and its answer box
+// and shows what it reports.
+class DrillModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint16 drillSeconds = 60;
+
+    DrillModel(const kinds::ExerciseKind &kind, const WindowSettings &settings, QObject *parent = nullptr);
+
+    bool running() const { return m_running; }
+    qint16 secondsLeft() const { return m_seconds; }
+    // Correct answers in this drill.
+    qint16 correct() const { return m_correct; }
+    // The program's count of correct answers, taken from the counter when the window opens
+    // and handed back when the child stops.
+    qint16 total() const { return m_total; }
+    void setTotal(qint16 total) { m_total = total; }
+    void setCorrect(qint16 correct);
+
+    const kinds::Problem &problem() const { return m_problem; }
+    // The falling problem's position in twips, kept in single precision.
+    float problemLeft() const { return m_left; }
+    float problemTop() const { return m_top; }
+
+    // The picture area's inner size and the falling label's height, in twips: where the
+    // problem is placed and where its floor lies.
+    void setArea(int innerWidth, int innerHeight, int labelHeight);
+
+    // The source of the digits and placements; tests hand in a scripted one.
+    void setRandomSource(RandomSource *source);
+
+    // A new drill: 60 seconds, no answers yet, a first problem.
+    void start();
+    // One second of the countdown; the tick after 0 ends the drill.
+    void tick();
+    // One step of the fall; a problem that reaches the floor is replaced without a count.
+    void fall();
+    // Replaces the problem at the top of the area at a random left edge.
+    void drawProblem();
+    // One change of the answer box: refused, or counted (and replaced) when it is correct.
+    AnswerCheck answer(const QString &text);
+
+    // The rating of this drill's count: every band of the cascade that holds, in order; the
+    // last one is the message.
+    QList<RatingBand> rating() const;
+
+signals:
+    void secondsChanged(qint16 seconds);
+    void correctChanged(qint16 correct);
+    void problemDrawn();
+    void problemMoved();
+    void ended();
+
+private:
+    const kinds::ExerciseKind &m_kind;
+    const WindowSettings &m_settings;
+    RandomSource *m_random;
+    kinds::Problem m_problem;
+    bool m_running = false;
+    qint16 m_seconds = 0;
+    qint16 m_correct = 0;
+    qint16 m_total = 0;
+    float m_left = 480.0f;
+    float m_top = 240.0f;
+    int m_innerWidth = 0;
+    int m_innerHeight = 0;
+    int m_labelHeight = 0;
+};
