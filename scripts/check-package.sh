@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh desktop-file-utils appstream lintian dpkg-dev file \
-  xvfb xauth openbox wmctrl xdotool
+bash scripts/deps.sh
 
 id=org.example.rekenregen
 build=build

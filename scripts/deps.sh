@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, but only those missing.
+# Installs the Debian packages that building, running and testing need, but only those missing:
+# everything the whole test command needs comes from this one list, in one apt round.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   fonts-liberation2 fonts-comic-neue fonts-adf-baskervald
   xvfb xauth openbox xdotool x11-utils x11-xkb-utils
   locales
+  # the checks: fuzzing with clang, the package and its desktop files, the gallery
+  clang libclang-rt-dev
+  desktop-file-utils appstream lintian dpkg-dev file wmctrl x11-xserver-utils
 )
 packages+=("$@")
 

@@ -3,7 +3,7 @@
 # screen scale, on a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh x11-xserver-utils
+bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target rekenregen_gallery
 for scale in 100 150; do

@@ -659,15 +659,26 @@ private slots:
     void initTestCase() { testsupport::setUpProgram(); }
     void cleanupTestCase() { registry().reset(); }
 
-    void childCannotBreakTheProgram()
+    // A fixed list of seeds, so that every run plays the same actions; any other seed on
+    // request. The actions are shared out over the seeds.
+    void childCannotBreakTheProgram_data()
     {
+        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<qint64>("actions");
         bool ok = false;
-        quint64 seed = qEnvironmentVariable("REKENREGEN_MONKEY_SEED").toULongLong(&ok);
-        if (!ok)
-            seed = std::random_device{}();
         qint64 actions = qEnvironmentVariable("REKENREGEN_MONKEY_ACTIONS").toLongLong(&ok);
         if (!ok || actions <= 0)
             actions = 100000;
+        const quint64 requested = qEnvironmentVariable("REKENREGEN_MONKEY_SEED").toULongLong(&ok);
+        const QList<quint64> seeds = ok ? QList<quint64>{requested} : QList<quint64>{20261213, 4, 1789, 65537};
+        for (quint64 seed : seeds)
+            QTest::addRow("seed %llu", seed) << seed << qMax<qint64>(1, actions / seeds.size());
+    }
+
+    void childCannotBreakTheProgram()
+    {
+        QFETCH(quint64, seed);
+        QFETCH(qint64, actions);
         QElapsedTimer clock;
         clock.start();
         Monkey monkey(seed);

@@ -14,6 +14,10 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
 FormRegistry &registry()
@@ -32,9 +36,15 @@ qint64 residentKb()
     return -1;
 }
 
+// The bytes the program holds on the heap. Under AddressSanitizer malloc's own statistics
+// stay at zero, since the sanitizer's allocator serves every request; ask that one.
 qint64 heapInUseKb()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes()) / 1024;
+#else
     return qint64(mallinfo2().uordblks) / 1024;
+#endif
 }
 
 // One drill as the child plays it: start, three answers typed, the minute ticked away, stop.
@@ -93,6 +103,7 @@ private slots:
               drills, heapBefore, heapAfter, residentBefore, residentAfter);
 
         QCOMPARE(ExerciseCounter::label()->text(), QString::number(qMin(32767, 3 * (drills + int(windows.size())))));
+        QVERIFY2(heapBefore > 0, "the heap reading measures nothing");
         // A leak of even 100 bytes a drill would show as a megabyte here; the rest is noise.
         QVERIFY2(heapAfter - heapBefore < 1024, "the heap grew over the drills");
     }

@@ -146,12 +146,33 @@ protected:
     }
 };
 
-// Alt+F4 on a window once it is active, and a moment for the window manager to act on it.
+// Counts the events of one type that reach an object.
+class EventCount : public QObject
+{
+public:
+    EventCount(QObject *target, QEvent::Type type) : m_type(type) { target->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+// Alt+F4 on a window once it is active, until the window manager's close request arrives.
 void pressAltF4On(QWidget *window)
 {
     QVERIFY(QTest::qWaitForWindowActive(window));
+    EventCount closes(window, QEvent::Close);
     xKey("alt+F4");
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(closes.count > 0, 20000);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -257,19 +278,23 @@ private slots:
         QCOMPARE(home, centred(menu));
 
         // Drag the menu by its caption strip, away from the choice window.
-        const QPoint grip = menu->captionRect().center();
-        QTest::mousePress(menu, Qt::LeftButton, {}, grip);
+        const QPoint grip = menu->mapToGlobal(menu->captionRect().center());
+        QStringList drag = at(grip) << QStringLiteral("mousedown") << QStringLiteral("1");
         for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(menu, grip + QPoint(-30 * step, -10 * step));
-        QTest::mouseRelease(menu, Qt::LeftButton, {}, grip + QPoint(-300, -100));
+            drag << at(grip + QPoint(-20 * step, -10 * step));
+        drag << QStringLiteral("mouseup") << QStringLiteral("1");
+        xdo(drag);
+        xSync();
         QTRY_VERIFY(menu->frameGeometry().topLeft() != home);
 
         // The child clicks the uncovered choice window: while a menu is in use the menu keeps
         // the activation, so the choice window's buttons stay behind it.
-        QTest::qWait(700);
         const QPoint moved = menu->frameGeometry().topLeft();
+        EventCount activations(choice, QEvent::WindowActivate);
         choice->activateWindow();
-        QTest::qWait(300);
+        // The window manager may hand it the activation for a moment, or refuse at once.
+        if (!QTest::qWaitFor([&] { return activations.count > 0; }, 2000))
+            qInfo("the window manager did not hand the choice window the activation");
         QVERIFY(QTest::qWaitForWindowActive(menu));
         QCOMPARE(FormRegistry::instance().activeForm(), menu);
         QCOMPARE(menu->frameGeometry().topLeft(), moved);
