@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "drill/exercisewindow.h"
+#include "forms/formnames.h"
 #include "platform/keyboard.h"
 
 #include <QAbstractButton>
@@ -19,12 +20,12 @@ FormRegistry &registry()
     return FormRegistry::instance();
 }
 
-QAbstractButton *button(const char *window, const char *name)
+QAbstractButton *button(const QString &window, const char *name)
 {
     QWidget *w = testsupport::form(window);
     auto *found = w ? w->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
     if (!found)
-        qFatal("No button %s on %s", name, window);
+        qFatal("No button %s on %s", name, qPrintable(window));
     return found;
 }
 
@@ -56,10 +57,10 @@ void clickAt(QWidget *target, quint64 time, QEvent::Type pressType = QEvent::Mou
 void reach(const char *menuButton, const char *exerciseButton)
 {
     testsupport::startProgram();
-    testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
-    QTest::mouseClick(button("frmSplash", menuButton), Qt::LeftButton);
+    testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
+    QTest::mouseClick(button(forms::choice, menuButton), Qt::LeftButton);
     if (exerciseButton) {
-        const char *menu = qstrcmp(menuButton, "cmdplus") == 0 ? "frmbasis" : "frmbasis2";
+        const QString &menu = qstrcmp(menuButton, "cmdplus") == 0 ? forms::additionMenu : forms::subtractionMenu;
         QTest::mouseClick(button(menu, exerciseButton), Qt::LeftButton);
     }
 }
@@ -84,8 +85,8 @@ private slots:
         QTest::addColumn<QString>("inUse");
         const char *behind[] = {"cmdplus", "cmdmin", "Command1"};
         for (const char *b : behind) {
-            QTest::addRow("plus menu, %s", b) << QByteArray("cmdplus") << QByteArray() << QByteArray(b) << "frmbasis";
-            QTest::addRow("min menu, %s", b) << QByteArray("cmdmin") << QByteArray() << QByteArray(b) << "frmbasis2";
+            QTest::addRow("plus menu, %s", b) << QByteArray("cmdplus") << QByteArray() << QByteArray(b) << forms::additionMenu;
+            QTest::addRow("min menu, %s", b) << QByteArray("cmdmin") << QByteArray() << QByteArray(b) << forms::subtractionMenu;
             QTest::addRow("addition drill, %s", b) << QByteArray("cmdplus") << QByteArray("Cmd50") << QByteArray(b) << "train30";
             QTest::addRow("subtraction drill, %s", b)
                 << QByteArray("cmdmin") << QByteArray("Cmd30") << QByteArray(b) << "frmminde";
@@ -102,11 +103,11 @@ private slots:
         QWidget *inUseWindow = registry().loaded(inUse);
         QCOMPARE(registry().windowInUse(), inUseWindow);
         const QStringList stage = visibleForms();
-        QWidget *choice = testsupport::form("frmSplash");
+        QWidget *choice = testsupport::form(forms::choice);
         // The child dragged the window in use aside: the choice window lies bare.
         inUseWindow->move(inUseWindow->pos() + QPoint(600, 400));
 
-        QAbstractButton *target = button("frmSplash", behindButton.constData());
+        QAbstractButton *target = button(forms::choice, behindButton.constData());
         QSignalSpy clicks(target, &QAbstractButton::clicked);
         for (int tap = 0; tap < 10; ++tap)
             QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(), 0);
@@ -120,7 +121,7 @@ private slots:
         QCOMPARE(visibleForms(), stage);
         QCOMPARE(registry().activeForm(), inUseWindow);
         QCOMPARE(registry().windowInUse(), inUseWindow);
-        QVERIFY(!registry().isEnabled(QStringLiteral("MDIForm2")));
+        QVERIFY(!registry().isEnabled(forms::mainWindow));
     }
 
     void choiceWindowWorksAgainOnTheWayBack()
@@ -132,62 +133,68 @@ private slots:
         for (int i = 0; i < 61; ++i)
             testsupport::invoke(drill, "Tmrchrono_Timer");
         QTest::mouseClick(button("train30", "Cmdstop"), Qt::LeftButton);
-        QCOMPARE(registry().windowInUse(), testsupport::form("frmbasis"));
-        QTest::mouseClick(button("frmbasis", "Cmdeinde"), Qt::LeftButton);
+        QCOMPARE(registry().windowInUse(), testsupport::form(forms::additionMenu));
+        QTest::mouseClick(button(forms::additionMenu, "Cmdeinde"), Qt::LeftButton);
         QCOMPARE(registry().windowInUse(), nullptr);
-        QCOMPARE(testsupport::form("frmSplash")->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(),
+        QCOMPARE(testsupport::form(forms::choice)->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(),
                  QStringLiteral("1"));
-        QTest::mouseClick(button("frmSplash", "cmdmin"), Qt::LeftButton);
-        QVERIFY(registry().isVisible(QStringLiteral("frmbasis2")));
+        QTest::mouseClick(button(forms::choice, "cmdmin"), Qt::LeftButton);
+        QVERIFY(registry().isVisible(forms::subtractionMenu));
     }
 
     // ---- The second click of a double click ----------------------------------------------
 
     void secondClickOnAWindowTheFirstOpened_data()
     {
-        QTest::addColumn<QByteArray>("firstWindow");
+        QTest::addColumn<QString>("firstWindow");
         QTest::addColumn<QByteArray>("firstButton");
-        QTest::addColumn<QByteArray>("secondWindow");
+        QTest::addColumn<QString>("secondWindow");
         QTest::addColumn<QByteArray>("secondButton");
         QTest::addColumn<int>("delay");
         QTest::addColumn<bool>("asDoubleClick");
         QTest::addColumn<bool>("acts");
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        const struct { const char *name; const char *w1, *b1, *w2, *b2; } pairs[] = {
-            {"start, then exit", "frmrozazoda1", "cmdkombinnen", "frmSplash", "Command1"},
-            {"plus, then a kind", "frmSplash", "cmdplus", "frmbasis", "Cmd20"},
+        const struct {
+            const char *name;
+            const QString &w1;
+            const char *b1;
+            const QString &w2;
+            const char *b2;
+        } pairs[] = {
+            {"start, then exit", forms::welcome, "cmdkombinnen", forms::choice, "Command1"},
+            {"plus, then a kind", forms::choice, "cmdplus", forms::additionMenu, "Cmd20"},
         };
         for (const auto &p : pairs) {
             for (const bool asDoubleClick : {false, true}) {
                 const char *as = asDoubleClick ? "double-click event" : "press";
                 QTest::addRow("%s, %s within the interval", p.name, as)
-                    << QByteArray(p.w1) << QByteArray(p.b1) << QByteArray(p.w2) << QByteArray(p.b2) << 120
+                    << p.w1 << QByteArray(p.b1) << p.w2 << QByteArray(p.b2) << 120
                     << asDoubleClick << false;
-                QTest::addRow("%s, %s just within", p.name, as) << QByteArray(p.w1) << QByteArray(p.b1)
-                                                                << QByteArray(p.w2) << QByteArray(p.b2)
+                QTest::addRow("%s, %s just within", p.name, as) << p.w1 << QByteArray(p.b1)
+                                                                << p.w2 << QByteArray(p.b2)
                                                                 << interval - 1 << asDoubleClick << false;
             }
-            QTest::addRow("%s, after the interval", p.name) << QByteArray(p.w1) << QByteArray(p.b1) << QByteArray(p.w2)
+            QTest::addRow("%s, after the interval", p.name) << p.w1 << QByteArray(p.b1) << p.w2
                                                             << QByteArray(p.b2) << interval << false << true;
         }
     }
 
     void secondClickOnAWindowTheFirstOpened()
     {
-        QFETCH(QByteArray, firstWindow);
+        QFETCH(QString, firstWindow);
         QFETCH(QByteArray, firstButton);
-        QFETCH(QByteArray, secondWindow);
+        QFETCH(QString, secondWindow);
         QFETCH(QByteArray, secondButton);
         QFETCH(int, delay);
         QFETCH(bool, asDoubleClick);
         QFETCH(bool, acts);
         testsupport::startProgram();
-        if (firstWindow != "frmrozazoda1")
-            testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+        if (firstWindow != forms::welcome)
+            testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
         const quint64 t0 = 1000000;
-        clickAt(button(firstWindow.constData(), firstButton.constData()), t0);
-        QVERIFY(registry().isVisible(QString::fromLatin1(secondWindow)));
-        QAbstractButton *second = button(secondWindow.constData(), secondButton.constData());
+        clickAt(button(firstWindow, firstButton.constData()), t0);
+        QVERIFY(registry().isVisible(secondWindow));
+        QAbstractButton *second = button(secondWindow, secondButton.constData());
         QSignalSpy clicks(second, &QAbstractButton::clicked);
         clickAt(second, t0 + quint64(delay), asDoubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress);
         QCOMPARE(clicks.count(), acts ? 1 : 0);
@@ -201,11 +208,11 @@ private slots:
     void doubleClickOnOneWindowIsNotDropped()
     {
         testsupport::startProgram();
-        testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
         // The choice window was shown before the first press: both clicks are the child's.
-        QAbstractButton *plus = button("frmSplash", "cmdplus");
+        QAbstractButton *plus = button(forms::choice, "cmdplus");
         QSignalSpy clicks(plus, &QAbstractButton::clicked);
-        clickAt(testsupport::form("frmSplash")->findChild<QWidget *>(QStringLiteral("Frame1")), 5000);
+        clickAt(testsupport::form(forms::choice)->findChild<QWidget *>(QStringLiteral("Frame1")), 5000);
         clickAt(plus, 5100);
         QCOMPARE(clicks.count(), 1);
     }

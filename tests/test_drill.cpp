@@ -5,6 +5,7 @@
 #include "drill/exercisecounter.h"
 #include "drill/windowsettings.h"
 #include "drill/exercisewindow.h"
+#include "forms/formnames.h"
 #include "kinds/catalogue.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"
@@ -26,8 +27,8 @@ FormRegistry &registry()
 // Opens an exercise window the way the menus do, with the choice window loaded first.
 ExerciseWindow *openWindow(const QString &name)
 {
-    if (!registry().isVisible(QStringLiteral("frmSplash")))
-        testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+    if (!registry().isVisible(forms::choice))
+        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
     // As a menu button does: the drill is the window in use.
     registry().setWindowInUse(name);
     registry().show(name);
@@ -142,7 +143,7 @@ private slots:
     void activatingAnotherWindowMidDrillKeepsTheCount()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("train30"));
-        QWidget *choice = testsupport::form("frmSplash");
+        QWidget *choice = testsupport::form(forms::choice);
         testsupport::invoke(w, "cmdStart_Click");
         typeAnswer(w);
         typeAnswer(w);
@@ -512,7 +513,7 @@ private slots:
 
     void countersStopAtTheLargestValue()
     {
-        testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
         ExerciseCounter::write(32766);
         ExerciseWindow *w = openWindow(QStringLiteral("frmtene"));
         testsupport::invoke(w, "cmdStart_Click");

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "app/farewellwindow.h"
+#include "forms/formnames.h"
 #include "platform/credits.h"
 #include "platform/picture.h"
 #include "platform/rounding.h"
@@ -76,7 +77,7 @@ void FarewellTest::init()
     m_endings.clear();
     programend::setHandler([this](int code) {
         m_endings.append(code);
-        QWidget *farewell = form("frminfo");
+        QWidget *farewell = form(forms::farewell);
         m_visibleAtEnd = farewell && farewell->isVisible();
         auto *bar = farewell ? farewell->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")) : nullptr;
         m_barHiddenAtEnd = bar && bar->isHidden();
@@ -90,15 +91,15 @@ void FarewellTest::cleanup()
 
 QWidget *FarewellTest::reachFarewell(bool slowTimer)
 {
-    invoke(form("frmrozazoda1"), "cmdkombinnen_Click");
-    QWidget *choice = form("frmSplash");
+    invoke(form(forms::welcome), "cmdkombinnen_Click");
+    QWidget *choice = form(forms::choice);
     if (!choice)
         qFatal("the choice window did not open");
     auto *exit = choice->findChild<QAbstractButton *>(QStringLiteral("Command1"));
     if (!exit)
         qFatal("no Command1");
     exit->click();
-    m_farewell = form("frminfo");
+    m_farewell = form(forms::farewell);
     if (!m_farewell)
         qFatal("the farewell window did not open");
     if (slowTimer)
@@ -141,9 +142,9 @@ void FarewellTest::chainReachesFarewell()
     QWidget *farewell = reachFarewell(false);
     FormRegistry &registry = FormRegistry::instance();
     QVERIFY(farewell->isVisible());
-    QVERIFY(!registry.isVisible(QStringLiteral("frmSplash")));
-    QVERIFY(registry.isEnabled(QStringLiteral("MDIForm2")));
-    QVERIFY(registry.isVisible(QStringLiteral("MDIForm2")));
+    QVERIFY(!registry.isVisible(forms::choice));
+    QVERIFY(registry.isEnabled(forms::mainWindow));
+    QVERIFY(registry.isVisible(forms::mainWindow));
     QCOMPARE(registry.activeForm(), farewell);
     QCOMPARE(farewell->windowTitle(), QStringLiteral("Tot de volgende keer"));
 
@@ -399,7 +400,7 @@ void FarewellTest::endsOnTick151()
     QVERIFY(!m_visibleAtEnd);
     QVERIFY(m_barHiddenAtEnd);
     QVERIFY(!farewell->isVisible());
-    QVERIFY(!FormRegistry::instance().isVisible(QStringLiteral("frminfo")));
+    QVERIFY(!FormRegistry::instance().isVisible(forms::farewell));
     QVERIFY(!timer->isActive());
     QCOMPARE(bar->parentWidget(), client);
     QVERIFY(bar->isHidden());
@@ -428,9 +429,9 @@ void FarewellTest::reactivationShowsZeroUntilNextTick()
     farewell->move(moved);
 
     if (throughRegistry) {
-        invoke(form("MDIForm2"), "aftrek2_Click");
-        QCOMPARE(FormRegistry::instance().activeForm(), form("frmSplash"));
-        FormRegistry::instance().show(QStringLiteral("frminfo"));
+        invoke(form(forms::mainWindow), "aftrek2_Click");
+        QCOMPARE(FormRegistry::instance().activeForm(), form(forms::choice));
+        FormRegistry::instance().show(forms::farewell);
         QCOMPARE(FormRegistry::instance().activeForm(), farewell);
     } else {
         invoke(farewell, "Form_Activate");
@@ -463,15 +464,15 @@ void FarewellTest::basisDuringCountdownDoesNotStopIt()
     tick(30);
 
     // "&Basis" can be used: its window and the item are enabled.
-    QWidget *main = form("MDIForm2");
+    QWidget *main = form(forms::mainWindow);
     auto *basis = main->findChild<QAction *>(QStringLiteral("aftrek2"));
     QVERIFY(basis);
     QVERIFY(main->isEnabled());
     QVERIFY(basis->isEnabled());
     basis->trigger();
 
-    QVERIFY(registry.isVisible(QStringLiteral("frmSplash")));
-    QCOMPARE(registry.activeForm(), form("frmSplash"));
+    QVERIFY(registry.isVisible(forms::choice));
+    QCOMPARE(registry.activeForm(), form(forms::choice));
     QVERIFY(farewell->isVisible());
     QVERIFY(timer->isActive());
     QCOMPARE(bar->value(), 30);

@@ -3,6 +3,7 @@
 #include "app/choicewindow.h"
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
+#include "forms/formnames.h"
 #include "kinds/catalogue.h"
 #include "platform/centre.h"
 #include "platform/controls.h"
@@ -153,7 +154,7 @@ private slots:
 
     void centringMovesTheFrame()
     {
-        QWidget *welcome = testsupport::form("frmrozazoda1");
+        QWidget *welcome = testsupport::form(forms::welcome);
         welcome->move(3, 4);
         CentreerVenster(welcome);
         QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
@@ -161,8 +162,8 @@ private slots:
 
     void startShowsMainAndCentredWelcome()
     {
-        auto *main = qobject_cast<QMainWindow *>(testsupport::form("MDIForm2"));
-        QWidget *welcome = testsupport::form("frmrozazoda1");
+        auto *main = qobject_cast<QMainWindow *>(testsupport::form(forms::mainWindow));
+        QWidget *welcome = testsupport::form(forms::welcome);
         QVERIFY(main && welcome);
         QVERIFY(main->isVisible() && main->isEnabled());
         QVERIFY(welcome->isVisible());
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(main->centralWidget()->size(), QSize(662, 455));
         QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
         QCOMPARE(welcome->windowTitle(), QStringLiteral("Welkom"));
-        QVERIFY(!testsupport::form("frmSplash"));
+        QVERIFY(!testsupport::form(forms::choice));
     }
 
     void welcomeButtonAndMenuItemLeadToTheChoiceWindow_data()
@@ -184,19 +185,19 @@ private slots:
     void welcomeButtonAndMenuItemLeadToTheChoiceWindow()
     {
         QFETCH(bool, viaMenu);
-        QWidget *main = testsupport::form("MDIForm2");
+        QWidget *main = testsupport::form(forms::mainWindow);
         if (viaMenu) {
             auto *item = main->findChild<QAction *>(QStringLiteral("aftrek2"));
             QVERIFY(item);
             QCOMPARE(item->text(), QStringLiteral("&Basis"));
             item->trigger();
         } else {
-            auto *button = testsupport::form("frmrozazoda1")->findChild<QAbstractButton *>(QStringLiteral("cmdkombinnen"));
+            auto *button = testsupport::form(forms::welcome)->findChild<QAbstractButton *>(QStringLiteral("cmdkombinnen"));
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        QWidget *choice = testsupport::form("frmSplash");
+        QWidget *choice = testsupport::form(forms::choice);
         QVERIFY(choice && choice->isVisible());
-        QVERIFY(!testsupport::form("frmrozazoda1")->isVisible());
+        QVERIFY(!testsupport::form(forms::welcome)->isVisible());
         QVERIFY(main->isVisible() && main->isEnabled());
         QCOMPARE(choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QStringLiteral("0"));
         QCOMPARE(choice->frameGeometry().topLeft(), centreOf(choice));
@@ -218,10 +219,10 @@ private slots:
 
     void menuItemWhileChoiceIsShownRecentresIt()
     {
-        QWidget *main = testsupport::form("MDIForm2");
+        QWidget *main = testsupport::form(forms::mainWindow);
         auto *item = main->findChild<QAction *>(QStringLiteral("aftrek2"));
         item->trigger();
-        QWidget *choice = testsupport::form("frmSplash");
+        QWidget *choice = testsupport::form(forms::choice);
         QVERIFY(QTest::qWaitForWindowActive(choice));
         choice->move(10, 10);
         // The child uses the menu: the main window becomes the active form first.
@@ -254,7 +255,7 @@ private slots:
 
     void exerciseWindowOpensInItsFreshState()
     {
-        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(forms::choice);
         FormRegistry::instance().show(QStringLiteral("train90"));
         auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train90"));
         QVERIFY(w);
@@ -302,7 +303,7 @@ private slots:
         QFETCH(QPoint, label2);
         QFETCH(int, frame1Left);
         QFETCH(int, answerTop);
-        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(forms::choice);
         FormRegistry::instance().show(window);
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().loaded(window));
         QCOMPARE(w->controls().Label2->pos(), twips::point(label2.x(), label2.y()));
@@ -315,7 +316,7 @@ private slots:
     void singleDifferences()
     {
         FormRegistry &registry = FormRegistry::instance();
-        registry.show(QStringLiteral("frmSplash"));
+        registry.show(forms::choice);
         for (const char *name : {"teleen", "mintrain60", "mintrain90", "frmminde"})
             registry.show(QString::fromLatin1(name));
         auto *teleen = qobject_cast<ExerciseWindow *>(testsupport::form("teleen"));
@@ -344,7 +345,7 @@ private slots:
     {
         QFETCH(QStringList, visible);
         QFETCH(QColor, seen);
-        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(forms::choice);
         FormRegistry::instance().show(QStringLiteral("train30"));
         auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
         for (const QString &name : visible)
@@ -357,7 +358,7 @@ private slots:
 
     void startPictureCoversTheProblem()
     {
-        FormRegistry::instance().show(QStringLiteral("frmSplash"));
+        FormRegistry::instance().show(forms::choice);
         FormRegistry::instance().show(QStringLiteral("train30"));
         auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
         w->controls().lblvalprobleem->setText(QStringLiteral("8888 + 8888 = ?"));
@@ -436,8 +437,9 @@ private slots:
     void everyButtonHasAName_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *name : {"MDIForm2", "frmrozazoda1", "frmSplash", "frmbasis", "frmbasis2", "frminfo"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString &name : {forms::mainWindow, forms::welcome, forms::choice, forms::additionMenu,
+                                    forms::subtractionMenu, forms::farewell})
+            QTest::newRow(qPrintable(name)) << name;
         for (const kinds::ExerciseKind &kind : kinds::catalogue())
             QTest::newRow(qPrintable(kind.window)) << kind.window;
     }

@@ -1,4 +1,7 @@
+#include "drill/windowsettings.h"
+#include "forms/formnames.h"
 #include "kinds/catalogue.h"
+#include "menus/menutables.h"
 #include "platform/randomsource.h"
 
 #include <QRegularExpression>
@@ -108,6 +111,32 @@ const ExerciseKind &kindOf(const QString &window)
     return *kind;
 }
 
+// The menu button that opens a kind's window: its caption names the kind's places.
+const menus::ButtonEntry &buttonOf(const QString &window)
+{
+    const menus::ButtonEntry *button = menus::buttonOpening(window);
+    if (!button)
+        qFatal("no menu button opens %s", qPrintable(window));
+    return *button;
+}
+
+const menus::MenuTable &menuOf(const menus::ButtonEntry &button)
+{
+    for (const menus::MenuTable &menu : menus::menuTables())
+        for (const menus::ButtonEntry &b : menu.buttons)
+            if (&b == &button)
+                return menu;
+    qFatal("button %s is in no menu", qPrintable(button.name));
+}
+
+bool hasButton(const QString &menu, const QString &name)
+{
+    for (const menus::ButtonEntry &b : menus::findMenu(menu)->buttons)
+        if (b.name == name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TestKinds : public QObject
@@ -201,7 +230,7 @@ void TestKinds::everyProblemOfAKind()
     QFETCH(QChar, lastChar);
 
     const ExerciseKind &kind = kindOf(window);
-    const CaptionPlaces places = placesFromCaption(kind.caption);
+    const CaptionPlaces places = placesFromCaption(buttonOf(window).caption);
     const bool adds = places.op == u'+';
     const QRegularExpression form(QStringLiteral("^([1-9][0-9]*) ([+-]) ([1-9][0-9]*) = ([?.])$"));
     const QStringList conditionList = conditions.split(u' ', Qt::SkipEmptyParts);
@@ -421,21 +450,30 @@ void TestKinds::catalogueShape()
     QCOMPARE(kinds.size(), 24);
 
     QSet<QString> windows;
-    QSet<QString> buttons;
-    int onAdditionMenu = 0;
     for (const ExerciseKind &k : kinds) {
         windows.insert(k.window);
-        buttons.insert(k.menuWindow + u'/' + k.button);
-        // Each menu holds one operation.
-        const bool adds = k.operation == Operation::Addition;
-        QCOMPARE(k.menuWindow, adds ? QStringLiteral("frmbasis") : QStringLiteral("frmbasis2"));
-        onAdditionMenu += adds;
         // The full variant is the train windows, plain the rest.
         const bool full = k.window.startsWith(u"train") || k.window.startsWith(u"mintrain");
         QCOMPARE(k.variant, full ? Variant::Full : Variant::Plain);
     }
     QCOMPARE(windows.size(), 24);
+
+    // Every kind has one button on the menus, and each menu holds one operation.
+    QSet<QString> buttons;
+    QSet<QString> opened;
+    int onAdditionMenu = 0;
+    for (const menus::MenuTable &menu : menus::menuTables()) {
+        for (const menus::ButtonEntry &b : menu.buttons) {
+            buttons.insert(menu.name + u'/' + b.name);
+            opened.insert(b.opens);
+            const ExerciseKind &k = kindOf(b.opens);
+            const bool adds = k.operation == Operation::Addition;
+            QCOMPARE(menu.name, adds ? forms::additionMenu : forms::subtractionMenu);
+            onAdditionMenu += adds;
+        }
+    }
     QCOMPARE(buttons.size(), 24);
+    QCOMPARE(opened, windows);
     QCOMPARE(onAdditionMenu, 12);
 }
 
@@ -447,23 +485,23 @@ void TestKinds::catalogueTexts_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
 
-    auto row = [](const char *w, const char *m, const char *b, const char *c, const char *t) {
-        QTest::newRow(w) << QString::fromLatin1(w) << QString::fromLatin1(m)
+    auto row = [](const char *w, const QString &m, const char *b, const char *c, const char *t) {
+        QTest::newRow(w) << QString::fromLatin1(w) << m
                          << QString::fromLatin1(b) << QString::fromLatin1(c)
                          << QString::fromLatin1(t);
     };
-    row("teleen", "frmbasis", "Cmd40", "D + D", "5000 + 3000");
-    row("frmsom10", "frmbasis", "Cmd70", "D + H ", "3000 + 500");
-    row("train30", "frmbasis", "Cmd50", "D + DH ", "6000 + 2500");
-    row("train40", "frmbasis", "Cmd60", "D + DHT ", "4000 + 2640");
-    row("train80", "frmbasis", "Cmd80", "DH +DHTE", "2400 + 4569");
-    row("train100", "frmbasis", "cmd100b", "DHTE + DHTE", "2415 + 3261");
-    row("frmminde", "frmbasis2", "Cmd30", "D - D ", "7000 - 5000");
-    row("frmminsom100", "frmbasis2", "cmdminE", "D - H", "8000 - 600");
-    row("mintrain40", "frmbasis2", "Cmd100", "D - DT", "8000 + 3050");
-    row("mintrain50", "frmbasis2", "Command1", "D - DE", "6000 - 2007");
-    row("mintrain60", "frmbasis2", "Cmd70", "DH -DH", "6400 - 2100");
-    row("mintrain90", "frmbasis2", "Command2", "DHTE - TE", "7895 - 22");
+    row("teleen", forms::additionMenu, "Cmd40", "D + D", "5000 + 3000");
+    row("frmsom10", forms::additionMenu, "Cmd70", "D + H ", "3000 + 500");
+    row("train30", forms::additionMenu, "Cmd50", "D + DH ", "6000 + 2500");
+    row("train40", forms::additionMenu, "Cmd60", "D + DHT ", "4000 + 2640");
+    row("train80", forms::additionMenu, "Cmd80", "DH +DHTE", "2400 + 4569");
+    row("train100", forms::additionMenu, "cmd100b", "DHTE + DHTE", "2415 + 3261");
+    row("frmminde", forms::subtractionMenu, "Cmd30", "D - D ", "7000 - 5000");
+    row("frmminsom100", forms::subtractionMenu, "cmdminE", "D - H", "8000 - 600");
+    row("mintrain40", forms::subtractionMenu, "Cmd100", "D - DT", "8000 + 3050");
+    row("mintrain50", forms::subtractionMenu, "Command1", "D - DE", "6000 - 2007");
+    row("mintrain60", forms::subtractionMenu, "Cmd70", "DH -DH", "6400 - 2100");
+    row("mintrain90", forms::subtractionMenu, "Command2", "DHTE - TE", "7895 - 22");
 }
 
 void TestKinds::catalogueTexts()
@@ -474,19 +512,22 @@ void TestKinds::catalogueTexts()
     QFETCH(QString, caption);
     QFETCH(QString, tooltip);
 
-    const ExerciseKind &kind = kindOf(window);
-    QCOMPARE(kind.menuWindow, menuWindow);
-    QCOMPARE(kind.button, button);
-    QCOMPARE(kind.caption, caption);
-    QCOMPARE(kind.tooltip, tooltip);
-    QCOMPARE(kind.title(), caption.trimmed());
+    const menus::ButtonEntry &b = buttonOf(window);
+    QCOMPARE(menuOf(b).name, menuWindow);
+    QCOMPARE(b.name, button);
+    QCOMPARE(b.caption, caption);
+    QCOMPARE(b.tooltip, tooltip);
+    // The drill goes back to the menu it came from.
+    const WindowSettings *settings = findWindowSettings(window);
+    QVERIFY(settings);
+    QCOMPARE(settings->menu, menuWindow);
 }
 
 void TestKinds::generationDataMatchesTheCaption()
 {
     // Every kind draws exactly the places its caption names, each digit once, thousands first.
     for (const ExerciseKind &k : catalogue()) {
-        const CaptionPlaces places = placesFromCaption(k.caption);
+        const CaptionPlaces places = placesFromCaption(buttonOf(k.window).caption);
         QCOMPARE(k.operation, places.op == u'+' ? Operation::Addition : Operation::Subtraction);
         QCOMPARE(k.firstPlaces, places.first);
         QCOMPARE(k.secondPlaces, places.second);
@@ -530,20 +571,24 @@ void TestKinds::lookups()
 {
     const ExerciseKind *k = findByWindow(u"train90");
     QVERIFY(k);
-    QCOMPARE(k->button, QStringLiteral("cmd90b"));
+    QCOMPARE(buttonOf(k->window).name, QStringLiteral("cmd90b"));
     QVERIFY(!findByWindow(u"train"));
     QVERIFY(!findByWindow(u""));
+    QVERIFY(!menus::buttonOpening(u"train"));
+    QVERIFY(!menus::buttonOpening(u""));
 
     // Both menus have a Cmd30; the menu decides.
-    QCOMPARE(findByButton(u"frmbasis", u"Cmd30")->window, QStringLiteral("frmde"));
-    QCOMPARE(findByButton(u"frmbasis2", u"Cmd30")->window, QStringLiteral("frmminde"));
-    QCOMPARE(findByButton(u"frmbasis2", u"Cmd20")->window, QStringLiteral("mintrain100"));
-    QVERIFY(!findByButton(u"frmbasis", u"cmdminE"));
-    QVERIFY(!findByButton(u"frmbasis2", u"Cmdeinde"));
+    QCOMPARE(menuOf(buttonOf(QStringLiteral("frmde"))).name, forms::additionMenu);
+    QCOMPARE(buttonOf(QStringLiteral("frmde")).name, QStringLiteral("Cmd30"));
+    QCOMPARE(menuOf(buttonOf(QStringLiteral("frmminde"))).name, forms::subtractionMenu);
+    QCOMPARE(buttonOf(QStringLiteral("frmminde")).name, QStringLiteral("Cmd30"));
+    QCOMPARE(buttonOf(QStringLiteral("mintrain100")).name, QStringLiteral("Cmd20"));
+    QVERIFY(!hasButton(forms::additionMenu, QStringLiteral("cmdminE")));
+    QVERIFY(!hasButton(forms::subtractionMenu, QStringLiteral("Cmdeinde")));
 
     for (const ExerciseKind &kind : catalogue()) {
         QCOMPARE(findByWindow(kind.window), &kind);
-        QCOMPARE(findByButton(kind.menuWindow, kind.button), &kind);
+        QCOMPARE(buttonOf(kind.window).opens, kind.window);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "testsupport.h"
 
 #include "drill/exercisewindow.h"
+#include "forms/formnames.h"
 #include "menus/menucontrols.h"
+#include "menus/menutables.h"
 #include "menus/menuwindow.h"
 #include "platform/centre.h"
 #include "platform/controls.h"
@@ -26,7 +28,7 @@ FormRegistry &registry()
 
 QString opener(const QString &menu)
 {
-    return menu == QLatin1String("frmbasis") ? QStringLiteral("cmdplus") : QStringLiteral("cmdmin");
+    return menu == forms::additionMenu ? QStringLiteral("cmdplus") : QStringLiteral("cmdmin");
 }
 
 template<typename T = QWidget>
@@ -40,7 +42,7 @@ T *control(QWidget *window, const QString &name)
 
 QWidget *choiceWindow()
 {
-    return testsupport::form("frmSplash");
+    return testsupport::form(forms::choice);
 }
 
 // From the choice window: the child clicks "plus" or "min".
@@ -54,7 +56,7 @@ MenuWindow *clickOpener(const QString &menu)
 MenuWindow *startAndOpen(const QString &menu)
 {
     testsupport::startProgram();
-    testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+    testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
     return clickOpener(menu);
 }
 
@@ -120,8 +122,10 @@ QPoint freePointOf(QWidget *target)
 
 QString exerciseOf(const QString &menu, const QString &buttonName)
 {
-    const kinds::ExerciseKind *kind = kinds::findByButton(menu, buttonName);
-    return kind ? kind->window : QString();
+    for (const menus::ButtonEntry &entry : menus::findMenu(menu)->buttons)
+        if (entry.name == buttonName)
+            return entry.opens;
+    return QString();
 }
 
 // Back from an exercise window to its menu, as its stop button does after a drill.
@@ -138,8 +142,8 @@ QPoint centredPosition(QWidget *window)
     return twips::point(at.x(), at.y());
 }
 
-const QString addition = QStringLiteral("frmbasis");
-const QString subtraction = QStringLiteral("frmbasis2");
+const QString &addition = forms::additionMenu;
+const QString &subtraction = forms::subtractionMenu;
 const QString tillNextTime = QStringLiteral(" Tot de volgende keer. ");
 
 } // namespace
@@ -165,37 +169,38 @@ private slots:
         QTest::addColumn<QColor>("colour");
 
         const struct {
-            const char *menu, *button, *caption, *tooltip, *window, *primer;
+            const QString &menu;
+            const char *button, *caption, *tooltip, *window, *primer;
             QColor colour;
         } rows[] = {
-            {"frmbasis", "Cmd40", "D + D", "5000 + 3000", "teleen", "", QColor(128, 128, 0)},
-            {"frmbasis", "Cmd70", "D + H ", "3000 + 500", "frmsom10", "", QColor(128, 128, 128)},
-            {"frmbasis", "Cmd30", "D + T", "6000 + 80", "frmde", "", QColor(255, 192, 128)},
-            {"frmbasis", "Cmd100", "D + E", "4000 + 9", "frmtene", "", QColor(224, 224, 224)},
-            {"frmbasis", "Cmd50", "D + DH ", "6000 + 2500", "train30", "", QColor(0, 192, 0)},
-            {"frmbasis", "Cmd60", "D + DHT ", "4000 + 2640", "train40", "", QColor(0, 64, 0)},
-            {"frmbasis", "Cmd20", "D + DHTE", "3000 + 5842", "train50", "", QColor(128, 0, 0)},
-            {"frmbasis", "cmd60b", "DH + DH", "4500 + 2100", "train60", "Cmd40", QColor(128, 128, 0)},
-            {"frmbasis", "Cmd90", "DH + DHT", "2400 + 4350", "train70", "", QColor(0, 64, 0)},
-            {"frmbasis", "Cmd80", "DH +DHTE", "2400 + 4569", "train80", "", QColor(0, 64, 0)},
-            {"frmbasis", "cmd90b", "DHT + DHT", "4270 + 5120", "train90", "", QColor(0, 64, 0)},
-            {"frmbasis", "cmd100b", "DHTE + DHTE", "2415 + 3261", "train100", "", QColor(128, 0, 0)},
-            {"frmbasis2", "Cmd30", "D - D ", "7000 - 5000", "frmminde", "", QColor(192, 64, 0)},
-            {"frmbasis2", "cmdminE", "D - H", "8000 - 600", "frmminsom100", "Cmd90", QColor(255, 0, 0)},
-            {"frmbasis2", "Cmd40", "D - T", "4000 - 30", "frmminsom10", "", QColor(128, 64, 0)},
-            {"frmbasis2", "Cmd50", "D - E", "6000 - 8", "frmmindt", "", QColor(0, 128, 128)},
-            {"frmbasis2", "Cmd60", "D - DH", "5000 - 2400", "mintrain30", "", QColor(192, 64, 0)},
-            {"frmbasis2", "Cmd100", "D - DT", "8000 + 3050", "mintrain40", "", QColor(128, 64, 0)},
-            {"frmbasis2", "Command1", "D - DE", "6000 - 2007", "mintrain50", "", QColor(0, 128, 128)},
-            {"frmbasis2", "Cmd70", "DH -DH", "6400 - 2100", "mintrain60", "", QColor(0, 128, 128)},
-            {"frmbasis2", "Cmd80", "DHTE - D", "8452 - 3000", "mintrain70", "", QColor(192, 192, 192)},
-            {"frmbasis2", "Cmd90", "DHTE - H", "6489 - 200", "mintrain80", "", QColor(255, 0, 0)},
-            {"frmbasis2", "Command2", "DHTE - TE", "7895 - 22", "mintrain90", "", QColor(128, 128, 128)},
-            {"frmbasis2", "Cmd20", "DHTE - HTE", "6984 - 231", "mintrain100", "", QColor(128, 128, 128)},
+            {addition, "Cmd40", "D + D", "5000 + 3000", "teleen", "", QColor(128, 128, 0)},
+            {addition, "Cmd70", "D + H ", "3000 + 500", "frmsom10", "", QColor(128, 128, 128)},
+            {addition, "Cmd30", "D + T", "6000 + 80", "frmde", "", QColor(255, 192, 128)},
+            {addition, "Cmd100", "D + E", "4000 + 9", "frmtene", "", QColor(224, 224, 224)},
+            {addition, "Cmd50", "D + DH ", "6000 + 2500", "train30", "", QColor(0, 192, 0)},
+            {addition, "Cmd60", "D + DHT ", "4000 + 2640", "train40", "", QColor(0, 64, 0)},
+            {addition, "Cmd20", "D + DHTE", "3000 + 5842", "train50", "", QColor(128, 0, 0)},
+            {addition, "cmd60b", "DH + DH", "4500 + 2100", "train60", "Cmd40", QColor(128, 128, 0)},
+            {addition, "Cmd90", "DH + DHT", "2400 + 4350", "train70", "", QColor(0, 64, 0)},
+            {addition, "Cmd80", "DH +DHTE", "2400 + 4569", "train80", "", QColor(0, 64, 0)},
+            {addition, "cmd90b", "DHT + DHT", "4270 + 5120", "train90", "", QColor(0, 64, 0)},
+            {addition, "cmd100b", "DHTE + DHTE", "2415 + 3261", "train100", "", QColor(128, 0, 0)},
+            {subtraction, "Cmd30", "D - D ", "7000 - 5000", "frmminde", "", QColor(192, 64, 0)},
+            {subtraction, "cmdminE", "D - H", "8000 - 600", "frmminsom100", "Cmd90", QColor(255, 0, 0)},
+            {subtraction, "Cmd40", "D - T", "4000 - 30", "frmminsom10", "", QColor(128, 64, 0)},
+            {subtraction, "Cmd50", "D - E", "6000 - 8", "frmmindt", "", QColor(0, 128, 128)},
+            {subtraction, "Cmd60", "D - DH", "5000 - 2400", "mintrain30", "", QColor(192, 64, 0)},
+            {subtraction, "Cmd100", "D - DT", "8000 + 3050", "mintrain40", "", QColor(128, 64, 0)},
+            {subtraction, "Command1", "D - DE", "6000 - 2007", "mintrain50", "", QColor(0, 128, 128)},
+            {subtraction, "Cmd70", "DH -DH", "6400 - 2100", "mintrain60", "", QColor(0, 128, 128)},
+            {subtraction, "Cmd80", "DHTE - D", "8452 - 3000", "mintrain70", "", QColor(192, 192, 192)},
+            {subtraction, "Cmd90", "DHTE - H", "6489 - 200", "mintrain80", "", QColor(255, 0, 0)},
+            {subtraction, "Command2", "DHTE - TE", "7895 - 22", "mintrain90", "", QColor(128, 128, 128)},
+            {subtraction, "Cmd20", "DHTE - HTE", "6984 - 231", "mintrain100", "", QColor(128, 128, 128)},
         };
         for (const auto &row : rows)
-            QTest::addRow("%s %s", row.menu, row.button)
-                << QString::fromLatin1(row.menu) << QString::fromLatin1(row.button) << QString::fromLatin1(row.caption)
+            QTest::addRow("%s %s", qPrintable(row.menu), row.button)
+                << row.menu << QString::fromLatin1(row.button) << QString::fromLatin1(row.caption)
                 << QString::fromLatin1(row.tooltip) << QString::fromLatin1(row.window)
                 << QString::fromLatin1(row.primer) << row.colour;
     }
@@ -230,18 +235,18 @@ private slots:
         QVERIFY(exercise);
         QCOMPARE(exercise->objectName(), window);
         QCOMPARE(exercise->windowTitle(), caption.trimmed());
-        QCOMPARE(visibleForms(), sorted({window, QStringLiteral("MDIForm2"), QStringLiteral("frmSplash")}));
+        QCOMPARE(visibleForms(), sorted({window, forms::mainWindow, forms::choice}));
         QCOMPARE(registry().activeForm(), exercise);
         QVERIFY(!menuWindow->isVisible());
         QVERIFY(!menuWindow->isEnabled());
-        QVERIFY(!registry().isEnabled(QStringLiteral("MDIForm2")));
+        QVERIFY(!registry().isEnabled(forms::mainWindow));
         QCOMPARE(frameColour(menuWindow), colour);
 
         // The menu comes back wearing the colour of the kind just practised.
         stopExercise(window);
         QVERIFY(menuWindow->isVisible());
         QVERIFY(menuWindow->isEnabled());
-        QVERIFY(!registry().isEnabled(QStringLiteral("MDIForm2")));
+        QVERIFY(!registry().isEnabled(forms::mainWindow));
         QCOMPARE(frameColour(menuWindow), colour);
     }
 
@@ -279,60 +284,61 @@ private slots:
         const QString noBridge = QStringLiteral("\r\n\r\noefeningen zonder brug");
         const QString allPlaces = QStringLiteral("Duizendtallen en honderdtallen en tientallen en eenheden");
         const struct {
-            const char *menu, *control;
+            const QString &menu;
+            const char *control;
             QString text;
         } rows[] = {
-            {"frmbasis", "Cmd40", " Duizendtallen \r\nplus \r\nduizendtallen en honderdtallen \r\nis gelijk aan D "},
-            {"frmbasis", "Cmd70", " Duizendtallen\r\n  plus\r\n honderdtallen \r\nis gelijk aan DH "},
-            {"frmbasis", "Cmd30", " Duizendtallen \r\nplus \r\ntientallen\r\n is gelijk aan DT"},
-            {"frmbasis", "Cmd100", " Duizendtallen\r\n plus\r\n eenheden\r\n is gelijk aan DE"},
-            {"frmbasis", "Cmd50", " Duizendtallen \r\nplus \r\nduizendtallen \r\nis gelijk aan DHTE "},
-            {"frmbasis", "Cmd60", " Duizendtallen \r\nplus \r\nduizendtallen en tientalllen  \r\nis gelijk aan DHTE "},
-            {"frmbasis", "Cmd20",
+            {addition, "Cmd40", " Duizendtallen \r\nplus \r\nduizendtallen en honderdtallen \r\nis gelijk aan D "},
+            {addition, "Cmd70", " Duizendtallen\r\n  plus\r\n honderdtallen \r\nis gelijk aan DH "},
+            {addition, "Cmd30", " Duizendtallen \r\nplus \r\ntientallen\r\n is gelijk aan DT"},
+            {addition, "Cmd100", " Duizendtallen\r\n plus\r\n eenheden\r\n is gelijk aan DE"},
+            {addition, "Cmd50", " Duizendtallen \r\nplus \r\nduizendtallen \r\nis gelijk aan DHTE "},
+            {addition, "Cmd60", " Duizendtallen \r\nplus \r\nduizendtallen en tientalllen  \r\nis gelijk aan DHTE "},
+            {addition, "Cmd20",
              " Duizendtallen \r\nplus \r\nduizendtallen en hondertallen en tientallen en eenheden \r\nis gelijk aan DHTE "},
-            {"frmbasis", "cmd60b",
+            {addition, "cmd60b",
              " Duizendtallen en honderdtallen\r\nplus \r\nduizendtallen en honderdtallen \r\nis gelijk aan DHTE "},
-            {"frmbasis", "Cmd90",
+            {addition, "Cmd90",
              " Duizendtallen en honderdtallen\r\nplus \r\nduizendtallen en honderdtallen en tientallen\r\n"
              "is gelijk aan DHTE "},
-            {"frmbasis", "Cmd80",
+            {addition, "Cmd80",
              " Duizendtallen en honderdtallen\r\nplus \r\nduizendtallen en honderdtallen en tientallen en eenheden\r\n"
              "is gelijk aan DHTE "},
-            {"frmbasis", "cmd90b",
+            {addition, "cmd90b",
              " Duizendtallen en honderdtallen en tientallen\r\nplus \r\nduizendtallen en honderdtallen en tientallen\r\n"
              "is gelijk aan DHTE "},
-            {"frmbasis", "cmd100b",
+            {addition, "cmd100b",
              allPlaces + "\r\nplus \r\nduizendtallen en honderdtallen en tientallen en eenheden\r\nis gelijk aan DHTE "
                  + noBridge},
-            {"frmbasis", "Cmdeinde", tillNextTime},
-            {"frmbasis", "frameTE", " Optellen in het vierde leerjaar "},
-            {"frmbasis2", "Cmd30", " Duizendtallen \r\nmin \r\nduizendtallen en honderdtallen \r\nis gelijk aan D "},
-            {"frmbasis2", "cmdminE", " Duizendtallen\r\n  plus\r\n honderdtallen \r\nis gelijk aan DH "},
-            {"frmbasis2", "Cmd40", " Duizendtallen \r\nmin \r\ntientallen\r\n is gelijk aan DT"},
-            {"frmbasis2", "Cmd50", " Duizendtallen\r\n min\r\n eenheden\r\n is gelijk aan DE"},
-            {"frmbasis2", "Cmd60", " Duizendtallen \r\nmin \r\nduizendtallen \r\nis gelijk aan DHTE "},
-            {"frmbasis2", "Cmd100", " Duizendtallen \r\nmin \r\nduizendtallen en tientalllen  \r\nis gelijk aan DHTE "},
-            {"frmbasis2", "Command1", " Allerlei aftrekkingen met getallen groter dan 1000"},
-            {"frmbasis2", "Cmd70",
+            {addition, "Cmdeinde", tillNextTime},
+            {addition, "frameTE", " Optellen in het vierde leerjaar "},
+            {subtraction, "Cmd30", " Duizendtallen \r\nmin \r\nduizendtallen en honderdtallen \r\nis gelijk aan D "},
+            {subtraction, "cmdminE", " Duizendtallen\r\n  plus\r\n honderdtallen \r\nis gelijk aan DH "},
+            {subtraction, "Cmd40", " Duizendtallen \r\nmin \r\ntientallen\r\n is gelijk aan DT"},
+            {subtraction, "Cmd50", " Duizendtallen\r\n min\r\n eenheden\r\n is gelijk aan DE"},
+            {subtraction, "Cmd60", " Duizendtallen \r\nmin \r\nduizendtallen \r\nis gelijk aan DHTE "},
+            {subtraction, "Cmd100", " Duizendtallen \r\nmin \r\nduizendtallen en tientalllen  \r\nis gelijk aan DHTE "},
+            {subtraction, "Command1", " Allerlei aftrekkingen met getallen groter dan 1000"},
+            {subtraction, "Cmd70",
              " Duizendtallenn en honderdtallen \r\nmin \r\nduizendtallen en hondertallen \r\nis gelijk aan DHTE "},
-            {"frmbasis2", "Cmd80", allPlaces + "\r\nmin \r\nduizendtallen\r\nis gelijk aan DHTE " + noBridge},
-            {"frmbasis2", "Cmd90", allPlaces + "\r\nmin \r\nhonderdtallen\r\nis gelijk aan DHTE " + noBridge},
-            {"frmbasis2", "Command2", allPlaces + "\r\nmin \r\ntientallen en eenheden\r\nis gelijk aan DHTE " + noBridge},
-            {"frmbasis2", "Cmd20",
+            {subtraction, "Cmd80", allPlaces + "\r\nmin \r\nduizendtallen\r\nis gelijk aan DHTE " + noBridge},
+            {subtraction, "Cmd90", allPlaces + "\r\nmin \r\nhonderdtallen\r\nis gelijk aan DHTE " + noBridge},
+            {subtraction, "Command2", allPlaces + "\r\nmin \r\ntientallen en eenheden\r\nis gelijk aan DHTE " + noBridge},
+            {subtraction, "Cmd20",
              allPlaces + "\r\nmin \r\nhonderdtallen en tientallen en eenheden\r\nis gelijk aan DHTE " + noBridge},
-            {"frmbasis2", "Cmdeinde", tillNextTime},
-            {"frmbasis2", "frameTE", " Aftrekkingen maken in het vierde leerjaar "},
+            {subtraction, "Cmdeinde", tillNextTime},
+            {subtraction, "frameTE", " Aftrekkingen maken in het vierde leerjaar "},
         };
         for (const auto &row : rows)
-            QTest::addRow("%s %s", row.menu, row.control) << QString::fromLatin1(row.menu)
+            QTest::addRow("%s %s", qPrintable(row.menu), row.control) << row.menu
                                                            << QString::fromLatin1(row.control)
                                                            << (qstrcmp(row.control, "frameTE") == 0) << row.text;
         // The maker's and the author's credits, the same in both menus.
-        for (const char *menu : {"frmbasis", "frmbasis2"}) {
-            QTest::addRow("%s imgkwop", menu) << QString::fromLatin1(menu) << QStringLiteral("imgkwop") << false
-                                              << credits::text(QStringLiteral("menu.imgkwop"));
-            QTest::addRow("%s imgtamu", menu) << QString::fromLatin1(menu) << QStringLiteral("imgtamu") << false
-                                              << credits::text(QStringLiteral("menu.imgtamu"));
+        for (const QString &menu : {addition, subtraction}) {
+            QTest::addRow("%s imgkwop", qPrintable(menu)) << menu << QStringLiteral("imgkwop") << false
+                                                          << credits::text(QStringLiteral("menu.imgkwop"));
+            QTest::addRow("%s imgtamu", qPrintable(menu)) << menu << QStringLiteral("imgtamu") << false
+                                                          << credits::text(QStringLiteral("menu.imgtamu"));
         }
     }
 
@@ -376,10 +382,10 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("controlName");
-        for (const char *menu : {"frmbasis", "frmbasis2"})
+        for (const QString &menu : {addition, subtraction})
             for (const char *name : {"imgvoet(0)", "imgvoet(9)", "imgvoet(17)", "Lblinfo", "txtdoel", "txtinfo",
                                      "Lblidee", "Image8"})
-                QTest::addRow("%s %s", menu, name) << QString::fromLatin1(menu) << QString::fromLatin1(name);
+                QTest::addRow("%s %s", qPrintable(menu), name) << menu << QString::fromLatin1(name);
     }
 
     void controlsWithoutHoverTextLeaveInfoAlone()
@@ -408,9 +414,9 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("shapeName");
-        for (const char *menu : {"frmbasis", "frmbasis2"})
+        for (const QString &menu : {addition, subtraction})
             for (const char *name : {"shptel", "shpinfo", "shpkwop", "shptamu", "shprozazoda"})
-                QTest::addRow("%s %s", menu, name) << QString::fromLatin1(menu) << QString::fromLatin1(name);
+                QTest::addRow("%s %s", qPrintable(menu), name) << menu << QString::fromLatin1(name);
     }
 
     void shapesLetTheWindowTakeTheMouse()
@@ -434,8 +440,8 @@ private slots:
 
     void navigationFollowsTheStageTable()
     {
-        const QString main = QStringLiteral("MDIForm2");
-        const QString choice = QStringLiteral("frmSplash");
+        const QString main = forms::mainWindow;
+        const QString choice = forms::choice;
         auto expectStage = [&](const QStringList &visible, bool mainEnabled) {
             QCOMPARE(visibleForms(), sorted(visible));
             QCOMPARE(registry().isEnabled(main), mainEnabled);
@@ -455,9 +461,9 @@ private slots:
         };
 
         testsupport::startProgram();
-        expectStage({main, QStringLiteral("frmrozazoda1")}, true);
+        expectStage({main, forms::welcome}, true);
 
-        QTest::mouseClick(control<QAbstractButton>(testsupport::form("frmrozazoda1"), QStringLiteral("cmdkombinnen")),
+        QTest::mouseClick(control<QAbstractButton>(testsupport::form(forms::welcome), QStringLiteral("cmdkombinnen")),
                           Qt::LeftButton);
         expectStage({main, choice}, true);
 
@@ -506,7 +512,7 @@ private slots:
         // The child drags the menu away; something enables the main window and gives the
         // menu back meanwhile, so the choice window can take the activation.
         menuWindow->move(menuWindow->pos() + QPoint(90, 40));
-        registry().setEnabled(QStringLiteral("MDIForm2"), true);
+        registry().setEnabled(forms::mainWindow, true);
         registry().setWindowInUse(QString());
 
         choiceWindow()->activateWindow();
@@ -514,7 +520,7 @@ private slots:
         menuWindow->activateWindow();
         QTRY_COMPARE(registry().activeForm(), menuWindow);
         QCOMPARE(menuWindow->pos(), centredPosition(menuWindow));
-        QVERIFY(!registry().isEnabled(QStringLiteral("MDIForm2")));
+        QVERIFY(!registry().isEnabled(forms::mainWindow));
     }
 
     // ---- Keyboard -----------------------------------------------------------------------
@@ -523,10 +529,10 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("frmbasis") << addition
+        QTest::newRow(qPrintable(addition)) << addition
                                   << QStringList{"Cmd40", "Cmd70", "Cmd30", "Cmd100", "Cmd50", "Cmd60", "Cmd20",
                                                  "cmd60b", "Cmd90", "Cmd80", "cmd90b", "cmd100b", "Cmdeinde", "Cmd40"};
-        QTest::newRow("frmbasis2") << subtraction
+        QTest::newRow(qPrintable(subtraction)) << subtraction
                                    << QStringList{"Cmd30", "cmdminE", "Cmd40", "Cmd50", "Cmd60", "Cmd100", "Command1",
                                                   "Cmd70", "Cmd80", "Cmd90", "Command2", "Cmd20", "Cmdeinde", "Cmd30"};
     }
@@ -576,8 +582,8 @@ private slots:
     void buttonsFormAGridOverTheFrame_data()
     {
         QTest::addColumn<QString>("menu");
-        QTest::newRow("frmbasis") << addition;
-        QTest::newRow("frmbasis2") << subtraction;
+        QTest::newRow(qPrintable(addition)) << addition;
+        QTest::newRow(qPrintable(subtraction)) << subtraction;
     }
 
     void buttonsFormAGridOverTheFrame()

@@ -31,10 +31,10 @@ namespace {
 
 constexpr int heldInterval = 3600000;
 
-const QString mainName = QStringLiteral("MDIForm2");
-const QString welcomeName = QStringLiteral("frmrozazoda1");
-const QString choiceName = QStringLiteral("frmSplash");
-const QString farewellName = QStringLiteral("frminfo");
+const QString &mainName = forms::mainWindow;
+const QString &welcomeName = forms::welcome;
+const QString &choiceName = forms::choice;
+const QString &farewellName = forms::farewell;
 
 FormRegistry &registry()
 {
@@ -43,7 +43,7 @@ FormRegistry &registry()
 
 bool isMenu(const QString &name)
 {
-    return name == QLatin1String("frmbasis") || name == QLatin1String("frmbasis2");
+    return name == forms::additionMenu || name == forms::subtractionMenu;
 }
 
 // Digits only, with the value the answer check must compare.
@@ -595,7 +595,7 @@ private:
             if (isMenu(other)) {
                 known = !mainEnabled && registry().loaded(other)->isEnabled();
             } else if (auto *drill = qobject_cast<ExerciseWindow *>(registry().loaded(other))) {
-                QWidget *menu = registry().loaded(drill->kind().menuWindow);
+                QWidget *menu = registry().loaded(drill->settings().menu);
                 known = !mainEnabled && (!menu || (!menu->isVisible() && !menu->isEnabled()));
             }
         }

@@ -83,7 +83,7 @@ private slots:
         int drills = qEnvironmentVariableIntValue("REKENREGEN_SOAK_DRILLS", &ok);
         if (!ok || drills <= 0)
             drills = 10000;
-        testsupport::invoke(testsupport::form("MDIForm2"), "aftrek2_Click");
+        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
         QStringList windows;
         for (const kinds::ExerciseKind &kind : kinds::catalogue())
             windows << kind.window;

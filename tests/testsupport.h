@@ -3,6 +3,7 @@
 // Helpers shared by the QtTest executables.
 
 #include "app/forms.h"
+#include "forms/formnames.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/programend.h"
@@ -40,12 +41,12 @@ inline void startProgram()
 {
     setUpProgram();
     FormRegistry::instance().reset();
-    FormRegistry::instance().show(QStringLiteral("MDIForm2"));
+    FormRegistry::instance().show(forms::mainWindow);
 }
 
-inline QWidget *form(const char *name)
+inline QWidget *form(const QString &name)
 {
-    return FormRegistry::instance().loaded(QString::fromLatin1(name));
+    return FormRegistry::instance().loaded(name);
 }
 
 // Runs a handler slot by its name, as the event it handles would.

@@ -1,6 +1,7 @@
 #include "app/choicewindow.h"
 
 #include "drill/exercisecounter.h"
+#include "forms/formnames.h"
 #include "platform/centre.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -10,7 +11,7 @@
 #include <QLabel>
 
 ChoiceWindow::ChoiceWindow()
-    : FormWindow(QStringLiteral("frmSplash"), QStringLiteral("kies hier"), QSize(8085, 4695), QColor(0, 0, 192))
+    : FormWindow(forms::choice, QStringLiteral("kies hier"), QSize(8085, 4695), QColor(0, 0, 192))
 {
     using controls::label;
     Frame1 = controls::frame(client(), QStringLiteral("Frame1"), 360, 240, 7320, 4170, Qt::white);
@@ -75,18 +76,18 @@ void ChoiceWindow::openMenu(const QString &menu)
 
 void ChoiceWindow::cmdplus_Click()
 {
-    openMenu(QStringLiteral("frmbasis"));
+    openMenu(forms::additionMenu);
 }
 
 void ChoiceWindow::cmdmin_Click()
 {
-    openMenu(QStringLiteral("frmbasis2"));
+    openMenu(forms::subtractionMenu);
 }
 
 void ChoiceWindow::Command1_Click()
 {
     FormRegistry &registry = FormRegistry::instance();
-    registry.show(QStringLiteral("frminfo"));
+    registry.show(forms::farewell);
     registry.hide(objectName());
     registry.setEnabled(registry.mainName(), true);
 }

@@ -1,5 +1,6 @@
 #include "app/farewellwindow.h"
 
+#include "forms/formnames.h"
 #include "platform/centre.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
@@ -22,7 +23,7 @@ constexpr int lastTick = 150;
 } // namespace
 
 FarewellWindow::FarewellWindow()
-    : FormWindow(QStringLiteral("frminfo"), QStringLiteral("Tot de volgende keer"), QSize(10185, 5925),
+    : FormWindow(forms::farewell, QStringLiteral("Tot de volgende keer"), QSize(10185, 5925),
                  QColor(111, 111, 111))
 {
     using controls::label;

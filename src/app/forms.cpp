@@ -5,21 +5,29 @@
 #include "app/mainwindow.h"
 #include "app/welcomewindow.h"
 #include "drill/exercisewindow.h"
+#include "forms/formnames.h"
 #include "kinds/catalogue.h"
+#include "menus/menutables.h"
 #include "menus/menuwindow.h"
 #include "platform/formregistry.h"
 
 void registerForms()
 {
     FormRegistry &registry = FormRegistry::instance();
-    registry.registerMainForm(QStringLiteral("MDIForm2"), [] { return new MainWindow; });
-    registry.registerForm(QStringLiteral("frmrozazoda1"), [] { return new WelcomeWindow; });
-    registry.registerForm(QStringLiteral("frmSplash"), [] { return new ChoiceWindow; });
-    registry.registerForm(QStringLiteral("frminfo"), [] { return new FarewellWindow; });
-    for (const QString &menu : {QStringLiteral("frmbasis"), QStringLiteral("frmbasis2")})
-        registry.registerForm(menu, [menu] { return MenuWindow::create(menu); });
+    registry.registerMainForm(forms::mainWindow, [] { return new MainWindow; });
+    registry.registerForm(forms::welcome, [] { return new WelcomeWindow; });
+    registry.registerForm(forms::choice, [] { return new ChoiceWindow; });
+    registry.registerForm(forms::farewell, [] { return new FarewellWindow; });
+    for (const menus::MenuTable &menu : menus::menuTables()) {
+        const QString name = menu.name;
+        registry.registerForm(name, [name] { return MenuWindow::create(name); });
+    }
     for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
         const QString name = kind.window;
-        registry.registerForm(name, [name] { return ExerciseWindow::create(name); });
+        // An exercise window wears the caption of the menu button that opens it, trimmed.
+        const menus::ButtonEntry *button = menus::buttonOpening(name);
+        Q_ASSERT_X(button, "registerForms", "every exercise window has its menu button");
+        const QString title = button ? button->caption.trimmed() : QString();
+        registry.registerForm(name, [name, title] { return ExerciseWindow::create(name, title); });
     }
 }

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "forms/formnames.h"
 #include "platform/formregistry.h"
 #include "platform/picture.h"
 #include "platform/programend.h"
@@ -10,7 +11,7 @@
 
 MainWindow::MainWindow()
 {
-    setObjectName(QStringLiteral("MDIForm2"));
+    setObjectName(forms::mainWindow);
     setWindowTitle(QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
     setWindowIcon(pictures::icon(QStringLiteral("rekenregen.svg")));
 
@@ -34,14 +35,14 @@ MainWindow::MainWindow()
 
 void MainWindow::MDIForm_Load()
 {
-    FormRegistry::instance().show(QStringLiteral("frmrozazoda1"));
+    FormRegistry::instance().show(forms::welcome);
 }
 
 void MainWindow::aftrek2_Click()
 {
     FormRegistry &registry = FormRegistry::instance();
-    registry.hide(QStringLiteral("frmrozazoda1"));
-    registry.show(QStringLiteral("frmSplash"));
+    registry.hide(forms::welcome);
+    registry.show(forms::choice);
     registry.setEnabled(objectName(), true);
 }
 

@@ -1,5 +1,6 @@
 #include "app/welcomewindow.h"
 
+#include "forms/formnames.h"
 #include "platform/centre.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
@@ -10,7 +11,7 @@
 #include <QLabel>
 
 WelcomeWindow::WelcomeWindow()
-    : FormWindow(QStringLiteral("frmrozazoda1"), QStringLiteral("Welkom"), QSize(11160, 6720), QColor(112, 101, 109))
+    : FormWindow(forms::welcome, QStringLiteral("Welkom"), QSize(11160, 6720), QColor(112, 101, 109))
 {
     using controls::label;
     const QColor paleYellow(255, 255, 192);
@@ -69,6 +70,6 @@ void WelcomeWindow::cmdkombinnen_Click()
 {
     FormRegistry &registry = FormRegistry::instance();
     registry.hide(objectName());
-    registry.show(QStringLiteral("frmSplash"));
+    registry.show(forms::choice);
     registry.setEnabled(registry.mainName(), true);
 }

@@ -55,17 +55,18 @@ QTimer *makeTimer(QObject *parent, const QString &name, int interval)
 
 } // namespace
 
-ExerciseWindow *ExerciseWindow::create(const QString &name)
+ExerciseWindow *ExerciseWindow::create(const QString &name, const QString &title)
 {
     const kinds::ExerciseKind *kind = kinds::findByWindow(name);
     const WindowSettings *settings = findWindowSettings(name);
     if (!kind || !settings)
         return nullptr;
-    return new ExerciseWindow(*kind, *settings);
+    return new ExerciseWindow(*kind, *settings, title);
 }
 
-ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSettings &settings)
-    : FormWindow(kind.window, kind.title(), QSize(10185, settings.height), schemeOf(kind.operation).window),
+ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSettings &settings,
+                               const QString &title)
+    : FormWindow(kind.window, title, QSize(10185, settings.height), schemeOf(kind.operation).window),
       m_kind(kind), m_settings(settings), m_drill(new DrillModel(kind, settings, this))
 {
     buildControls();
@@ -371,10 +372,10 @@ void ExerciseWindow::Cmdstop_Click()
 {
     c.Lbltotaal->setText(QStringLiteral("0"));
     FormRegistry &registry = FormRegistry::instance();
-    if (registry.isRegistered(m_kind.menuWindow)) {
-        registry.setWindowInUse(m_kind.menuWindow);
-        registry.show(m_kind.menuWindow);
-        registry.setEnabled(m_kind.menuWindow, true);
+    if (registry.isRegistered(m_settings.menu)) {
+        registry.setWindowInUse(m_settings.menu);
+        registry.show(m_settings.menu);
+        registry.setEnabled(m_settings.menu, true);
     }
     registry.hide(objectName());
     ExerciseCounter::write(m_drill->total());

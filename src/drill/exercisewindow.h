@@ -62,10 +62,10 @@ class ExerciseWindow : public FormWindow
     Q_OBJECT
 
 public:
-    ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSettings &settings);
+    ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSettings &settings, const QString &title);
 
     // Builds the window with this name from the catalogue and the settings table.
-    static ExerciseWindow *create(const QString &name);
+    static ExerciseWindow *create(const QString &name, const QString &title);
 
     const kinds::ExerciseKind &kind() const { return m_kind; }
     const WindowSettings &settings() const { return m_settings; }

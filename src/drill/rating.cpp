@@ -68,14 +68,3 @@ QColor pencilText(Pencil pencil)
 {
     return (pencil == Pencil::Blue || pencil == Pencil::Red) ? QColor(Qt::white) : QColor(Qt::black);
 }
-
-QString pencilName(Pencil pencil)
-{
-    switch (pencil) {
-    case Pencil::Red: return QStringLiteral("Imgpotloodrood");
-    case Pencil::Green: return QStringLiteral("Imgpotloodgroen");
-    case Pencil::Yellow: return QStringLiteral("Imgpotloodgeel");
-    case Pencil::Blue: return QStringLiteral("Imgpotloodblauw");
-    }
-    return {};
-}

@@ -30,6 +30,3 @@ RatingTable ratingTable(RatingKind kind, const QString &superAtThreshold = QStri
 // The colours of a pencil's message: background and text.
 QColor pencilBackground(Pencil pencil);
 QColor pencilText(Pencil pencil);
-
-// The object name of a pencil's picture control.
-QString pencilName(Pencil pencil);

@@ -1,5 +1,7 @@
 #include "drill/windowsettings.h"
 
+#include "forms/formnames.h"
+
 QPoint WindowSettings::rightColumnOffset() const
 {
     switch (layout) {
@@ -17,50 +19,64 @@ const QList<WindowSettings> &windowSettings()
     const auto t20 = RatingKind::Table20;
     const auto t24 = RatingKind::Table24;
     const auto t21 = RatingKind::Table21;
-    static const QList<WindowSettings> table = [&] {
-        QList<WindowSettings> rows = {
-            // window, rating, super at threshold, fall step, label width, layout, height, answer top, answer height
-            {"train30", t20, {}, 20, 3135, L::A, 6255, 4920, 795},
-            {"train40", t20, {}, 20, 3135, L::A, 6255, 4920, 795},
-            {"train50", t20, {}, 20, 3135, L::A, 6255, 4920, 795},
-            {"train60", t20, {}, 20, 3135, L::A, 6255, 4920, 795},
-            {"train70", t20, {}, 20, 3135, L::A, 6255, 4920, 795},
-            {"train80", t20, {}, 20, 3135, L::A, 6255, 4920, 795},
-            {"train90", t20, {}, 20, 3135, L::A, 6255, 4920, 795},
-            {"train100", t20, {}, 20, 3015, L::B, 6270, 4980, 795},
-            {"teleen", t20, {}, 20, 3135, L::D, 6270, 4980, 795},
-            {"frmsom10", t20, {}, 30, 3975, L::D, 6180, 4980, 795},
-            {"frmde", t20, {}, 20, 3255, L::D, 6270, 4920, 795},
-            {"frmtene", t20, {}, 20, 3375, L::D, 6270, 4920, 795},
-            {"mintrain30", t20, {}, 20, 3015, L::C, 6270, 4920, 855},
-            {"mintrain40", t20, {}, 20, 3255, L::C, 6255, 4920, 855},
-            {"mintrain50", t20, {}, 20, 3015, L::C, 6285, 4920, 855},
-            {"mintrain60", t20, {}, 20, 2895, L::C, 6285, 4920, 855},
-            {"mintrain70", t20, {}, 20, 3015, L::C, 6270, 4920, 855},
-            {"mintrain80", t20, {}, 20, 2775, L::A, 6285, 4920, 855},
-            {"mintrain90", t20, {}, 20, 2775, L::A, 6285, 4920, 855},
-            {"mintrain100", t20, {}, 20, 2775, L::A, 6285, 4920, 855},
-            {"frmminde", t24, "Dat is SUPER", 20, 2775, L::C, 6270, 4980, 795},
-            {"frmminsom10", t24, "dat is SUPER", 20, 3975, L::C, 6270, 4980, 795},
-            {"frmmindt", t24, "dat is SUPER", 20, 3135, L::C, 6270, 4980, 795},
-            {"frmminsom100", t21, "dat is SUPER", 20, 3975, L::C, 6300, 4980, 795},
-        };
-        auto row = [&rows](const char *name) -> WindowSettings & {
-            for (WindowSettings &settings : rows)
-                if (settings.window == QLatin1String(name))
-                    return settings;
-            Q_UNREACHABLE();
-        };
-        row("teleen").startLeft = 4920;
-        row("mintrain60").startBackground = QColor(255, 0, 255);
-        row("mintrain90").oopsPosition = QPoint(3840, 5280);
-        row("frmminde").startPictureWidth = 5655;
-        row("frmsom10").emptiesAnswerOnOpen = true;
-        row("frmminsom10").emptiesAnswerOnOpen = true;
-        row("frmtene").activateShowsStart = true;
-        row("train100").oopsHoverTip = true;
-        return rows;
-    }();
+    static const QList<WindowSettings> table = {
+        {.window = "train30", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::A, .height = 6255, .answerTop = 4920, .answerHeight = 795},
+        {.window = "train40", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::A, .height = 6255, .answerTop = 4920, .answerHeight = 795},
+        {.window = "train50", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::A, .height = 6255, .answerTop = 4920, .answerHeight = 795},
+        {.window = "train60", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::A, .height = 6255, .answerTop = 4920, .answerHeight = 795},
+        {.window = "train70", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::A, .height = 6255, .answerTop = 4920, .answerHeight = 795},
+        {.window = "train80", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::A, .height = 6255, .answerTop = 4920, .answerHeight = 795},
+        {.window = "train90", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::A, .height = 6255, .answerTop = 4920, .answerHeight = 795},
+        {.window = "train100", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3015, .layout = L::B, .height = 6270, .answerTop = 4980, .answerHeight = 795,
+         .oopsHoverTip = true},
+        {.window = "teleen", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3135, .layout = L::D, .height = 6270, .answerTop = 4980, .answerHeight = 795,
+         .startLeft = 4920},
+        {.window = "frmsom10", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 30, .labelWidth = 3975, .layout = L::D, .height = 6180, .answerTop = 4980, .answerHeight = 795,
+         .emptiesAnswerOnOpen = true},
+        {.window = "frmde", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3255, .layout = L::D, .height = 6270, .answerTop = 4920, .answerHeight = 795},
+        {.window = "frmtene", .menu = forms::additionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3375, .layout = L::D, .height = 6270, .answerTop = 4920, .answerHeight = 795,
+         .activateShowsStart = true},
+        {.window = "mintrain30", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3015, .layout = L::C, .height = 6270, .answerTop = 4920, .answerHeight = 855},
+        {.window = "mintrain40", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3255, .layout = L::C, .height = 6255, .answerTop = 4920, .answerHeight = 855},
+        {.window = "mintrain50", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3015, .layout = L::C, .height = 6285, .answerTop = 4920, .answerHeight = 855},
+        {.window = "mintrain60", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 2895, .layout = L::C, .height = 6285, .answerTop = 4920, .answerHeight = 855,
+         .startBackground = QColor(255, 0, 255)},
+        {.window = "mintrain70", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 3015, .layout = L::C, .height = 6270, .answerTop = 4920, .answerHeight = 855},
+        {.window = "mintrain80", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 2775, .layout = L::A, .height = 6285, .answerTop = 4920, .answerHeight = 855},
+        {.window = "mintrain90", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 2775, .layout = L::A, .height = 6285, .answerTop = 4920, .answerHeight = 855,
+         .oopsPosition = QPoint(3840, 5280)},
+        {.window = "mintrain100", .menu = forms::subtractionMenu, .rating = t20,
+         .fallStep = 20, .labelWidth = 2775, .layout = L::A, .height = 6285, .answerTop = 4920, .answerHeight = 855},
+        {.window = "frmminde", .menu = forms::subtractionMenu, .rating = t24, .superAtThreshold = "Dat is SUPER",
+         .fallStep = 20, .labelWidth = 2775, .layout = L::C, .height = 6270, .answerTop = 4980, .answerHeight = 795,
+         .startPictureWidth = 5655},
+        {.window = "frmminsom10", .menu = forms::subtractionMenu, .rating = t24, .superAtThreshold = "dat is SUPER",
+         .fallStep = 20, .labelWidth = 3975, .layout = L::C, .height = 6270, .answerTop = 4980, .answerHeight = 795,
+         .emptiesAnswerOnOpen = true},
+        {.window = "frmmindt", .menu = forms::subtractionMenu, .rating = t24, .superAtThreshold = "dat is SUPER",
+         .fallStep = 20, .labelWidth = 3135, .layout = L::C, .height = 6270, .answerTop = 4980, .answerHeight = 795},
+        {.window = "frmminsom100", .menu = forms::subtractionMenu, .rating = t21, .superAtThreshold = "dat is SUPER",
+         .fallStep = 20, .labelWidth = 3975, .layout = L::C, .height = 6300, .answerTop = 4980, .answerHeight = 795},
+    };
     return table;
 }
 

@@ -14,6 +14,7 @@ struct WindowSettings
     enum class Layout { A, B, C, D };
 
     QString window;
+    QString menu;               // the menu that Cmdstop returns to
     RatingKind rating;
     QString superAtThreshold;   // message for N exactly at the top of the 24- and 21-tables
     int fallStep;               // twips per fall tick

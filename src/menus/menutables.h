@@ -10,8 +10,7 @@
 #include <optional>
 
 // Everything in which the two exercise menus differ. Positions and sizes are twips relative
-// to the control's parent; a button's caption, tooltip and the window it opens come from the
-// catalogue of kinds.
+// to the control's parent.
 namespace menus {
 
 struct Area
@@ -48,9 +47,14 @@ struct PanelLook
     std::optional<QColor> border; // none: the system's window-text colour
 };
 
+// One exercise button. Caption and tooltip are exactly what the children see, odd blanks
+// included; the trimmed caption is also the title of the window the button opens.
 struct ButtonEntry
 {
     QString name;
+    QString caption;
+    QString tooltip;
+    QString opens;            // the exercise window
     bool insideFrame = false; // true: left and top are frame coordinates inside frameTE
     int left = 0;
     int top = 0;
@@ -96,8 +100,14 @@ struct MenuTable
     QStringList frameHover; // over frameTE where no control covers it
 };
 
+// Both menus, addition first.
+const std::array<MenuTable, 2> &menuTables();
+
 // The table of the menu window with this name, or nullptr.
 const MenuTable *findMenu(QStringView name);
+
+// The button that opens this exercise window, or nullptr.
+const ButtonEntry *buttonOpening(QStringView window);
 
 // The lines as one text for the information box: CR LF between lines, none after the last.
 QString joinLines(const QStringList &lines);

@@ -1,6 +1,6 @@
 #include "menus/menuwindow.h"
 
-#include "kinds/catalogue.h"
+#include "forms/formnames.h"
 #include "menus/menucontrols.h"
 #include "menus/menutables.h"
 #include "platform/centre.h"
@@ -104,7 +104,7 @@ void MenuWindow::buildControls()
     frameTE = new CaptionFrame(c, QStringLiteral("frameTE"), t.frameCaption, fonts::make(fonts::sansSerif, 8.25, true),
                                Qt::white, t.frameColour);
     place(frameTE, t.frameTE);
-    hoverWith(frameTE, &MenuWindow::frameTE_MouseMove);
+    hoverWith(frameTE, [this] { frameTE_MouseMove(); });
 
     for (size_t i = 0; i < imgvoet.size(); ++i) {
         const QPoint at = t.imgvoet[i];
@@ -115,22 +115,14 @@ void MenuWindow::buildControls()
     const QFont buttonFont = fonts::make(fonts::sansSerif, 12, true);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const menus::ButtonEntry &entry = t.buttons[i];
-        const kinds::ExerciseKind *kind = kinds::findByButton(t.name, entry.name);
-        Q_ASSERT_X(kind, "MenuWindow", "every menu button has its kind in the catalogue");
         auto *button = new PictureButton(entry.insideFrame ? static_cast<QWidget *>(frameTE) : c, entry.name,
-                                         kind ? kind->caption : QString(), QString(), buttonFace, buttonFont);
+                                         entry.caption, QString(), buttonFace, buttonFont);
         controls::setColours(button, Qt::black, std::nullopt);
-        if (kind)
-            button->setToolTipText(kind->tooltip);
+        button->setToolTipText(entry.tooltip);
         controls::place(button, entry.left, entry.top, t.buttonSize.width(), t.buttonSize.height());
         m_buttons[i] = button;
-
-        const ButtonHandlers *handlers = handlersOf(entry.name);
-        Q_ASSERT_X(handlers, "MenuWindow", "every menu button has its handlers");
-        if (!handlers)
-            continue;
-        connect(button, &QAbstractButton::clicked, this, handlers->click);
-        hoverWith(button, handlers->mouseMove);
+        connect(button, &QAbstractButton::clicked, this, [this, i] { exerciseClick(i); });
+        hoverWith(button, [this, i] { exerciseMouseMove(i); });
     }
 
     txtinfo = new InfoBox(c);
@@ -146,12 +138,12 @@ void MenuWindow::buildControls()
     Cmdeinde->setToolTipText(t.eindeTooltip);
     place(Cmdeinde, t.Cmdeinde);
     connect(Cmdeinde, &QAbstractButton::clicked, this, &MenuWindow::Cmdeinde_Click);
-    hoverWith(Cmdeinde, &MenuWindow::Cmdeinde_MouseMove);
+    hoverWith(Cmdeinde, [this] { Cmdeinde_MouseMove(); });
 
     imgkwop = picture(c, QStringLiteral("imgkwop"), QStringLiteral("logo_large.svg"), t.imgkwop);
-    hoverWith(imgkwop, &MenuWindow::imgkwop_MouseMove);
+    hoverWith(imgkwop, [this] { imgkwop_MouseMove(); });
     imgtamu = picture(c, QStringLiteral("imgtamu"), QStringLiteral("author.svg"), t.imgtamu);
-    hoverWith(imgtamu, &MenuWindow::imgtamu_MouseMove);
+    hoverWith(imgtamu, [this] { imgtamu_MouseMove(); });
 
     Lblidee = controls::label(c, QStringLiteral("Lblidee"), t.Lblidee.area.left, t.Lblidee.area.top,
                               t.Lblidee.area.width, t.Lblidee.area.height, t.Lblidee.text, fontOf(t.Lblidee.font),
@@ -162,7 +154,7 @@ void MenuWindow::buildControls()
     Image8->setToolTip(credits::text(QStringLiteral("web")));
 
     // The window's free area: over the shapes too, since they do not take the mouse.
-    hoverWith(c, &MenuWindow::Form_MouseMove);
+    hoverWith(c, [this] { Form_MouseMove(); });
 
     QWidget *previous = m_buttons.front();
     for (QWidget *next : m_buttons) {
@@ -173,13 +165,13 @@ void MenuWindow::buildControls()
     setTabOrder(previous, Cmdeinde);
 }
 
-void MenuWindow::hoverWith(QWidget *control, Handler handler)
+void MenuWindow::hoverWith(QWidget *control, std::function<void()> onMove)
 {
     // Moves over the control come to the handler; the control keeps them from its parents.
     control->setMouseTracking(true);
     control->setAttribute(Qt::WA_NoMousePropagation);
     control->installEventFilter(this);
-    m_hover.insert(control, handler);
+    m_hover.insert(control, std::move(onMove));
 }
 
 bool MenuWindow::eventFilter(QObject *watched, QEvent *event)
@@ -187,7 +179,7 @@ bool MenuWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove) {
         const auto found = m_hover.constFind(watched);
         if (found != m_hover.cend())
-            (this->*found.value())();
+            found.value()();
     }
     return FormWindow::eventFilter(watched, event);
 }
@@ -238,31 +230,17 @@ void MenuWindow::Cmdeinde_Click()
 {
     FormRegistry &registry = FormRegistry::instance();
     registry.setWindowInUse(QString());
-    registry.show(QStringLiteral("frmSplash"));
+    registry.show(forms::choice);
     registry.hide(objectName());
     registry.setEnabled(registry.mainName(), true);
 }
 
-int MenuWindow::buttonIndex(const char *button) const
+void MenuWindow::exerciseClick(size_t index)
 {
-    const QLatin1String name(button);
-    for (size_t i = 0; i < m_table.buttons.size(); ++i)
-        if (m_table.buttons[i].name == name)
-            return int(i);
-    return -1;
-}
-
-void MenuWindow::exerciseClick(const char *button)
-{
-    const int index = buttonIndex(button);
-    if (index < 0)
-        return;
-    const menus::ButtonEntry &entry = m_table.buttons[size_t(index)];
+    const menus::ButtonEntry &entry = m_table.buttons[index];
     FormRegistry &registry = FormRegistry::instance();
-    if (const kinds::ExerciseKind *kind = kinds::findByButton(m_table.name, entry.name)) {
-        registry.setWindowInUse(kind->window);
-        registry.show(kind->window);
-    }
+    registry.setWindowInUse(entry.opens);
+    registry.show(entry.opens);
     registry.hide(objectName());
     registry.setEnabled(objectName(), false);
     // The frame remembers the last kind chosen, except where a kind has no colour of its own.
@@ -270,46 +248,7 @@ void MenuWindow::exerciseClick(const char *button)
         frameTE->setBackground(*entry.frameColour);
 }
 
-void MenuWindow::exerciseMouseMove(const char *button)
+void MenuWindow::exerciseMouseMove(size_t index)
 {
-    const int index = buttonIndex(button);
-    if (index >= 0)
-        txtinfo->setText(menus::joinLines(m_table.buttons[size_t(index)].hover));
-}
-
-#define MENU_BUTTON_HANDLERS(button)                                                                             \
-    void MenuWindow::button##_Click() { exerciseClick(#button); }                                               \
-    void MenuWindow::button##_MouseMove() { exerciseMouseMove(#button); }
-
-MENU_BUTTON_HANDLERS(Cmd20)
-MENU_BUTTON_HANDLERS(Cmd30)
-MENU_BUTTON_HANDLERS(Cmd40)
-MENU_BUTTON_HANDLERS(Cmd50)
-MENU_BUTTON_HANDLERS(Cmd60)
-MENU_BUTTON_HANDLERS(Cmd70)
-MENU_BUTTON_HANDLERS(Cmd80)
-MENU_BUTTON_HANDLERS(Cmd90)
-MENU_BUTTON_HANDLERS(Cmd100)
-MENU_BUTTON_HANDLERS(cmd60b)
-MENU_BUTTON_HANDLERS(cmd90b)
-MENU_BUTTON_HANDLERS(cmd100b)
-MENU_BUTTON_HANDLERS(cmdminE)
-MENU_BUTTON_HANDLERS(Command1)
-MENU_BUTTON_HANDLERS(Command2)
-
-#undef MENU_BUTTON_HANDLERS
-
-const MenuWindow::ButtonHandlers *MenuWindow::handlersOf(const QString &button)
-{
-#define ENTRY(button) {#button, &MenuWindow::button##_Click, &MenuWindow::button##_MouseMove}
-    static const ButtonHandlers all[] = {
-        ENTRY(Cmd20),  ENTRY(Cmd30),  ENTRY(Cmd40),   ENTRY(Cmd50),   ENTRY(Cmd60),    ENTRY(Cmd70),
-        ENTRY(Cmd80),  ENTRY(Cmd90),  ENTRY(Cmd100),  ENTRY(cmd60b),  ENTRY(cmd90b),   ENTRY(cmd100b),
-        ENTRY(cmdminE), ENTRY(Command1), ENTRY(Command2),
-    };
-#undef ENTRY
-    for (const ButtonHandlers &handlers : all)
-        if (button == QLatin1String(handlers.button))
-            return &handlers;
-    return nullptr;
+    txtinfo->setText(menus::joinLines(m_table.buttons[index].hover));
 }

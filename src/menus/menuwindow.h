@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <array>
+#include <functional>
 
 class CaptionFrame;
 class InfoBox;
@@ -28,7 +29,6 @@ public:
     // The menu with this name, or nullptr if there is no table for it.
     static MenuWindow *create(const QString &name);
 
-    const menus::MenuTable &table() const { return m_table; }
     // The twelve exercise buttons in table order; their names differ per menu.
     const std::array<PictureButton *, 12> &exerciseButtons() const { return m_buttons; }
 
@@ -58,59 +58,18 @@ private slots:
     void Cmdeinde_MouseMove();
     void Cmdeinde_Click();
 
-    // The exercise buttons of both menus; each menu connects the ones it has.
-    void Cmd20_Click();
-    void Cmd20_MouseMove();
-    void Cmd30_Click();
-    void Cmd30_MouseMove();
-    void Cmd40_Click();
-    void Cmd40_MouseMove();
-    void Cmd50_Click();
-    void Cmd50_MouseMove();
-    void Cmd60_Click();
-    void Cmd60_MouseMove();
-    void Cmd70_Click();
-    void Cmd70_MouseMove();
-    void Cmd80_Click();
-    void Cmd80_MouseMove();
-    void Cmd90_Click();
-    void Cmd90_MouseMove();
-    void Cmd100_Click();
-    void Cmd100_MouseMove();
-    void cmd60b_Click();
-    void cmd60b_MouseMove();
-    void cmd90b_Click();
-    void cmd90b_MouseMove();
-    void cmd100b_Click();
-    void cmd100b_MouseMove();
-    void cmdminE_Click();
-    void cmdminE_MouseMove();
-    void Command1_Click();
-    void Command1_MouseMove();
-    void Command2_Click();
-    void Command2_MouseMove();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using Handler = void (MenuWindow::*)();
-    struct ButtonHandlers
-    {
-        const char *button;
-        Handler click;
-        Handler mouseMove;
-    };
-    static const ButtonHandlers *handlersOf(const QString &button);
-
     explicit MenuWindow(const menus::MenuTable &table);
     void buildControls();
-    void hoverWith(QWidget *control, Handler handler);
-    void exerciseClick(const char *button);
-    void exerciseMouseMove(const char *button);
-    int buttonIndex(const char *button) const;
+    void hoverWith(QWidget *control, std::function<void()> onMove);
+    // An exercise button, by its place in the table.
+    void exerciseClick(size_t index);
+    void exerciseMouseMove(size_t index);
 
     const menus::MenuTable &m_table;
     std::array<PictureButton *, 12> m_buttons{};
-    QHash<const QObject *, Handler> m_hover;
+    QHash<const QObject *, std::function<void()>> m_hover;
 };

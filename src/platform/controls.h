@@ -64,7 +64,6 @@ public:
     void setBackground(const QColor &colour);
     QColor background() const { return m_background; }
     void setToolTipText(const QString &tip);
-    QString pictureFile() const { return m_pictureFile; }
     QSize sizeHint() const override { return size(); }
 
 protected:

@@ -11,9 +11,4 @@ namespace numberparse {
 // or nothing when the text is not a number. Values too large for any type become infinity.
 std::optional<double> parse(const QString &text, const QLocale &locale = QLocale::system());
 
-inline bool isNumeric(const QString &text, const QLocale &locale = QLocale::system())
-{
-    return parse(text, locale).has_value();
-}
-
 } // namespace numberparse

@@ -66,12 +66,6 @@ Picture::Picture(const QString &fileName, QWidget *parent) : QWidget(parent), m_
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-void Picture::setFileName(const QString &fileName)
-{
-    m_fileName = fileName;
-    update();
-}
-
 void Picture::setStretch(bool stretch)
 {
     m_stretch = stretch;

@@ -29,8 +29,6 @@ class Picture : public QWidget
 
 public:
     explicit Picture(const QString &fileName, QWidget *parent = nullptr);
-    QString fileName() const { return m_fileName; }
-    void setFileName(const QString &fileName);
     // Off: the picture keeps its own size at the top-left corner instead of filling the control.
     void setStretch(bool stretch);
 

@@ -23,6 +23,4 @@ inline QSize size(double width, double height) { return QSize(edge(width), edge(
 
 inline QPoint point(double left, double top) { return QPoint(edge(left), edge(top)); }
 
-inline double fromPixels(int px) { return double(px) * perPixel; }
-
 } // namespace twips

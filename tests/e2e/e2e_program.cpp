@@ -6,6 +6,7 @@
 
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
+#include "forms/formnames.h"
 #include "platform/centre.h"
 #include "platform/controls.h"
 #include "platform/formwindow.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-QWidget *form(const char *name)
+QWidget *form(const QString &name)
 {
-    return FormRegistry::instance().loaded(QString::fromLatin1(name));
+    return FormRegistry::instance().loaded(name);
 }
 
 QAbstractButton *button(QWidget *window, const char *name)
@@ -116,7 +117,7 @@ QStringList visibleForms()
 
 QString counterText()
 {
-    return form("frmSplash")->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text();
+    return form(forms::choice)->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text();
 }
 
 // Starts a drill in the active exercise window and holds its countdown, so that answers can
@@ -200,7 +201,7 @@ private slots:
         m_exitCode = -1;
         m_ends = 0;
         testsupport::startProgram();
-        QVERIFY(QTest::qWaitForWindowExposed(form("MDIForm2")));
+        QVERIFY(QTest::qWaitForWindowExposed(form(forms::mainWindow)));
     }
 
     void cleanupTestCase()
@@ -211,16 +212,16 @@ private slots:
 
     void childWalksThroughTheWholeProgram()
     {
-        QWidget *main = form("MDIForm2");
-        QWidget *welcome = form("frmrozazoda1");
+        QWidget *main = form(forms::mainWindow);
+        QWidget *welcome = form(forms::welcome);
         QVERIFY(QTest::qWaitForWindowExposed(welcome));
         click(welcome, "cmdkombinnen");
-        QWidget *choice = form("frmSplash");
+        QWidget *choice = form(forms::choice);
         QVERIFY(QTest::qWaitForWindowActive(choice));
         QVERIFY(!welcome->isVisible());
 
         click(choice, "cmdplus");
-        QWidget *plus = form("frmbasis");
+        QWidget *plus = form(forms::additionMenu);
         QVERIFY(QTest::qWaitForWindowActive(plus));
         QVERIFY(!main->isEnabled());
 
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QStringLiteral("4"));
 
         click(choice, "cmdmin");
-        QWidget *min = form("frmbasis2");
+        QWidget *min = form(forms::subtractionMenu);
         QVERIFY(QTest::qWaitForWindowActive(min));
         click(min, "Cmd30");
         auto *frmminde = qobject_cast<ExerciseWindow *>(form("frmminde"));
@@ -255,7 +256,7 @@ private slots:
         QCOMPARE(choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QString::number(first + second));
 
         click(choice, "Command1");
-        QWidget *farewell = form("frminfo");
+        QWidget *farewell = form(forms::farewell);
         QVERIFY(QTest::qWaitForWindowExposed(farewell));
         QVERIFY(!choice->isVisible());
         QVERIFY(main->isEnabled());
@@ -269,10 +270,10 @@ private slots:
 
     void draggedWindowJumpsBackWhenActivatedAgain()
     {
-        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
-        QWidget *choice = form("frmSplash");
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        QWidget *choice = form(forms::choice);
         click(choice, "cmdplus");
-        auto *menu = qobject_cast<FormWindow *>(form("frmbasis"));
+        auto *menu = qobject_cast<FormWindow *>(form(forms::additionMenu));
         QVERIFY(QTest::qWaitForWindowActive(menu));
         const QPoint home = menu->frameGeometry().topLeft();
         QCOMPARE(home, centred(menu));
@@ -312,14 +313,14 @@ private slots:
 
     void altF4IsIgnoredBySecondaryWindows()
     {
-        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
-        QWidget *choice = form("frmSplash");
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        QWidget *choice = form(forms::choice);
         pressAltF4On(choice);
         QVERIFY(choice->isVisible());
         QCOMPARE(m_ends, 0);
 
         click(choice, "cmdplus");
-        QWidget *menu = form("frmbasis");
+        QWidget *menu = form(forms::additionMenu);
         pressAltF4On(menu);
         QVERIFY(menu->isVisible());
         QCOMPARE(m_ends, 0);
@@ -330,12 +331,12 @@ private slots:
     // of the choice window that lies bare.
     void tapsBehindADraggedMenuDoNothing()
     {
-        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
-        QWidget *choice = form("frmSplash");
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        QWidget *choice = form(forms::choice);
         QVERIFY(QTest::qWaitForWindowActive(choice));
         const QString countBefore = counterText();
         click(choice, "cmdplus");
-        auto *menu = qobject_cast<FormWindow *>(form("frmbasis"));
+        auto *menu = qobject_cast<FormWindow *>(form(forms::additionMenu));
         QVERIFY(QTest::qWaitForWindowActive(menu));
 
         // Drag it up by its caption strip until its lower edge clears the choice buttons.
@@ -363,7 +364,7 @@ private slots:
                 taps << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("mouseup") << QStringLiteral("1");
             xdo(taps);
             xSync();
-            QCOMPARE(visibleForms(), QStringList({"MDIForm2", "frmSplash", "frmbasis"}));
+            QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice, forms::additionMenu}));
             QCOMPARE(FormRegistry::instance().windowInUse(), menu);
             QCOMPARE(counterText(), countBefore);
         }
@@ -375,11 +376,11 @@ private slots:
     // A double click on the welcome button, then on "plus": each acts once.
     void doubleClicksActOnce()
     {
-        QWidget *welcome = form("frmrozazoda1");
-        QVERIFY(QTest::qWaitForWindowActive(form("MDIForm2")));
+        QWidget *welcome = form(forms::welcome);
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::mainWindow)));
         QVERIFY(QTest::qWaitForWindowExposed(welcome));
         // Aim where the choice window's exit button will lie under the pointer.
-        QWidget *choice = FormRegistry::instance().form(QStringLiteral("frmSplash"));
+        QWidget *choice = FormRegistry::instance().form(forms::choice);
         const QRect exitButton(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
                                button(choice, "Command1")->size());
         QWidget *startButton = button(welcome, "cmdkombinnen");
@@ -390,7 +391,7 @@ private slots:
                     << QStringLiteral("--delay") << QStringLiteral("80") << QStringLiteral("1"));
         xSync();
         QVERIFY(QTest::qWaitForWindowActive(choice));
-        QCOMPARE(visibleForms(), QStringList({"MDIForm2", "frmSplash"}));
+        QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice}));
         QCOMPARE(m_ends, 0);
 
         // The child aims for the next double click.
@@ -398,11 +399,11 @@ private slots:
         xdo(at(centreOf(button(choice, "cmdplus"))) << QStringLiteral("click") << QStringLiteral("--repeat")
                                                      << QStringLiteral("2") << QStringLiteral("--delay")
                                                      << QStringLiteral("80") << QStringLiteral("1"));
-        QTRY_VERIFY(form("frmbasis"));
-        QWidget *menu = form("frmbasis");
+        QTRY_VERIFY(form(forms::additionMenu));
+        QWidget *menu = form(forms::additionMenu);
         QVERIFY(QTest::qWaitForWindowActive(menu));
         xSync();
-        QCOMPARE(visibleForms(), QStringList({"MDIForm2", "frmSplash", "frmbasis"}));
+        QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice, forms::additionMenu}));
         click(menu, "Cmdeinde");
     }
 
@@ -412,11 +413,11 @@ private slots:
     {
         QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("be")}), 0);
         auto restore = qScopeGuard([] { QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); });
-        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
-        QVERIFY(QTest::qWaitForWindowActive(form("frmSplash")));
-        click(form("frmSplash"), "cmdplus");
-        QVERIFY(QTest::qWaitForWindowActive(form("frmbasis")));
-        click(form("frmbasis"), "Cmd100");
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice)));
+        click(form(forms::choice), "cmdplus");
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::additionMenu)));
+        click(form(forms::additionMenu), "Cmd100");
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
         QVERIFY(w);
         startHeld(w);
@@ -453,11 +454,11 @@ private slots:
     // Enter and Space typed out of habit through the last seconds of a drill.
     void enterAndSpaceAsTheDrillEndsKeepTheRating()
     {
-        testsupport::invoke(form("MDIForm2"), "aftrek2_Click");
-        QVERIFY(QTest::qWaitForWindowActive(form("frmSplash")));
-        click(form("frmSplash"), "cmdmin");
-        QVERIFY(QTest::qWaitForWindowActive(form("frmbasis2")));
-        click(form("frmbasis2"), "Cmd20");
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice)));
+        click(form(forms::choice), "cmdmin");
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu)));
+        click(form(forms::subtractionMenu), "Cmd20");
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
         QVERIFY(w);
         startHeld(w);
@@ -489,13 +490,13 @@ private slots:
         w->controls().Tmrchrono->setInterval(1000);
         w->controls().tmrval->setInterval(100);
         click(w, "Cmdstop");
-        QVERIFY(QTest::qWaitForWindowActive(form("frmbasis2")));
-        click(form("frmbasis2"), "Cmdeinde");
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu)));
+        click(form(forms::subtractionMenu), "Cmdeinde");
     }
 
     void closingTheMainWindowEndsTheProgram()
     {
-        QWidget *main = form("MDIForm2");
+        QWidget *main = form(forms::mainWindow);
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
         xKey("alt+F4");
