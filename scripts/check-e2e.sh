@@ -24,20 +24,25 @@ timeout 180 ./build/e2e_program
 # The real program: welcome button, the choice window's exit button, then it ends by itself.
 ./build/rekenregen &
 app=$!
+# On this 1280x1024 screen the program scales its windows by 1.25; the points to click are
+# given in the design's pixels and scaled by the window's width over its design width.
+# The main window covers the screen: its point is taken as it is.
 click() {  # click a point of a window found by its title (a regular expression)
-  local id
+  local id design_width=$2
   id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$id")"
+  [ "$design_width" -gt 0 ] || design_width=$WIDTH  # 0: the point as it is
   sleep 1  # as long as a child takes to aim; the window manager has settled by then
-  xdotool mousemove "$((X + $2))" "$((Y + $3))" click 1
+  xdotool mousemove "$((X + $3 * WIDTH / design_width))" "$((Y + $4 * WIDTH / design_width))" click 1
 }
 # A click on the main window first: the window manager raises it, and the welcome window
-# must come back in front of it. Welcome: "Klik hier en start !" lies at 3600..7455 x
-# 1080..4575 twips inside the window; the point clicked also lies over the main window.
-click " Alle kinderen moeten alle kansen krijgen\\." 20 240
-click "Welkom" 370 200
-# Choice: the exit button lies at 3600..4815 x 1680..2895 twips.
-click "kies hier" 280 160
+# must come back in front of it. Welcome (750 pixels wide): "Klik hier en start !" lies at
+# 3600..7455 x 1080..4575 twips inside the window; the point clicked also lies over the
+# main window.
+click " Alle kinderen moeten alle kansen krijgen\\." 0 20 240
+click "Welkom" 750 370 200
+# Choice (545 pixels wide): the exit button lies at 3600..4815 x 1680..2895 twips.
+click "kies hier" 545 280 160
 status=0
 timeout 60 tail --pid="$app" -f /dev/null || status=$?
 if [ "$status" -ne 0 ]; then echo "the program did not end by itself"; kill "$app"; exit 1; fi

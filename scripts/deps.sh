@@ -2,10 +2,13 @@
 # Installs the Debian packages that building, running and testing need, but only those missing.
 set -euo pipefail
 
+# dpkg-dev: CPack's .deb takes the libraries the program links from its dpkg-shlibdeps.
+# qt6-translations-l10n: Qt's own texts in Dutch. libxcb-randr0-dev: the screen's size is
+# read before Qt starts.
 packages=(
-  cmake g++ make pkgconf
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools
-  libgl-dev libxcb1-dev
+  cmake g++ make pkgconf dpkg-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools qt6-translations-l10n
+  libgl-dev libxcb1-dev libxcb-randr0-dev
   fonts-liberation2 fonts-comic-neue fonts-adf-baskervald
   xvfb xauth
   locales

@@ -168,7 +168,10 @@ private slots:
         QVERIFY(welcome->isVisible());
         QCOMPARE(FormRegistry::instance().activeForm(), main);
         QCOMPARE(main->windowTitle(), QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
-        QCOMPARE(main->centralWidget()->size(), QSize(662, 455));
+        // The backdrop starts maximized; its normal client size is the design's.
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        main->showNormal();
+        QTRY_COMPARE(main->centralWidget()->size(), QSize(662, 455));
         QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
         QCOMPARE(welcome->windowTitle(), QStringLiteral("Welkom"));
         QVERIFY(!testsupport::form("frmSplash"));
