@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The program's command line, from outside: --help and --version answer in Dutch and exit 0
 # without a display; an unknown option or a wrong value gives one line on standard error and
-# exit 2; without a display the program itself says so in one Dutch line and exits 1.
+# exit 2; without a display the program itself says so in one Dutch line and exits 1; under
+# xvfb-run it starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh xvfb xauth xdotool
 cmake --build build -j"$(nproc)" --target rekenregen >/dev/null
 program=./build/rekenregen
 version=$(sed -n 's/^project(Rekenregen VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -67,5 +69,18 @@ env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 timeout 10 "$program" >"
 [ "$status" -eq 1 ] && [ "$(lines "$tmp/err")" -eq 1 ] && grep -q "^rekenregen: kan het scherm ':4711' niet openen" "$tmp/err" \
   || fail "unreachable display: status $status, $(cat "$tmp/err")"
 echo "ok  unreachable display: $(cat "$tmp/err")"
+
+# xvfb-run's X server resets when its last client leaves: the program's own look at the
+# screen must not leave it resetting just when Qt connects. Started as the README says.
+for attempt in 1 2 3; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    ./build/rekenregen 2>"$0/err" &
+    app=$!
+    timeout 20 xdotool search --sync --onlyvisible --name "^Welkom\$" >/dev/null
+    status=$?
+    kill "$app" 2>/dev/null
+    exit "$status"' "$tmp" || fail "under xvfb-run the program did not show its windows: $(cat "$tmp/err")"
+done
+echo "ok  xvfb-run -a rekenregen shows the windows (3 of 3)"
 
 echo "Command-line checks passed."

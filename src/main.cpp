@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
         print(commandLine.action == commandline::CommandLine::Action::Error ? stderr : stdout, commandLine.text);
         return commandline::exitCode(commandLine);
     }
-    const display::Plan plan = display::prepare(commandLine.scale);
+    display::Plan plan = display::prepare(commandLine.scale);
     if (!plan.ok) {
         print(stderr, plan.error);
         return 1;
@@ -42,6 +42,7 @@ int main(int argc, char *argv[])
     display::apply(plan);
 
     QApplication app(argc, argv);
+    plan.x11Connection.reset();
     QApplication::setApplicationName(QStringLiteral("rekenregen"));
     QApplication::setApplicationVersion(QStringLiteral(REKENREGEN_VERSION));
     QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen.svg")));

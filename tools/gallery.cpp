@@ -4,9 +4,11 @@
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "platform/controls.h"
+#include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/programend.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,7 +70,16 @@ QWidget *show(const char *name)
 
 int main(int argc, char *argv[])
 {
+    // Scaled to the screen as the program is.
+    display::Plan plan = display::prepare(std::nullopt);
+    if (!plan.ok) {
+        qCritical("%s", qPrintable(plan.error));
+        return 1;
+    }
+    display::apply(plan);
     QApplication app(argc, argv);
+    plan.x11Connection.reset();
+    translations::installQtDutch(&app);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setCursorFlashTime(0);
     fonts::installSubstitutions();

@@ -104,6 +104,7 @@ Plan decide(const Environment &environment, const X11Screen &x11, bool waylandUp
             std::optional<double> requestedScale)
 {
     Plan plan;
+    plan.x11Connection = x11.connection;
     const QByteArray chosen = platformName(environment.platform);
     bool onX11 = false;
     if (chosen.isEmpty()) {
@@ -175,6 +176,7 @@ X11Screen probeX11(const QByteArray &x11Display)
         xcb_disconnect(connection);
         return result;
     }
+    // From here on the connection is handed over (see Plan::x11Connection).
     xcb_screen_t *screen = screens.data;
     result.reachable = true;
 
@@ -190,7 +192,9 @@ X11Screen probeX11(const QByteArray &x11Display)
         result.xftDpi = resourceValue(text, "Xft.dpi").toDouble();
         std::free(reply);
     }
-    xcb_disconnect(connection);
+    result.connection = std::shared_ptr<void>(connection, [](void *c) {
+        xcb_disconnect(static_cast<xcb_connection_t *>(c));
+    });
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Everything about the display that must be settled before the application object exists:
@@ -30,6 +31,8 @@ struct X11Screen
     bool reachable = false;
     int primaryHeight = 0; // the primary monitor's height in pixels
     double xftDpi = 0;     // Xft.dpi from the X resources (the desktop's own scaling), 0: unset
+    // Our connection, still open: see Plan::x11Connection.
+    std::shared_ptr<void> connection;
 };
 
 struct Plan
@@ -40,6 +43,10 @@ struct Plan
     QByteArray scaleFactor;   // the value for QT_SCALE_FACTOR; empty: leave it as it is
     bool clearScreenScaleFactors = false;
     double scale = 0;         // the scale the windows will get; 0: not known beforehand
+    // The connection we asked the X server through. Keep it until the application object
+    // exists: an X server whose last client leaves resets (Xvfb as xvfb-run starts it does),
+    // and Qt's own connection would then arrive while it is resetting, and fail.
+    std::shared_ptr<void> x11Connection;
 };
 
 // The design is made for a screen 768 pixels high: a taller screen scales every window by
