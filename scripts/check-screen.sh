@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != --session ]; then
   bash scripts/deps.sh xvfb xauth openbox xdotool x11-utils x11-xserver-utils \
-    dbus at-spi2-core python3-pyatspi
+    dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi
   cmake --build build -j"$(nproc)" --target rekenregen
   # The whole run in its own D-Bus session, where the accessibility bus can start; the
   # buses' own chatter is left out.
@@ -127,7 +127,7 @@ stop_session
 screen=1024x768
 start_session "$screen"
 # A Wayland session with XWayland: the program takes X11, quietly.
-python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tmp/wayland-check"
+/usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tmp/wayland-check"
 run_case "design size; Wayland session with XWayland" 100 "${base[@]}" XDG_SESSION_TYPE=wayland \
   WAYLAND_DISPLAY=wayland-check "$program"
 [ ! -s "$tmp/err" ] || fail "the program printed on a Wayland session: $(cat "$tmp/err")"
