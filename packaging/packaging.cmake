@@ -75,10 +75,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Project Rekenregen <rekenregen@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Loaded at run time as a plugin (the X11 platform) or by name (the fonts), so
-# dpkg-shlibdeps cannot see them; the Qt libraries themselves it finds in the binary.
+# The libraries the program links, found by dpkg-shlibdeps (with their versions) when it is
+# there. Without it (dpkg-dev not installed) CPack would quietly leave them all out, so
+# packaging/cpack-deb.cmake then writes this list into Depends instead.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_REKENREGEN_LIBRARY_DEPENDS
+    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), libxcb1, libxcb-randr0, libstdc++6, libgcc-s1, libc6")
+set(CPACK_PROJECT_CONFIG_FILE ${_pkg}/cpack-deb.cmake)
+# Loaded at run time as a plugin (the X11 platform), by name (the fonts) or as data (Qt's
+# Dutch translation), so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-liberation2, fonts-comic-neue, fonts-adf-baskervald")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2, fonts-comic-neue, fonts-adf-baskervald")
 include(CPack)

@@ -38,12 +38,15 @@ wait_active() {
   echo "FAIL: the active window is \"$(active_title)\", not \"$1\"" >&2
   return 1
 }
-# Clicks a point of the visible window with this title (a regular expression).
+# Clicks a point of the visible window with this title (a regular expression). On this
+# 1280x1024 screen the program scales its windows by 1.25: the point is given in the
+# design's pixels and scaled by the window's width over its design width (0: as it is).
 click() {
-  local id
+  local id design_width=$2
   id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove "$((X + $2))" "$((Y + $3))" click 1
+  [ "$design_width" -gt 0 ] || design_width=$WIDTH
+  xdotool mousemove "$((X + $3 * WIDTH / design_width))" "$((Y + $4 * WIDTH / design_width))" click 1
 }
 main_title=" Alle kinderen moeten alle kansen krijgen."
 wait_ended() {  # the program ends by itself within 60 s with status 0
@@ -60,7 +63,7 @@ for run in $(seq "$runs"); do
   # the program.
   ./build/rekenregen &
   app=$!
-  click "Welkom" 370 200
+  click "Welkom" 750 370 200
   wait_active "kies hier"
   xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
   wait_active "$main_title"
@@ -72,17 +75,18 @@ echo "First click after start and Alt+F4 on the main window: $runs of $runs"
 # The real program ends by itself through the farewell window: the welcome button, then
 # the choice window's exit button (at 3600..4815 x 1680..2895 twips inside it).
 # A click on the main window first: the window manager raises it, and the welcome window
-# must come back in front of it; the point clicked on the welcome button also lies over
-# the main window.
+# must come back in front of it. Welcome (750 pixels wide): "Klik hier en start !" lies at
+# 3600..7455 x 1080..4575 twips inside the window.
 ./build/rekenregen &
 app=$!
 xdotool search --sync --onlyvisible --name "^Welkom\$" >/dev/null
-click "${main_title//./\\.}" 20 240
-click "Welkom" 370 200
+click "${main_title//./\\.}" 0 20 240
+click "Welkom" 750 370 200
 wait_active "kies hier"
 # A child aims for longer than a double click lasts; a second click sooner would be taken
 # for the tail of a double click on the welcome button and dropped.
 sleep 0.5
-click "kies hier" 280 160
+# Choice (545 pixels wide): the exit button lies at 3600..4815 x 1680..2895 twips.
+click "kies hier" 545 280 160
 wait_ended "$app"
 echo "The program ended by itself with exit status 0"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the desktop integration and the Debian package: validates the desktop entry and
 # the metadata, builds the .deb, runs lintian on it, unpacks it into a temporary folder
-# (nothing is installed on this machine), checks where every file landed, then starts the
-# unpacked program on a virtual X display, closes its main window and expects status 0.
+# (nothing is installed on this machine), checks where every file landed, that Depends names
+# every library, plugin, translation and font the program needs (also when the package is
+# made without dpkg-shlibdeps), then starts the unpacked program on a virtual X display,
+# checks --version, closes its main window and expects status 0.
 # Expects ./build to be configured and built (test.sh does that first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,11 +39,27 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 echo "-- package fields"
 depends=$(dpkg-deb -f "$deb" Depends)
-# The Qt libraries must come from dpkg-shlibdeps; plugins and fonts are listed by hand.
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins \
-         fonts-liberation2 fonts-comic-neue fonts-adf-baskervald; do
-  grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
+echo "Depends: $depends"
+# The libraries the program links (from dpkg-shlibdeps), the X11 platform plugin, Qt's
+# Dutch translation and the fonts: a classroom PC without any of them cannot start it.
+required=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libxcb1 libxcb-randr0 qt6-qpa-plugins
+          qt6-translations-l10n fonts-liberation2 fonts-comic-neue fonts-adf-baskervald)
+# has PACKAGE DEPENDS: the package is named in the field (versions and alternatives aside).
+has() { sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$2" | grep -qxF -- "$1"; }
+for p in "${required[@]}"; do
+  has "$p" "$depends" || fail "Depends lacks $p: $depends"
 done
+# A machine without dpkg-shlibdeps (no dpkg-dev) writes the list out instead: the same
+# packages, without versions. Made here by telling cpack to do without it.
+rm -f "$build"/rekenregen_*.deb
+(cd "$build" && cpack -G DEB -D REKENREGEN_NO_SHLIBDEPS=ON >/dev/null 2>&1)
+plain_depends=$(dpkg-deb -f "$build"/rekenregen_*.deb Depends)
+for p in "${required[@]}" $(sed 's/ *([^)]*)//g; s/,/ /g' <<<"$depends"); do
+  has "$p" "$plain_depends" || fail "without dpkg-shlibdeps, Depends lacks $p: $plain_depends"
+done
+echo "without dpkg-shlibdeps: $plain_depends"
+rm -f "$build"/rekenregen_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
 [ "$(dpkg-deb -f "$deb" Package)" = rekenregen ] || fail "wrong package name"
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "wrong section"
 
@@ -67,6 +85,9 @@ for f in "${expected[@]}"; do
   [ -s "$root/$f" ] || fail "missing or empty in the package: /$f"
 done
 [ -x "$root/usr/bin/rekenregen" ] || fail "/usr/bin/rekenregen is not executable"
+packaged_version=$("$root/usr/bin/rekenregen" --version)
+[ "$packaged_version" = "Rekenregen $(dpkg-deb -f "$deb" Version)" ] || fail "--version says: $packaged_version"
+zcat "$root/usr/share/man/man1/rekenregen.1.gz" | grep -q 'schaal' || fail "the man page does not describe --schaal"
 for size in 16 24 32 48 64 128 256; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" \
     | grep -q "PNG image data, $size x $size" || fail "icon ${size}x${size} has the wrong size"

@@ -3,16 +3,19 @@
 # everything the whole test command needs comes from this one list, in one apt round.
 set -euo pipefail
 
+# dpkg-dev: CPack's .deb takes the libraries the program links from its dpkg-shlibdeps.
+# qt6-translations-l10n: Qt's own texts in Dutch. libxcb-randr0-dev: the screen's size is
+# read before Qt starts.
 packages=(
-  cmake g++ make pkgconf
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools
-  libgl-dev libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data
+  cmake g++ make pkgconf dpkg-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools qt6-translations-l10n
+  libgl-dev libxcb1-dev libxcb-randr0-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   fonts-liberation2 fonts-comic-neue fonts-adf-baskervald
   xvfb xauth openbox xdotool x11-utils x11-xkb-utils
   locales
   # the checks: fuzzing with clang, the package and its desktop files, the gallery
   clang libclang-rt-dev
-  desktop-file-utils appstream lintian dpkg-dev file wmctrl x11-xserver-utils
+  desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng
 )
 packages+=("$@")
 

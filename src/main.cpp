@@ -1,21 +1,59 @@
+#include "app/commandline.h"
 #include "app/forms.h"
+#include "forms/formnames.h"
+#include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/picture.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+void print(std::FILE *stream, QString text)
+{
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // The command line and the display are settled before Qt starts: --help and --version
+    // need no display, and Qt reads its platform and scale factor when the application
+    // object is made.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const commandline::CommandLine commandLine = commandline::parse(arguments);
+    if (commandLine.action != commandline::CommandLine::Action::Run) {
+        print(commandLine.action == commandline::CommandLine::Action::Error ? stderr : stdout, commandLine.text);
+        return commandline::exitCode(commandLine);
+    }
+    display::Plan plan = display::prepare(commandLine.scale);
+    if (!plan.ok) {
+        print(stderr, plan.error);
+        return 1;
+    }
+    display::apply(plan);
+
     QApplication app(argc, argv);
+    plan.x11Connection.reset();
     QApplication::setApplicationName(QStringLiteral("rekenregen"));
+    QApplication::setApplicationVersion(QStringLiteral(REKENREGEN_VERSION));
     QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen.svg")));
+    translations::installQtDutch(&app);
     // The program ends through its farewell window or by closing the main window, never
     // because a window was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::installSubstitutions();
 
     registerForms();
-    FormRegistry::instance().show(QStringLiteral("MDIForm2"));
+    FormRegistry::instance().show(forms::mainWindow);
     return app.exec();
 }

@@ -169,7 +169,10 @@ private slots:
         QVERIFY(welcome->isVisible());
         QCOMPARE(FormRegistry::instance().activeForm(), main);
         QCOMPARE(main->windowTitle(), QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
-        QCOMPARE(main->centralWidget()->size(), QSize(662, 455));
+        // The backdrop starts maximized; its normal client size is the design's.
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        main->showNormal();
+        QTRY_COMPARE(main->centralWidget()->size(), QSize(662, 455));
         QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
         QCOMPARE(welcome->windowTitle(), QStringLiteral("Welkom"));
         QVERIFY(!testsupport::form(forms::choice));
@@ -208,8 +211,8 @@ private slots:
     // window again: it is back in the middle.
     void welcomeWindowRecentresWhenActivatedAgain()
     {
-        QWidget *main = testsupport::form("MDIForm2");
-        QWidget *welcome = testsupport::form("frmrozazoda1");
+        QWidget *main = testsupport::form(forms::mainWindow);
+        QWidget *welcome = testsupport::form(forms::welcome);
         QVERIFY(QTest::qWaitForWindowActive(main));
         welcome->move(welcome->pos() + QPoint(70, 30));
         welcome->activateWindow();

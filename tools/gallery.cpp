@@ -3,10 +3,14 @@
 
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
+#include "forms/formnames.h"
+#include "kinds/catalogue.h"
 #include "platform/controls.h"
+#include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/programend.h"
+#include "platform/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,17 +62,29 @@ void hover(QWidget *widget)
     QApplication::sendEvent(widget, &move);
 }
 
-QWidget *show(const char *name)
+QWidget *show(const QString &name)
 {
-    FormRegistry::instance().show(QString::fromLatin1(name));
-    return FormRegistry::instance().loaded(QString::fromLatin1(name));
+    // A menu or a drill is shown as the program shows it: as the window in use.
+    if (kinds::findByWindow(name) || name == forms::additionMenu || name == forms::subtractionMenu)
+        FormRegistry::instance().setWindowInUse(name);
+    FormRegistry::instance().show(name);
+    return FormRegistry::instance().loaded(name);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Scaled to the screen as the program is.
+    display::Plan plan = display::prepare(std::nullopt);
+    if (!plan.ok) {
+        qCritical("%s", qPrintable(plan.error));
+        return 1;
+    }
+    display::apply(plan);
     QApplication app(argc, argv);
+    plan.x11Connection.reset();
+    translations::installQtDutch(&app);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setCursorFlashTime(0);
     fonts::installSubstitutions();
@@ -78,13 +94,13 @@ int main(int argc, char *argv[])
 
     registerForms();
     FormRegistry &registry = FormRegistry::instance();
-    show("MDIForm2");
+    show(forms::mainWindow);
     saveScreen(QStringLiteral("main-welcome"));
-    QWidget *welcome = registry.loaded(QStringLiteral("frmrozazoda1"));
+    QWidget *welcome = registry.loaded(forms::welcome);
     save(welcome, QStringLiteral("welcome"));
 
-    invoke(registry.loaded(QStringLiteral("MDIForm2")), "aftrek2_Click");
-    QWidget *choice = registry.loaded(QStringLiteral("frmSplash"));
+    invoke(registry.loaded(forms::mainWindow), "aftrek2_Click");
+    QWidget *choice = registry.loaded(forms::choice);
     save(choice, QStringLiteral("choice"));
 
     for (const char *menuName : {"frmbasis", "frmbasis2"}) {
@@ -128,10 +144,10 @@ int main(int argc, char *argv[])
     registry.hide(QStringLiteral("mintrain100"));
     registry.hide(QStringLiteral("train90"));
 
-    show("frmSplash");
+    show(forms::choice);
     if (auto *exit = choice->findChild<QAbstractButton *>(QStringLiteral("Command1")))
         exit->click();
-    if (QWidget *farewell = registry.loaded(QStringLiteral("frminfo"))) {
+    if (QWidget *farewell = registry.loaded(forms::farewell)) {
         for (int i = 0; i < 60; ++i)
             invoke(farewell, "Timer1_Timer");
         save(farewell, QStringLiteral("farewell"));

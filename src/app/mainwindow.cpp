@@ -31,6 +31,8 @@ MainWindow::MainWindow()
 
     const QSize client = twips::size(9930, 6825);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    // As the backdrop it covers the screen; the design's size is its normal size.
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::MDIForm_Load()

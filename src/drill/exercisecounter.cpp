@@ -31,8 +31,18 @@ qint16 read()
 
 void write(qint16 value)
 {
-    if (storage())
-        storage()->setText(toText(value));
+    if (!storage())
+        return;
+    const QString text = toText(value);
+    storage()->setText(text);
+    // A screen reader reads the label by its name; the name carries the count, so it is
+    // announced whenever the count changes.
+    storage()->setAccessibleName(accessibleName(text));
+}
+
+QString accessibleName(const QString &countText)
+{
+    return QStringLiteral("Aantal gemaakte oefeningen: ") + countText;
 }
 
 qint16 fromText(const QString &text)

@@ -15,7 +15,10 @@ QLabel *label();
 
 // The count read from the label; 0 when there is no label or no number in it.
 qint16 read();
+// Writes the count into the label, and into the label's accessible name.
 void write(qint16 value);
+// "Aantal gemaakte oefeningen: 12" for the count text "12".
+QString accessibleName(const QString &countText);
 
 // The one conversion between the label's text and the 16-bit count. Text beyond the range
 // saturates at 0 and 32767 instead of wrapping.

@@ -4,14 +4,32 @@
 #include "platform/twips.h"
 #include "platform/windowchrome.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// Assistive technology sees a secondary window as a dialog named by its title, instead of
+// a plain widget (the role "filler").
+QAccessibleInterface *dialogAccessible(const QString &, QObject *object)
+{
+    auto *form = qobject_cast<FormWindow *>(object);
+    return form && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Dialog) : nullptr;
+}
+
+} // namespace
 
 FormWindow::FormWindow(const QString &name, const QString &title, QSize clientTwips,
                        const QColor &colour, bool captionStrip)
     : QWidget(nullptr), m_client(new QWidget(this)), m_captionStrip(captionStrip)
 {
+    static const bool accessibleRole = [] {
+        QAccessible::installFactory(dialogAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleRole);
     setObjectName(name);
     setWindowTitle(title);
     windowchrome::makeSecondary(this);

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The real program on virtual screens of several sizes under Xvfb and openbox, read from
+# outside as a child, a teacher and a screen reader meet it:
+#   - the scale follows the screen (height / 768, to the nearest quarter, at least 1): the
+#     main window covers the screen, the welcome window has its design size times the scale
+#     and sits in the middle (within one scaled pixel); QT_SCALE_FACTOR, --schaal and a desktop's own Xft.dpi as said
+#     in the man page;
+#   - in a Wayland session with XWayland the program takes X11 and prints no warning;
+#   - Qt's Dutch translation is loaded (its file is mapped into the running program);
+#   - over the accessibility bus (AT-SPI) the welcome window is a dialog and the choice
+#     window's counter carries the count in its accessible name, before and after a drill
+#     (tests/e2e/atspi_count.py).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" != --session ]; then
+  bash scripts/deps.sh xvfb xauth openbox xdotool x11-utils x11-xserver-utils \
+    dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi
+  cmake --build build -j"$(nproc)" --target rekenregen
+  # The whole run in its own D-Bus session, where the accessibility bus can start; the
+  # buses' own chatter is left out.
+  dbus-run-session -- bash "$0" --session 2>&1 | grep --line-buffered -v 'dbus-daemon\|SpiRegistry'
+  exit "${PIPESTATUS[0]}"
+fi
+
+main_title='^ Alle kinderen moeten alle kansen krijgen\.$'
+# The welcome window at 100 %: 11160 x 6720 twips of client area and a 3-pixel border.
+design_w=750 design_h=454
+tmp=$(mktemp -d)
+chmod 700 "$tmp"
+export XDG_RUNTIME_DIR=$tmp
+xvfb='' wm='' app=''
+stop_session() {
+  for pid in $app $wm $xvfb; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  app='' wm='' xvfb=''
+}
+trap 'stop_session; rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb with one screen of the given size, openbox, and switches the accessibility
+# bus on as a screen reader does.
+start_session() {
+  local display=":$((RANDOM % 400 + 500))"
+  Xvfb "$display" -screen 0 "$1x24" -noreset -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=$display
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
+}
+
+# x y width height of a window's client area on the screen.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+                           /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Starts the program (environment and arguments as given), waits for its windows and checks
+# the geometry for the expected scale, in percent. Leaves the program running in $app.
+run_case() {
+  local name=$1 percent=$2 screen_w screen_h
+  shift 2
+  screen_w=${screen%x*} screen_h=${screen#*x}
+  env "$@" >"$tmp/out" 2>"$tmp/err" &
+  app=$!
+  local main welcome
+  main=$(timeout 20 xdotool search --sync --onlyvisible --name "$main_title" | head -1) \
+    || fail "$name: the main window did not appear ($(cat "$tmp/err"))"
+  welcome=$(timeout 20 xdotool search --sync --onlyvisible --name '^Welkom$' | head -1) \
+    || fail "$name: the welcome window did not appear"
+  local want_w=$(( (design_w * percent + 50) / 100 )) want_h=$(( (design_h * percent + 50) / 100 ))
+  # Centring works in the scaled (logical) pixels: the window lies within one of them of
+  # the middle, so twice its left edge plus its width is the screen's width give or take two.
+  local slack=$(( 2 * ((percent + 99) / 100) ))
+  local ok='' m w l r t b
+  for _ in $(seq 100); do
+    read -r -a m <<<"$(geometry "$main")"
+    read -r -a w <<<"$(geometry "$welcome")"
+    read -r l r t b <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+    # The main window with its frame covers the screen; the welcome window has the scaled
+    # design size (within a pixel of rounding) and lies in the middle.
+    if [ "$((m[0] - l))" -eq 0 ] && [ "$((m[1] - t))" -eq 0 ] \
+       && [ "$((m[2] + l + r))" -eq "$screen_w" ] && [ "$((m[3] + t + b))" -eq "$screen_h" ] \
+       && [ "${w[2]#-}" -ge $((want_w - 1)) ] && [ "${w[2]}" -le $((want_w + 1)) ] \
+       && [ "${w[3]}" -ge $((want_h - 1)) ] && [ "${w[3]}" -le $((want_h + 1)) ] \
+       && [ "$(( 2 * w[0] + w[2] - screen_w ))" -ge -$slack ] && [ "$(( 2 * w[0] + w[2] - screen_w ))" -le $slack ] \
+       && [ "$(( 2 * w[1] + w[3] - screen_h ))" -ge -$slack ] && [ "$(( 2 * w[1] + w[3] - screen_h ))" -le $slack ]; then
+      ok=1
+      break
+    fi
+    sleep 0.1
+  done
+  local seen="main window ${m[*]} (frame $l $r $t $b), welcome window ${w[*]}"
+  [ -n "$ok" ] || fail "$name on $screen: expected the main window to cover the screen and a centred welcome window of ${want_w}x${want_h}; $seen"
+  echo "ok  $screen  $name: $seen"
+}
+
+end_case() {
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=''
+}
+
+program=$PWD/build/rekenregen
+base=(env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u WAYLAND_DISPLAY LC_ALL=C.UTF-8)
+
+screen=1920x1080
+start_session "$screen"
+run_case "scale from the screen, 150 %" 150 "${base[@]}" "$program"
+grep -q '/qtbase_nl\.qm$' "/proc/$app/maps" || fail "no Dutch Qt translation is loaded"
+echo "ok  $screen  Qt's Dutch translation is loaded: $(grep -o '/[^ ]*qtbase_nl\.qm$' "/proc/$app/maps" | head -1)"
+/usr/bin/python3 tests/e2e/atspi_count.py | sed "s/^/ok  $screen  AT-SPI: /"
+end_case
+run_case "QT_SCALE_FACTOR=1 keeps the design size" 100 "${base[@]}" QT_SCALE_FACTOR=1 "$program"
+end_case
+run_case "--schaal 2 wins over QT_SCALE_FACTOR=1" 200 "${base[@]}" QT_SCALE_FACTOR=1 "$program" --schaal 2
+end_case
+# A desktop that scales by 200 % itself (Xft.dpi 192) keeps its larger scale.
+echo 'Xft.dpi: 192' | xrdb -nocpp -merge
+run_case "a desktop's own 200 % (Xft.dpi 192)" 200 "${base[@]}" "$program"
+end_case
+stop_session
+
+screen=1024x768
+start_session "$screen"
+# A Wayland session with XWayland: the program takes X11, quietly.
+/usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tmp/wayland-check"
+run_case "design size; Wayland session with XWayland" 100 "${base[@]}" XDG_SESSION_TYPE=wayland \
+  WAYLAND_DISPLAY=wayland-check "$program"
+[ ! -s "$tmp/err" ] || fail "the program printed on a Wayland session: $(cat "$tmp/err")"
+echo "ok  $screen  nothing printed on a Wayland session; the windows are X11 windows"
+end_case
+stop_session
+
+screen=3840x2160
+start_session "$screen"
+run_case "scale from the screen, 275 %" 275 "${base[@]}" "$program"
+end_case
+stop_session
+
+echo "Screen checks passed."

@@ -1,0 +1,217 @@
+#include "app/commandline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#ifndef REKENREGEN_VERSION
+#define REKENREGEN_VERSION "onbekend"
+#endif
+
+namespace commandline {
+
+namespace {
+
+using Action = CommandLine::Action;
+
+const QString program = QStringLiteral("rekenregen");
+
+constexpr double smallestScale = 0.5;
+constexpr double largestScale = 5.0;
+
+// One option of the program. `apply` fills the command line from the option's value (empty
+// for a switch) and returns a one-line Dutch error, or an empty string when all is well.
+struct OptionRow
+{
+    QStringList names;
+    QString valueName; // empty: the option is a switch
+    QString description; // lines joined by '\n'
+    std::function<QString(CommandLine &, const QString &value)> apply;
+};
+
+const std::vector<OptionRow> &optionTable()
+{
+    static const std::vector<OptionRow> table = {
+        {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("toon deze hulp en stop"),
+         [](CommandLine &c, const QString &) {
+             c.action = Action::Help;
+             return QString();
+         }},
+        {{QStringLiteral("v"), QStringLiteral("version")}, {}, QStringLiteral("toon het versienummer en stop"),
+         [](CommandLine &c, const QString &) {
+             if (c.action != Action::Help)
+                 c.action = Action::Version;
+             return QString();
+         }},
+        {{QStringLiteral("schaal")}, QStringLiteral("FACTOR"),
+         QStringLiteral("maak alle vensters FACTOR keer zo groot als ontworpen\n"
+                        "(bv. 1,5 of 150%; van %1 tot %2); zonder deze optie\n"
+                        "past de factor bij de hoogte van het scherm")
+             .arg(QLocale(QLocale::Dutch).toString(smallestScale), QLocale(QLocale::Dutch).toString(largestScale)),
+         [](CommandLine &c, const QString &value) {
+             const std::optional<double> scale = parseScale(value);
+             if (!scale || *scale < smallestScale || *scale > largestScale)
+                 return QStringLiteral("de schaal moet een getal van %1 tot %2 zijn, niet '%3'")
+                     .arg(QLocale(QLocale::Dutch).toString(smallestScale),
+                          QLocale(QLocale::Dutch).toString(largestScale), value);
+             c.scale = scale;
+             return QString();
+         }},
+    };
+    return table;
+}
+
+QString seeHelp()
+{
+    return QStringLiteral("; '%1 --help' toont de opties").arg(program);
+}
+
+CommandLine error(const QString &message)
+{
+    CommandLine result;
+    result.action = Action::Error;
+    result.text = program + QStringLiteral(": ") + message + seeHelp();
+    return result;
+}
+
+// The option as the user typed it ("-schaal", "--schaal=2" shows as "--schaal").
+QString asTyped(const QString &name, const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        const QString bare = argument.section(QLatin1Char('='), 0, 0);
+        if (bare == QLatin1Char('-') + name || bare == QStringLiteral("--") + name)
+            return bare;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+const OptionRow *rowNamed(const QString &name)
+{
+    for (const OptionRow &row : optionTable())
+        if (row.names.contains(name))
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+CommandLine parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    // "-schaal" means "--schaal", as Qt's own options are written with one dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    std::vector<QCommandLineOption> options;
+    for (const OptionRow &row : optionTable()) {
+        options.emplace_back(row.names, row.description, row.valueName);
+        parser.addOption(options.back());
+    }
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return error(QStringLiteral("onbekende optie '%1'").arg(asTyped(unknown.first(), arguments)));
+        // Qt's other complaints name the option between quotes: a missing or a surplus value.
+        const QString text = parser.errorText();
+        const QString name = text.section(QLatin1Char('\''), 1, 1).remove(QRegularExpression(QStringLiteral("^-+")));
+        const OptionRow *row = rowNamed(name);
+        if (row && !row->valueName.isEmpty())
+            return error(QStringLiteral("de optie '%1' verwacht een waarde (%2)").arg(asTyped(name, arguments), row->valueName));
+        if (row)
+            return error(QStringLiteral("de optie '%1' neemt geen waarde").arg(asTyped(name, arguments)));
+        return error(text);
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return error(QStringLiteral("onverwacht argument '%1'").arg(parser.positionalArguments().first()));
+
+    CommandLine result;
+    QString firstError;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (!parser.isSet(options[i]))
+            continue;
+        const OptionRow &row = optionTable()[i];
+        const QString problem = row.apply(result, row.valueName.isEmpty() ? QString() : parser.value(options[i]));
+        if (firstError.isEmpty())
+            firstError = problem;
+    }
+    // --help and --version answer even beside a wrong value.
+    if (result.action == Action::Help)
+        result.text = helpText();
+    else if (result.action == Action::Version)
+        result.text = versionText();
+    else if (!firstError.isEmpty())
+        return error(firstError);
+    return result;
+}
+
+int exitCode(const CommandLine &commandLine)
+{
+    return commandLine.action == Action::Error ? 2 : 0;
+}
+
+QString helpText()
+{
+    struct Line
+    {
+        QString names;
+        QStringList description;
+    };
+    std::vector<Line> lines;
+    qsizetype width = 0;
+    for (const OptionRow &row : optionTable()) {
+        QStringList names;
+        for (const QString &name : row.names)
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString joined = names.join(QStringLiteral(", "));
+        if (row.names.first().size() > 1)
+            joined.prepend(QStringLiteral("    ")); // long-only options line up with the long names
+        if (!row.valueName.isEmpty())
+            joined += QLatin1Char(' ') + row.valueName;
+        width = qMax(width, joined.size());
+        lines.push_back({joined, row.description.split(QLatin1Char('\n'))});
+    }
+    QString text = QStringLiteral("Gebruik: %1 [OPTIE]...\n"
+                                  "Rekenregen: oefen optellen en aftrekken met getallen tot 10 000.\n"
+                                  "\n"
+                                  "Opties:\n")
+                       .arg(program);
+    for (const Line &line : lines) {
+        for (int i = 0; i < line.description.size(); ++i) {
+            const QString left = i == 0 ? line.names : QString();
+            text += QStringLiteral("  ") + left.leftJustified(width) + QStringLiteral("  ") + line.description[i]
+                + QLatin1Char('\n');
+        }
+    }
+    text += QStringLiteral("\n"
+                           "Het programma heeft een grafisch scherm nodig (X11, of Wayland met XWayland).\n"
+                           "QT_SCALE_FACTOR in de omgeving zet de schaal zoals --schaal.\n");
+    return text;
+}
+
+QString versionText()
+{
+    return QStringLiteral("Rekenregen %1\n").arg(QStringLiteral(REKENREGEN_VERSION));
+}
+
+std::optional<double> parseScale(const QString &text)
+{
+    QString number = text.trimmed();
+    double divisor = 1.0;
+    if (number.endsWith(QLatin1Char('%'))) {
+        number.chop(1);
+        number = number.trimmed();
+        divisor = 100.0;
+    }
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value / divisor;
+}
+
+} // namespace commandline

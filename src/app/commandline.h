@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's command line, read before anything else starts (there is no application
+// object and no display yet). Every option is one row of the table in commandline.cpp: its
+// names, the name of its value, its Dutch description and how it fills CommandLine. To add
+// an option, add a field here and a row there; the help text follows from the table.
+namespace commandline {
+
+struct CommandLine
+{
+    enum class Action {
+        Run,     // start the program with the settings below
+        Help,    // print text on standard output, exit 0
+        Version, // print text on standard output, exit 0
+        Error,   // print text (one line) on standard error, exit 2
+    };
+    Action action = Action::Run;
+    QString text; // what Help, Version and Error print
+
+    // --schaal: the user's own scale factor for every window (1 = the design's size).
+    std::optional<double> scale;
+};
+
+// Reads the arguments (the program's name first, as in argv).
+CommandLine parse(const QStringList &arguments);
+
+// The exit status that goes with an action that ends the program at once.
+int exitCode(const CommandLine &commandLine);
+
+QString helpText();
+QString versionText();
+
+// "1,5", "1.5", "150%" and "150 %" all read as 1.5; nullopt when the text is not a number.
+std::optional<double> parseScale(const QString &text);
+
+} // namespace commandline

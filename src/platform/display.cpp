@@ -1,0 +1,231 @@
+#include "platform/display.h"
+
+#include <QByteArrayList>
+#include <QDir>
+#include <QFileInfo>
+#include <QtMath>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace display {
+
+namespace {
+
+QByteArray platformName(const QByteArray &platform)
+{
+    // "xcb:option=value" names the platform before the colon.
+    return platform.split(':').first().trimmed();
+}
+
+// Qt takes its own scale from Xft.dpi on X11 (144 dpi is 150 %); QT_SCALE_FACTOR multiplies it.
+double platformFactor(const Environment &environment, const X11Screen &x11)
+{
+    if (environment.highDpiScalingDisabled || x11.xftDpi <= 0)
+        return 1.0;
+    return x11.xftDpi / 96.0;
+}
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'g', 6);
+}
+
+QString noDisplay(const Environment &environment)
+{
+    if (!environment.x11Display.isEmpty())
+        return QStringLiteral("rekenregen: kan het scherm '%1' niet openen (DISPLAY); start het programma in een "
+                              "grafische sessie, of probeer: xvfb-run -a rekenregen")
+            .arg(QString::fromLocal8Bit(environment.x11Display));
+    return QStringLiteral("rekenregen: geen scherm om het programma op te tonen (DISPLAY is niet gezet); start het "
+                          "programma in een grafische sessie, of probeer: xvfb-run -a rekenregen");
+}
+
+QByteArray resourceValue(const QByteArray &resources, const QByteArray &key)
+{
+    for (const QByteArray &line : resources.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed() == key)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+int primaryMonitorHeight(xcb_connection_t *connection, xcb_screen_t *screen)
+{
+    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return 0;
+    xcb_randr_query_version_reply_t *version =
+        xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr);
+    const bool monitors = version && (version->major_version > 1 || version->minor_version >= 5);
+    std::free(version);
+    if (!monitors)
+        return 0;
+    xcb_randr_get_monitors_reply_t *reply =
+        xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, screen->root, 1), nullptr);
+    if (!reply)
+        return 0;
+    int height = 0;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem; xcb_randr_monitor_info_next(&it)) {
+        if (height == 0 || it.data->primary)
+            height = it.data->height;
+        if (it.data->primary)
+            break;
+    }
+    std::free(reply);
+    return height;
+}
+
+} // namespace
+
+Environment Environment::current()
+{
+    Environment environment;
+    environment.platform = qgetenv("QT_QPA_PLATFORM");
+    environment.x11Display = qgetenv("DISPLAY");
+    environment.waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    environment.scaleFactor = qgetenv("QT_SCALE_FACTOR");
+    environment.screenScaleFactors = qgetenv("QT_SCREEN_SCALE_FACTORS");
+    environment.highDpiScalingDisabled = qgetenv("QT_ENABLE_HIGHDPI_SCALING").trimmed() == "0";
+    return environment;
+}
+
+double scaleForScreenHeight(int heightPixels)
+{
+    const double quarters = std::round(double(heightPixels) / 768.0 * 4.0);
+    return std::max(1.0, quarters / 4.0);
+}
+
+Plan decide(const Environment &environment, const X11Screen &x11, bool waylandUp,
+            std::optional<double> requestedScale)
+{
+    Plan plan;
+    plan.x11Connection = x11.connection;
+    const QByteArray chosen = platformName(environment.platform);
+    bool onX11 = false;
+    if (chosen.isEmpty()) {
+        // Native Wayland lets no program place or activate its own windows; this one centres
+        // every window and hands the activation on. XWayland behaves as X11 does.
+        if (x11.reachable) {
+            plan.platform = "xcb";
+            onX11 = true;
+        } else if (!environment.waylandDisplay.isEmpty() && waylandUp) {
+            // Wayland alone: Qt's Wayland platform, with the compositor's own scaling.
+        } else {
+            plan.ok = false;
+            plan.error = noDisplay(environment);
+            return plan;
+        }
+    } else if (chosen == "xcb") {
+        if (!x11.reachable) {
+            plan.ok = false;
+            plan.error = noDisplay(environment);
+            return plan;
+        }
+        onX11 = true;
+    } else if (chosen.startsWith("wayland") && !waylandUp) {
+        plan.ok = false;
+        plan.error = QStringLiteral("rekenregen: kan het Wayland-scherm '%1' niet openen (WAYLAND_DISPLAY)")
+                         .arg(QString::fromLocal8Bit(environment.waylandDisplay.isEmpty()
+                                                         ? QByteArray("wayland-0")
+                                                         : environment.waylandDisplay));
+        return plan;
+    }
+
+    const double platform = onX11 ? platformFactor(environment, x11) : 1.0;
+    if (requestedScale) {
+        plan.scale = *requestedScale;
+        plan.scaleFactor = number(*requestedScale / platform);
+        plan.clearScreenScaleFactors = !environment.screenScaleFactors.isEmpty();
+        return plan;
+    }
+    // The user's own factor wins.
+    if (!environment.scaleFactor.isEmpty() || !environment.screenScaleFactors.isEmpty() || !onX11)
+        return plan;
+    if (x11.primaryHeight <= 0) {
+        plan.scale = platform;
+        return plan;
+    }
+    // A desktop that already scales by more (Xft.dpi) keeps its own, larger scale.
+    plan.scale = std::max(scaleForScreenHeight(x11.primaryHeight), platform);
+    if (!qFuzzyCompare(plan.scale, platform))
+        plan.scaleFactor = number(plan.scale / platform);
+    return plan;
+}
+
+X11Screen probeX11(const QByteArray &x11Display)
+{
+    X11Screen result;
+    if (x11Display.isEmpty())
+        return result;
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(x11Display.constData(), &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return result;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(connection);
+        return result;
+    }
+    // From here on the connection is handed over (see Plan::x11Connection).
+    xcb_screen_t *screen = screens.data;
+    result.reachable = true;
+
+    // The resource database, where desktops put Xft.dpi.
+    xcb_get_property_cookie_t resources =
+        xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+    result.primaryHeight = primaryMonitorHeight(connection, screen);
+    if (result.primaryHeight <= 0)
+        result.primaryHeight = screen->height_in_pixels;
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, resources, nullptr)) {
+        const QByteArray text(static_cast<const char *>(xcb_get_property_value(reply)),
+                              xcb_get_property_value_length(reply));
+        result.xftDpi = resourceValue(text, "Xft.dpi").toDouble();
+        std::free(reply);
+    }
+    result.connection = std::shared_ptr<void>(connection, [](void *c) {
+        xcb_disconnect(static_cast<xcb_connection_t *>(c));
+    });
+    return result;
+}
+
+bool waylandReachable(const QByteArray &waylandDisplay)
+{
+    const QString name = QString::fromLocal8Bit(waylandDisplay.isEmpty() ? QByteArray("wayland-0") : waylandDisplay);
+    if (QDir::isAbsolutePath(name))
+        return QFileInfo::exists(name);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(name));
+}
+
+Plan prepare(std::optional<double> requestedScale)
+{
+    const Environment environment = Environment::current();
+    const QByteArray chosen = platformName(environment.platform);
+    const bool wantsX11 = chosen.isEmpty() || chosen == "xcb";
+    const bool wantsWayland = chosen.isEmpty() ? !environment.waylandDisplay.isEmpty() : chosen.startsWith("wayland");
+    const X11Screen x11 = wantsX11 ? probeX11(environment.x11Display) : X11Screen{};
+    const bool wayland = wantsWayland && !x11.reachable ? waylandReachable(environment.waylandDisplay) : false;
+    return decide(environment, x11, wayland, requestedScale);
+}
+
+void apply(const Plan &plan)
+{
+    if (!plan.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", plan.platform);
+    if (!plan.scaleFactor.isEmpty())
+        qputenv("QT_SCALE_FACTOR", plan.scaleFactor);
+    if (plan.clearScreenScaleFactors)
+        qunsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+} // namespace display

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Everything about the display that must be settled before the application object exists:
+// which of Qt's platforms to use, whether there is a display at all, and the one scale
+// factor for every window. Qt reads both from the environment when the application object
+// is made, so the plan is applied to this process's environment.
+namespace display {
+
+// The variables the decision depends on, as this process found them.
+struct Environment
+{
+    QByteArray platform;           // QT_QPA_PLATFORM
+    QByteArray x11Display;         // DISPLAY
+    QByteArray waylandDisplay;     // WAYLAND_DISPLAY
+    QByteArray scaleFactor;        // QT_SCALE_FACTOR
+    QByteArray screenScaleFactors; // QT_SCREEN_SCALE_FACTORS
+    bool highDpiScalingDisabled = false; // QT_ENABLE_HIGHDPI_SCALING=0
+
+    static Environment current();
+};
+
+// What the X server told us, through one short connection of our own.
+struct X11Screen
+{
+    bool reachable = false;
+    int primaryHeight = 0; // the primary monitor's height in pixels
+    double xftDpi = 0;     // Xft.dpi from the X resources (the desktop's own scaling), 0: unset
+    // Our connection, still open: see Plan::x11Connection.
+    std::shared_ptr<void> connection;
+};
+
+struct Plan
+{
+    bool ok = true;
+    QString error;            // one Dutch line for standard error when !ok
+    QByteArray platform;      // the value for QT_QPA_PLATFORM; empty: leave it as it is
+    QByteArray scaleFactor;   // the value for QT_SCALE_FACTOR; empty: leave it as it is
+    bool clearScreenScaleFactors = false;
+    double scale = 0;         // the scale the windows will get; 0: not known beforehand
+    // The connection we asked the X server through. Keep it until the application object
+    // exists: an X server whose last client leaves resets (Xvfb as xvfb-run starts it does),
+    // and Qt's own connection would then arrive while it is resetting, and fail.
+    std::shared_ptr<void> x11Connection;
+};
+
+// The design is made for a screen 768 pixels high: a taller screen scales every window by
+// its height / 768, rounded to the nearest quarter and never below 1.
+double scaleForScreenHeight(int heightPixels);
+
+// The decision alone, from what was found. `requestedScale` is --schaal.
+Plan decide(const Environment &environment, const X11Screen &x11, bool waylandReachable,
+            std::optional<double> requestedScale);
+
+X11Screen probeX11(const QByteArray &x11Display);
+bool waylandReachable(const QByteArray &waylandDisplay);
+
+// Reads the environment, asks the display what is needed and decides.
+Plan prepare(std::optional<double> requestedScale);
+// Puts the plan into this process's environment, for Qt to read.
+void apply(const Plan &plan);
+
+} // namespace display

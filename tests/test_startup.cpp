@@ -1,0 +1,242 @@
+// What happens before and around the application object: the command line, the choice of
+// platform and scale, Qt's Dutch texts, and what assistive technology reads.
+
+#include "testsupport.h"
+
+#include "forms/formnames.h"
+
+#include "app/commandline.h"
+#include "drill/exercisecounter.h"
+#include "platform/display.h"
+#include "platform/translations.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+using commandline::CommandLine;
+using Action = CommandLine::Action;
+
+namespace {
+
+CommandLine parse(const QStringList &arguments)
+{
+    return commandline::parse(QStringList{QStringLiteral("rekenregen")} + arguments);
+}
+
+display::X11Screen x11(int height, double xftDpi = 0)
+{
+    return {true, height, xftDpi};
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { FormRegistry::instance().reset(); }
+
+    void scaleFollowsTheScreenHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("600") << 600 << 1.0;
+        QTest::newRow("768") << 768 << 1.0;
+        QTest::newRow("900") << 900 << 1.25;
+        QTest::newRow("1024") << 1024 << 1.25;
+        QTest::newRow("1080") << 1080 << 1.5;
+        QTest::newRow("1200") << 1200 << 1.5;
+        QTest::newRow("1440") << 1440 << 2.0;
+        QTest::newRow("2160") << 2160 << 2.75;
+        QTest::newRow("2880") << 2880 << 3.75;
+    }
+
+    void scaleFollowsTheScreenHeight()
+    {
+        QFETCH(int, height);
+        QFETCH(double, scale);
+        QCOMPARE(display::scaleForScreenHeight(height), scale);
+    }
+
+    void x11IsPreferredAndScaled()
+    {
+        display::Environment both;
+        both.x11Display = ":0";
+        both.waylandDisplay = "wayland-0";
+        const display::Plan plan = display::decide(both, x11(1080), true, std::nullopt);
+        QVERIFY(plan.ok);
+        QCOMPARE(plan.platform, QByteArray("xcb"));
+        QCOMPARE(plan.scaleFactor, QByteArray("1.5"));
+        QCOMPARE(plan.scale, 1.5);
+
+        // The design's own screen needs no factor at all.
+        QVERIFY(display::decide(both, x11(768), true, std::nullopt).scaleFactor.isEmpty());
+    }
+
+    void theUsersFactorWins()
+    {
+        display::Environment environment;
+        environment.x11Display = ":0";
+        environment.scaleFactor = "1";
+        display::Plan plan = display::decide(environment, x11(2160), false, std::nullopt);
+        QVERIFY(plan.ok);
+        QVERIFY(plan.scaleFactor.isEmpty());
+
+        // --schaal wins over everything, QT_SCALE_FACTOR included.
+        plan = display::decide(environment, x11(2160), false, 1.25);
+        QCOMPARE(plan.scaleFactor, QByteArray("1.25"));
+        QCOMPARE(plan.scale, 1.25);
+    }
+
+    void aDesktopsOwnScaleCounts()
+    {
+        display::Environment environment;
+        environment.x11Display = ":0";
+        // Xft.dpi 144 is Qt's own 150 %: on a 1080 screen nothing more is needed.
+        display::Plan plan = display::decide(environment, x11(1080, 144), false, std::nullopt);
+        QVERIFY(plan.scaleFactor.isEmpty());
+        QCOMPARE(plan.scale, 1.5);
+        // Xft.dpi 120 (125 %) on a 2160 screen: Qt's factor times ours makes 275 %.
+        plan = display::decide(environment, x11(2160, 120), false, std::nullopt);
+        QCOMPARE(plan.scaleFactor, QByteArray("2.2"));
+        QCOMPARE(plan.scale, 2.75);
+        // A desktop at 200 % on a 1080 screen keeps its 200 %.
+        plan = display::decide(environment, x11(1080, 192), false, std::nullopt);
+        QVERIFY(plan.scaleFactor.isEmpty());
+        QCOMPARE(plan.scale, 2.0);
+        // --schaal 1 is the design's size, whatever the desktop does.
+        plan = display::decide(environment, x11(1080, 192), false, 1.0);
+        QCOMPARE(plan.scaleFactor, QByteArray("0.5"));
+    }
+
+    void withoutADisplayThePlanSaysSo()
+    {
+        display::Environment none;
+        display::Plan plan = display::decide(none, {}, false, std::nullopt);
+        QVERIFY(!plan.ok);
+        QVERIFY(plan.error.startsWith(QStringLiteral("rekenregen: geen scherm")));
+        QVERIFY(!plan.error.contains(QLatin1Char('\n')));
+
+        display::Environment gone;
+        gone.x11Display = ":9";
+        plan = display::decide(gone, {}, false, std::nullopt);
+        QVERIFY(!plan.ok);
+        QVERIFY(plan.error.contains(QStringLiteral("':9'")));
+
+        display::Environment chosen;
+        chosen.platform = "xcb";
+        QVERIFY(!display::decide(chosen, {}, true, std::nullopt).ok);
+    }
+
+    void waylandAloneAndOtherPlatformsAreLeftToQt()
+    {
+        display::Environment wayland;
+        wayland.waylandDisplay = "wayland-0";
+        display::Plan plan = display::decide(wayland, {}, true, std::nullopt);
+        QVERIFY(plan.ok);
+        QVERIFY(plan.platform.isEmpty());
+        QVERIFY(plan.scaleFactor.isEmpty());
+
+        display::Environment offscreen;
+        offscreen.platform = "offscreen";
+        plan = display::decide(offscreen, {}, false, std::nullopt);
+        QVERIFY(plan.ok);
+        QVERIFY(plan.platform.isEmpty() && plan.scaleFactor.isEmpty());
+        QCOMPARE(display::decide(offscreen, {}, false, 2.0).scaleFactor, QByteArray("2"));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << QStringList{} << int(Action::Run) << 0.0 << QString();
+        QTest::newRow("--help") << QStringList{"--help"} << int(Action::Help) << 0.0 << "Gebruik: rekenregen";
+        QTest::newRow("-h") << QStringList{"-h"} << int(Action::Help) << 0.0 << "--schaal FACTOR";
+        QTest::newRow("--version") << QStringList{"--version"} << int(Action::Version) << 0.0
+                                   << QStringLiteral("Rekenregen " REKENREGEN_VERSION);
+        QTest::newRow("help beats a wrong value") << QStringList{"--schaal", "x", "--help"} << int(Action::Help)
+                                                  << 0.0 << "Gebruik";
+        QTest::newRow("help beats version") << QStringList{"-v", "-h"} << int(Action::Help) << 0.0 << "Gebruik";
+        QTest::newRow("schaal 2") << QStringList{"--schaal", "2"} << int(Action::Run) << 2.0 << QString();
+        QTest::newRow("schaal=1,5") << QStringList{"--schaal=1,5"} << int(Action::Run) << 1.5 << QString();
+        QTest::newRow("-schaal 150%") << QStringList{"-schaal", "150%"} << int(Action::Run) << 1.5 << QString();
+        QTest::newRow("schaal 125 %") << QStringList{"--schaal", "125 %"} << int(Action::Run) << 1.25 << QString();
+        QTest::newRow("unknown") << QStringList{"--kleur"} << int(Action::Error) << 0.0
+                                 << "rekenregen: onbekende optie '--kleur'";
+        QTest::newRow("unknown short") << QStringList{"-x"} << int(Action::Error) << 0.0 << "onbekende optie '-x'";
+        QTest::newRow("missing value") << QStringList{"--schaal"} << int(Action::Error) << 0.0
+                                       << "de optie '--schaal' verwacht een waarde";
+        QTest::newRow("value for a switch") << QStringList{"--version=2"} << int(Action::Error) << 0.0
+                                            << "de optie '--version' neemt geen waarde";
+        QTest::newRow("too small") << QStringList{"--schaal", "0.25"} << int(Action::Error) << 0.0
+                                   << "de schaal moet een getal van 0,5 tot 5 zijn, niet '0.25'";
+        QTest::newRow("argument") << QStringList{"oefening"} << int(Action::Error) << 0.0
+                                  << "onverwacht argument 'oefening'";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(double, scale);
+        QFETCH(QString, text);
+        const CommandLine result = parse(arguments);
+        QCOMPARE(int(result.action), action);
+        QCOMPARE(result.scale.value_or(0.0), scale);
+        if (!text.isEmpty())
+            QVERIFY2(result.text.contains(text), qPrintable(result.text));
+        QCOMPARE(commandline::exitCode(result), result.action == Action::Error ? 2 : 0);
+        if (result.action == Action::Error)
+            QVERIFY2(!result.text.contains(QLatin1Char('\n')), "an error is one line");
+    }
+
+    void helpListsEveryOptionInDutch()
+    {
+        const QString help = commandline::helpText();
+        for (const char *expected : {"-h, --help", "-v, --version", "--schaal FACTOR", "Opties:"})
+            QVERIFY2(help.contains(QLatin1String(expected)), expected);
+        for (const char *english : {"Usage", "Options", "Displays"})
+            QVERIFY2(!help.contains(QLatin1String(english)), english);
+    }
+
+    void qtsOwnTextsAreDutch()
+    {
+        const QString file = translations::installQtDutch(qApp);
+        QVERIFY2(file.endsWith(QStringLiteral("qtbase_nl.qm")), qPrintable(file));
+        // The answer box's context menu and the message box's button.
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Ongedaan maken"));
+        QVERIFY(QCoreApplication::translate("QLineEdit", "Select All") != QStringLiteral("Select All"));
+    }
+
+    void theCounterIsReadWithItsCount()
+    {
+        testsupport::startProgram();
+        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
+        QWidget *choice = testsupport::form(forms::choice);
+        auto *counter = choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(counter);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Aantal gemaakte oefeningen: 0"));
+        ExerciseCounter::write(12);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Aantal gemaakte oefeningen: 12"));
+        QCOMPARE(counter->text(), QStringLiteral("12"));
+    }
+
+    void windowsAreDialogsNamedByTheirTitle()
+    {
+        testsupport::startProgram();
+        QWidget *welcome = testsupport::form(forms::welcome);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(welcome);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Dialog);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Welkom"));
+        QAccessibleInterface *main = QAccessible::queryAccessibleInterface(testsupport::form(forms::mainWindow));
+        QCOMPARE(main->role(), QAccessible::Window);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
