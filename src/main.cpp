@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/picture.h"
+#include "record/recorder.h"
 
 #include <QApplication>
 
@@ -15,7 +16,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::installSubstitutions();
 
-    registerForms();
+    // The teacher's record, when a folder is configured; otherwise nothing is written anywhere.
+    // The value of the option --verslag goes here once the command line has it.
+    const std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(QString());
+    registerForms(recorder.get());
     FormRegistry::instance().show(QStringLiteral("MDIForm2"));
     return app.exec();
 }

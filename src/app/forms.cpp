@@ -8,8 +8,9 @@
 #include "kinds/catalogue.h"
 #include "menus/menuwindow.h"
 #include "platform/formregistry.h"
+#include "record/recorder.h"
 
-void registerForms()
+void registerForms(record::Recorder *recorder)
 {
     FormRegistry &registry = FormRegistry::instance();
     registry.registerMainForm(QStringLiteral("MDIForm2"), [] { return new MainWindow; });
@@ -20,6 +21,11 @@ void registerForms()
         registry.registerForm(menu, [menu] { return MenuWindow::create(menu); });
     for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
         const QString name = kind.window;
-        registry.registerForm(name, [name] { return ExerciseWindow::create(name); });
+        registry.registerForm(name, [name, recorder] {
+            ExerciseWindow *window = ExerciseWindow::create(name);
+            if (window && recorder)
+                QObject::connect(window, &ExerciseWindow::drillFinished, recorder, &record::Recorder::drillFinished);
+            return window;
+        });
     }
 }

@@ -463,6 +463,7 @@ void ExerciseWindow::endDrill()
     Cmdstop->show();
     txtAntwoord->setEnabled(false);
     rate();
+    emit drillFinished(windowTitle(), juist, lblmemo->text());
 }
 
 void ExerciseWindow::rate()

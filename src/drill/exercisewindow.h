@@ -84,6 +84,10 @@ public:
     QTimer *Tmrchrono;
     QTimer *tmrval;
 
+signals:
+    // A drill ran to its end and is rated: the caption the child knows, the count, the rating.
+    void drillFinished(const QString &caption, int correct, const QString &rating);
+
 private slots:
     void Form_Load();
     void Form_Activate();
