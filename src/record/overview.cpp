@@ -321,21 +321,23 @@ void writeChart(QXmlStreamWriter &xml, const ChildRecord &child, int scale)
     xml.writeEndElement(); // svg
 }
 
+// A4 portrait with 15 mm margins leaves 180 mm: the table and the chart side by side, each
+// chart row as high as a table row, so a bar stands beside its line.
 const char *const pageStyle = R"(
 @page { size: A4; margin: 15mm; }
-body { font-family: Liberation Sans, Arial, sans-serif; font-size: 10pt; color: #000; max-width: 180mm; margin: 8mm auto; }
+body { font-family: Liberation Sans, Arial, sans-serif; font-size: 10pt; color: #000; width: 180mm; margin: 8mm auto; }
 h1 { font-size: 16pt; margin: 0 0 1mm; }
 p.bron { margin: 0 0 4mm; color: #444; }
 section.leerling { border-top: 0.4mm solid #444; padding: 2mm 0 3mm; break-inside: avoid; page-break-inside: avoid; }
 section.leerling h2 { font-size: 13pt; margin: 0 0 2mm; }
-div.samen { display: flex; flex-wrap: wrap; gap: 4mm 8mm; align-items: flex-start; }
-table { border-collapse: collapse; }
-th, td { padding: 0.5mm 2mm; text-align: right; border-bottom: 0.2mm solid #bbb; }
+div.samen { display: flex; gap: 6mm; align-items: flex-start; }
+table { border-collapse: collapse; width: 88mm; flex: none; }
+th, td { height: 4.8mm; padding: 0 1.5mm; line-height: 1; text-align: right; border-bottom: 0.2mm solid #bbb; box-sizing: border-box; }
 th { font-weight: bold; border-bottom: 0.3mm solid #444; }
 th:first-child, td:first-child { text-align: left; padding-left: 0; white-space: nowrap; }
 svg.grafiek { flex: none; }
 p.waarschuwing { margin-top: 4mm; color: #7a0000; }
-@media print { body { margin: 0; max-width: none; } }
+@media print { body { margin: 0; } }
 )";
 
 } // namespace
@@ -418,7 +420,7 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn)
     xml.writeEndElement(); // body
     xml.writeEndElement(); // html
     xml.writeEndDocument();
-    return html;
+    return html.trimmed() + u'\n';
 }
 
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
