@@ -601,8 +601,7 @@ private slots:
             configure(root.filePath(QStringLiteral("home/.config")), root.filePath(QStringLiteral("user")));
         if (systemSetting)
             configure(root.filePath(QStringLiteral("etc")), root.filePath(QStringLiteral("system")));
-        const QStringList homeBefore = treeBelow(root.filePath(QStringLiteral("home")));
-        const QStringList etcBefore = treeBelow(root.filePath(QStringLiteral("etc")));
+        const QStringList before = treeBelow(root.path());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
@@ -620,18 +619,15 @@ private slots:
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
 
-        QCOMPARE(treeBelow(root.filePath(QStringLiteral("home"))), homeBefore);
-        QCOMPARE(treeBelow(root.filePath(QStringLiteral("etc"))), etcBefore);
-        QCOMPARE(treeBelow(root.filePath(QStringLiteral("work"))), QStringList());
-        for (const QString &folder : {QStringLiteral("user"), QStringLiteral("system")}) {
-            const QStringList files = treeBelow(root.filePath(folder));
-            if (folder != written) {
-                QCOMPARE(files, QStringList());
-                continue;
-            }
-            const QString fileName = record::safeFileName(record::currentLogin()) + QStringLiteral(".csv");
-            QCOMPARE(files, QStringList{fileName});
-            const QList<QByteArray> lines = readAll(root.filePath(folder + u'/' + fileName)).split('\n');
+        // Not a file more anywhere in the program's home, configuration, cache or working folder.
+        const QString fileName = record::safeFileName(record::currentLogin()) + QStringLiteral(".csv");
+        QStringList expected = before;
+        if (!written.isEmpty())
+            expected << written + u'/' + fileName;
+        expected.sort();
+        QCOMPARE(treeBelow(root.path()), expected);
+        if (!written.isEmpty()) {
+            const QList<QByteArray> lines = readAll(root.filePath(written + u'/' + fileName)).split('\n');
             QCOMPARE(lines.size(), 3);
             QCOMPARE(lines.at(0), QByteArray(record::header));
             QVERIFY2(lines.at(1).endsWith(";DH + DH;2;Dat is te traag"), lines.at(1).constData());
@@ -639,6 +635,19 @@ private slots:
     }
 
     // ---- The teacher's overview -------------------------------------------------------------
+
+    // The overview knows a kind by the caption that its window writes.
+    void everyWindowWritesACaptionTheOverviewKnows()
+    {
+        const QStringList known = kindCaptionsInMenuOrder();
+        for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
+            std::unique_ptr<ExerciseWindow> w(ExerciseWindow::create(kind.window));
+            QSignalSpy finished(w.get(), &ExerciseWindow::drillFinished);
+            runDrill(w.get(), 0);
+            QCOMPARE(finished.size(), 1);
+            QVERIFY2(known.contains(finished.first().at(0).toString()), qPrintable(kind.window));
+        }
+    }
 
     void menuOrderNamesEveryKindOnce()
     {

@@ -463,7 +463,7 @@ void ExerciseWindow::endDrill()
     Cmdstop->show();
     txtAntwoord->setEnabled(false);
     rate();
-    emit drillFinished(windowTitle(), juist, lblmemo->text());
+    emit drillFinished(m_kind.title(), juist, lblmemo->text());
 }
 
 void ExerciseWindow::rate()
