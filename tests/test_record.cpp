@@ -310,10 +310,9 @@ private slots:
             openWindow(QStringLiteral("train90"));
             testsupport::invoke(w, "Form_Activate");
         }
-        // A line of our own behind whatever was handed over: once it is there, all is written.
-        const int before = int(session.spy.count());
+        // A line of our own behind whatever was handed over: once it is tried, all are.
         session.recorder.drillFinished(QStringLiteral("merkteken"), 0, QString());
-        QVERIFY(session.waitForTry(before));
+        QVERIFY(QTest::qWaitFor([&] { return session.spy.count() >= lines + 1; }, 10000));
         const QList<QByteArray> written = readAll(dir.filePath(QStringLiteral("jan.csv"))).split('\n');
         QCOMPARE(written.size(), 1 + lines + 1 + 1); // header, the drills, the mark, the empty end
         QVERIFY(written.at(1 + lines).contains(";merkteken;0;"));
@@ -455,6 +454,24 @@ private slots:
         expected += expectedLine(when.addSecs(60), QStringLiteral("DH + DH"), 3, QStringLiteral("Dat is te traag"));
         QCOMPARE(readAll(path), expected);
         QCOMPARE(treeBelow(dir.path()), (QStringList{QStringLiteral("verslag"), QStringLiteral("verslag/jan.csv")}));
+    }
+
+    void waitingLineGetsALastTryAtTheEnd()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("verslag"));
+        {
+            record::Recorder recorder(folder, QStringLiteral("jan"));
+            recorder.setClock(steppingClock());
+            recorder.setErrorSink([](const QString &) {});
+            QSignalSpy spy(&recorder, &record::Recorder::attempted);
+            recorder.drillFinished(QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"));
+            QVERIFY(spy.wait(10000));
+            QVERIFY(!spy.last().at(0).toBool());
+            QVERIFY(QDir().mkdir(folder)); // the share is back before the program ends
+        }
+        QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("jan.csv"))),
+                 headerLine + expectedLine(firstMoment, QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed")));
     }
 
     void fullDiskLeavesTheFileAsItWas()

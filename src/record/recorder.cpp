@@ -26,6 +26,13 @@ public:
     void add(const QByteArray &line)
     {
         m_waiting << line;
+        tryWaiting();
+    }
+
+    void tryWaiting()
+    {
+        if (m_waiting.isEmpty())
+            return;
         const QString error = m_file.append(m_waiting);
         if (error.isEmpty())
             m_waiting.clear();
@@ -60,8 +67,15 @@ Recorder::Recorder(const QString &folder, const QString &login, QObject *parent)
 
 Recorder::~Recorder()
 {
-    // Behind the lines already handed over, so each gets its try.
-    QMetaObject::invokeMethod(m_writer, [thread = m_thread] { thread->quit(); }, Qt::QueuedConnection);
+    // Behind the lines already handed over, so each gets its try; lines still waiting from
+    // earlier failures get a last one.
+    QMetaObject::invokeMethod(
+        m_writer,
+        [writer = m_writer, thread = m_thread] {
+            writer->tryWaiting();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
     if (m_thread->wait(3000)) {
         delete m_writer;
         delete m_thread;

@@ -24,7 +24,7 @@ class Recorder : public QObject
 
 public:
     explicit Recorder(const QString &folder, const QString &login = QString(), QObject *parent = nullptr);
-    // Gives the writing thread a moment for the lines still waiting, then leaves it.
+    // Tries the lines still waiting once more, giving the writing thread a moment for it.
     ~Recorder() override;
 
     // A recorder for the folder that the option or the settings name; none when there is none.
