@@ -56,7 +56,20 @@ missing value|de optie '--schaal' verwacht een waarde|--schaal
 scale out of range|de schaal moet een getal van 0,5 tot 5 zijn|--schaal 9
 scale not a number|niet 'groot'|--schaal groot
 stray argument|onverwacht argument 'oefening'|oefening
+html without an overview|de optie '--html' hoort bij '--overzicht MAP'|--html overzicht.html
+record folder missing|de optie '--verslag' verwacht een waarde|--verslag
 EOF
+
+# The teacher's overview needs no display: the stored example folder, as a table and as a
+# page, and a folder that is not there.
+run "overview" 0 --overzicht tests/fixtures/record/map
+sed 's|@MAP@|tests/fixtures/record/map|' tests/fixtures/record/overview.txt | diff -u - "$tmp/out" \
+  || fail "overview: not the stored table"
+run "overview as a page" 0 --overzicht tests/fixtures/record/map --html "$tmp/overzicht.html"
+grep -q '<svg' "$tmp/overzicht.html" || fail "overview as a page: no chart in $tmp/overzicht.html"
+run "overview of a missing folder" 1 --overzicht "$tmp/nergens"
+[ "$(lines "$tmp/err")" -eq 1 ] || fail "overview of a missing folder: expected one line, got: $(cat "$tmp/err")"
+echo "ok  --overzicht: the stored table, an HTML page, a missing folder"
 
 # No display at all, and a display that is not there: one Dutch line, exit 1, no Qt abort.
 run "no display" 1

@@ -1,13 +1,17 @@
 #include "app/commandline.h"
 #include "app/forms.h"
+#include "app/kindorder.h"
 #include "forms/formnames.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/picture.h"
 #include "platform/translations.h"
+#include "record/overview.h"
+#include "record/recorder.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -31,6 +35,14 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const commandline::CommandLine commandLine = commandline::parse(arguments);
+    // The teacher's overview needs no display and opens no window.
+    if (commandLine.action == commandline::CommandLine::Action::Overview) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
+                                     kindCaptionsInMenuOrder());
+    }
     if (commandLine.action != commandline::CommandLine::Action::Run) {
         print(commandLine.action == commandline::CommandLine::Action::Error ? stderr : stdout, commandLine.text);
         return commandline::exitCode(commandLine);
@@ -53,7 +65,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::installSubstitutions();
 
-    registerForms();
+    // The teacher's record, when a folder is configured; otherwise nothing is written anywhere.
+    // Made after the application object, so it goes before it.
+    const std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder);
+    registerForms(recorder.get());
     FormRegistry::instance().show(forms::mainWindow);
     return app.exec();
 }

@@ -175,6 +175,16 @@ private slots:
                                    << "de schaal moet een getal van 0,5 tot 5 zijn, niet '0.25'";
         QTest::newRow("argument") << QStringList{"oefening"} << int(Action::Error) << 0.0
                                   << "onverwacht argument 'oefening'";
+        QTest::newRow("overview") << QStringList{"--overzicht", "/srv/verslag"} << int(Action::Overview) << 0.0
+                                  << QString();
+        QTest::newRow("overview as a page") << QStringList{"--overzicht", "m", "--html", "o.html"}
+                                            << int(Action::Overview) << 0.0 << QString();
+        QTest::newRow("page without an overview") << QStringList{"--html", "o.html"} << int(Action::Error) << 0.0
+                                                  << "'--html' hoort bij '--overzicht MAP'";
+        QTest::newRow("record folder") << QStringList{"--verslag", "/srv/verslag"} << int(Action::Run) << 0.0
+                                       << QString();
+        QTest::newRow("version beats the overview") << QStringList{"--overzicht", "m", "-v"} << int(Action::Version)
+                                                    << 0.0 << QString();
     }
 
     void commandLine()
@@ -186,6 +196,10 @@ private slots:
         const CommandLine result = parse(arguments);
         QCOMPARE(int(result.action), action);
         QCOMPARE(result.scale.value_or(0.0), scale);
+        if (arguments.contains(QStringLiteral("--verslag")))
+            QCOMPARE(result.recordFolder, arguments.at(arguments.indexOf(QStringLiteral("--verslag")) + 1));
+        if (result.action == Action::Overview)
+            QCOMPARE(result.overviewFolder, arguments.at(arguments.indexOf(QStringLiteral("--overzicht")) + 1));
         if (!text.isEmpty())
             QVERIFY2(result.text.contains(text), qPrintable(result.text));
         QCOMPARE(commandline::exitCode(result), result.action == Action::Error ? 2 : 0);
@@ -196,7 +210,8 @@ private slots:
     void helpListsEveryOptionInDutch()
     {
         const QString help = commandline::helpText();
-        for (const char *expected : {"-h, --help", "-v, --version", "--schaal FACTOR", "Opties:"})
+        for (const char *expected : {"-h, --help", "-v, --version", "--schaal FACTOR", "--verslag MAP", "--overzicht MAP",
+                                     "--html BESTAND", "Opties:"})
             QVERIFY2(help.contains(QLatin1String(expected)), expected);
         for (const char *english : {"Usage", "Options", "Displays"})
             QVERIFY2(!help.contains(QLatin1String(english)), english);

@@ -62,6 +62,33 @@ const std::vector<OptionRow> &optionTable()
              c.scale = scale;
              return QString();
          }},
+        {{QStringLiteral("verslag")}, QStringLiteral("MAP"),
+         QStringLiteral("schrijf elke afgewerkte oefening in MAP/<login>.csv\n"
+                        "(zonder deze optie: de instelling verslag/map)"),
+         [](CommandLine &c, const QString &value) {
+             if (value.trimmed().isEmpty())
+                 return QStringLiteral("de optie '--verslag' verwacht een map");
+             c.recordFolder = value;
+             return QString();
+         }},
+        {{QStringLiteral("overzicht")}, QStringLiteral("MAP"),
+         QStringLiteral("toon het overzicht van de verslagen in MAP en stop"),
+         [](CommandLine &c, const QString &value) {
+             if (value.trimmed().isEmpty())
+                 return QStringLiteral("de optie '--overzicht' verwacht een map");
+             c.overviewFolder = value;
+             if (c.action == Action::Run)
+                 c.action = Action::Overview;
+             return QString();
+         }},
+        {{QStringLiteral("html")}, QStringLiteral("BESTAND"),
+         QStringLiteral("schrijf het overzicht als HTML-pagina in BESTAND\n(met --overzicht)"),
+         [](CommandLine &c, const QString &value) {
+             if (value.trimmed().isEmpty())
+                 return QStringLiteral("de optie '--html' verwacht een bestand");
+             c.htmlFile = value;
+             return QString();
+         }},
     };
     return table;
 }
@@ -145,6 +172,8 @@ CommandLine parse(const QStringList &arguments)
         result.text = versionText();
     else if (!firstError.isEmpty())
         return error(firstError);
+    else if (!result.htmlFile.isEmpty() && result.overviewFolder.isEmpty())
+        return error(QStringLiteral("de optie '--html' hoort bij '--overzicht MAP'"));
     return result;
 }
 

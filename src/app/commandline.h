@@ -18,12 +18,19 @@ struct CommandLine
         Help,    // print text on standard output, exit 0
         Version, // print text on standard output, exit 0
         Error,   // print text (one line) on standard error, exit 2
+        Overview, // print the teacher's overview of recordFolder, open no window
     };
     Action action = Action::Run;
     QString text; // what Help, Version and Error print
 
     // --schaal: the user's own scale factor for every window (1 = the design's size).
     std::optional<double> scale;
+
+    // --verslag: the folder of the teacher's record (empty: the setting decides).
+    QString recordFolder;
+    // --overzicht and --html: the record to sum up, and the HTML page to write it to.
+    QString overviewFolder;
+    QString htmlFile;
 };
 
 // Reads the arguments (the program's name first, as in argv).

@@ -10,8 +10,9 @@
 #include "menus/menutables.h"
 #include "menus/menuwindow.h"
 #include "platform/formregistry.h"
+#include "record/recorder.h"
 
-void registerForms()
+void registerForms(record::Recorder *recorder)
 {
     FormRegistry &registry = FormRegistry::instance();
     registry.registerMainForm(forms::mainWindow, [] { return new MainWindow; });
@@ -28,6 +29,11 @@ void registerForms()
         const menus::ButtonEntry *button = menus::buttonOpening(name);
         Q_ASSERT_X(button, "registerForms", "every exercise window has its menu button");
         const QString title = button ? button->caption.trimmed() : QString();
-        registry.registerForm(name, [name, title] { return ExerciseWindow::create(name, title); });
+        registry.registerForm(name, [name, title, recorder] {
+            ExerciseWindow *window = ExerciseWindow::create(name, title);
+            if (window && recorder)
+                QObject::connect(window, &ExerciseWindow::drillFinished, recorder, &record::Recorder::drillFinished);
+            return window;
+        });
     }
 }

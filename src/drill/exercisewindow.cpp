@@ -463,6 +463,7 @@ void ExerciseWindow::endDrill()
     c.Cmdstop->show();
     c.txtAntwoord->setEnabled(false);
     rate();
+    emit drillFinished(windowTitle(), m_drill->correct(), c.lblmemo->text());
 }
 
 void ExerciseWindow::rate()

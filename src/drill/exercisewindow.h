@@ -89,6 +89,10 @@ public:
     // The source of the digits and placements; tests hand in a scripted one.
     void setRandomSource(RandomSource *source);
 
+signals:
+    // A drill ran to its end and is rated: the caption the child knows, the count, the rating.
+    void drillFinished(const QString &caption, int correct, const QString &rating);
+
 private slots:
     void Form_Load();
     void Form_Activate();

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QStringList>
+
+// The 24 exercise kinds as the children know them (their windows' captions), in the order of
+// the addition menu's buttons and then the subtraction menu's: the order of the teacher's
+// overview.
+QStringList kindCaptionsInMenuOrder();

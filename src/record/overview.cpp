@@ -1,0 +1,458 @@
+#include "record/overview.h"
+
+#include "record/csv.h"
+#include "record/login.h"
+#include "record/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace record {
+
+namespace {
+
+// Longer lines are not ours; reading stops at this many bytes per line.
+constexpr qint64 maxLineBytes = 4096;
+
+struct Drill
+{
+    QDateTime when;
+    QString caption;
+    int correct = 0;
+};
+
+std::optional<Drill> parseDrill(QStringView text, const QHash<QString, int> &kinds)
+{
+    static const QRegularExpression datePattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression timePattern(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+    static const QRegularExpression countPattern(QStringLiteral("^\\d{1,5}$"));
+    const std::optional<QStringList> fields = csv::parse(text);
+    if (!fields || fields->size() != 6)
+        return std::nullopt;
+    const QString &date = fields->at(0);
+    const QString &time = fields->at(1);
+    const QString caption = fields->at(3).trimmed();
+    const QString &count = fields->at(4);
+    if (!datePattern.match(date).hasMatch() || !timePattern.match(time).hasMatch()
+        || !countPattern.match(count).hasMatch() || !kinds.contains(caption))
+        return std::nullopt;
+    const QDateTime when(QDate::fromString(date, Qt::ISODate), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
+    const int correct = count.toInt();
+    if (!when.isValid() || correct > 32767)
+        return std::nullopt;
+    return Drill{when, caption, correct};
+}
+
+// Reads one line of at most maxLineBytes; a longer one is read to its end and reported.
+QByteArray readLine(QFile &file, bool *tooLong)
+{
+    QByteArray line = file.readLine(maxLineBytes);
+    *tooLong = false;
+    while (!line.endsWith('\n') && !file.atEnd()) {
+        *tooLong = true;
+        line = file.readLine(maxLineBytes);
+    }
+    return line;
+}
+
+bool namesBefore(const QString &a, const QString &b)
+{
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString childrenText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 kind") : QStringLiteral("%1 kinderen").arg(count);
+}
+
+// The column headings of a child's table.
+const QString headCaption = QStringLiteral("oefening");
+const QString headDrills = QStringLiteral("keren");
+const QString headBest = QStringLiteral("beste");
+const QString headLast = QStringLiteral("laatste");
+const QString headDate = QStringLiteral("laatst op");
+const QString nothingYet = QStringLiteral("nog geen afgewerkte oefeningen");
+
+} // namespace
+
+std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder)
+{
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable())
+        return std::nullopt;
+    QHash<QString, int> kinds;
+    for (qsizetype i = 0; i < kindsInMenuOrder.size(); ++i)
+        kinds.insert(kindsInMenuOrder.at(i).trimmed(), int(i));
+
+    Overview overview;
+    overview.folder = folder;
+    // Links and special files are left alone: only the children's own files are read.
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::NoSymLinks,
+                                                 QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &info : files) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            overview.skipped << SkippedFile{info.fileName(), 0, true};
+            continue;
+        }
+        bool hasHeader = false;
+        int skipped = 0;
+        QList<KindRecord> perKind(kindsInMenuOrder.size());
+        bool first = true;
+        while (!file.atEnd()) {
+            bool tooLong = false;
+            QByteArray bytes = readLine(file, &tooLong);
+            if (first && bytes.startsWith("\xEF\xBB\xBF")) // a spreadsheet's byte order mark
+                bytes.remove(0, 3);
+            first = false;
+            if (tooLong) {
+                ++skipped;
+                continue;
+            }
+            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+                bytes.chop(1);
+            if (bytes.trimmed().isEmpty())
+                continue;
+            if (bytes == header) {
+                hasHeader = true;
+                continue;
+            }
+            const std::optional<Drill> drill = parseDrill(QString::fromUtf8(bytes), kinds);
+            if (!drill) {
+                ++skipped;
+                continue;
+            }
+            KindRecord &kind = perKind[kinds.value(drill->caption)];
+            kind.caption = drill->caption;
+            ++kind.drills;
+            kind.best = std::max(kind.best, drill->correct);
+            // The latest drill by its date and time; of two at the same second, the later line.
+            if (kind.drills == 1 || drill->when >= kind.lastWhen) {
+                kind.last = drill->correct;
+                kind.lastWhen = drill->when;
+            }
+        }
+        ChildRecord child;
+        child.name = loginFromFileName(info.completeBaseName());
+        for (const KindRecord &kind : std::as_const(perKind))
+            if (kind.drills > 0)
+                child.kinds << kind;
+        if (skipped > 0)
+            overview.skipped << SkippedFile{info.fileName(), skipped, false};
+        if (hasHeader || !child.kinds.isEmpty())
+            overview.children << child;
+    }
+    std::stable_sort(overview.children.begin(), overview.children.end(),
+                     [](const ChildRecord &a, const ChildRecord &b) { return namesBefore(a.name, b.name); });
+    return overview;
+}
+
+namespace {
+
+// What was skipped, in one sentence without the program's name.
+QString skippedSummary(const Overview &overview)
+{
+    if (overview.skipped.isEmpty())
+        return QString();
+    int lines = 0;
+    QStringList parts;
+    for (const SkippedFile &file : overview.skipped) {
+        lines += file.lines;
+        parts << (file.unreadable ? QStringLiteral("%1 (onleesbaar)").arg(file.fileName)
+                                  : QStringLiteral("%1 (%2)").arg(file.fileName).arg(file.lines));
+    }
+    const QString what = lines == 1 ? QStringLiteral("1 beschadigde of vreemde regel overgeslagen")
+                                    : QStringLiteral("%1 beschadigde of vreemde regels overgeslagen").arg(lines);
+    return QStringLiteral("%1: %2").arg(what, parts.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QString skippedWarning(const Overview &overview)
+{
+    const QString summary = skippedSummary(overview);
+    return summary.isEmpty() ? summary : QStringLiteral("rekenregen: ") + summary;
+}
+
+QString overviewText(const Overview &overview)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "Rekenregen: overzicht van " << overview.folder << " (" << childrenText(overview.children.size())
+        << ")\n";
+    if (overview.children.isEmpty()) {
+        out << "\nNog geen verslagen.\n";
+        return text;
+    }
+    // One width for the kinds' column in every table, so the tables line up.
+    qsizetype captionWidth = headCaption.size();
+    for (const ChildRecord &child : overview.children)
+        for (const KindRecord &kind : child.kinds)
+            captionWidth = std::max(captionWidth, kind.caption.size());
+    for (const ChildRecord &child : overview.children) {
+        out << '\n' << child.name << '\n';
+        if (child.kinds.isEmpty()) {
+            out << "  " << nothingYet << '\n';
+            continue;
+        }
+        out << "  " << headCaption.leftJustified(captionWidth) << "  " << headDrills << "  " << headBest << "  "
+            << headLast << "  " << headDate << '\n';
+        for (const KindRecord &kind : child.kinds) {
+            out << "  " << kind.caption.leftJustified(captionWidth) << "  "
+                << QString::number(kind.drills).rightJustified(headDrills.size()) << "  "
+                << QString::number(kind.best).rightJustified(headBest.size()) << "  "
+                << QString::number(kind.last).rightJustified(headLast.size()) << "  "
+                << dateText(kind.lastWhen.date()) << '\n';
+        }
+    }
+    return text;
+}
+
+namespace {
+
+// The bar chart of one child: per kind the best count as a dark bar and the last one as a
+// light bar under it, against one scale for the whole class.
+void writeChart(QXmlStreamWriter &xml, const ChildRecord &child, int scale)
+{
+    const int labelWidth = 64;
+    const int barWidth = 190;
+    const int right = 24;
+    const int top = 16;
+    const int rowHeight = 16;
+    const int legend = 18;
+    const int width = labelWidth + barWidth + right;
+    const int height = top + int(child.kinds.size()) * rowHeight + legend;
+    auto x = [&](int count) { return labelWidth + count * barWidth / scale; };
+    auto number = [](int n) { return QString::number(n); };
+
+    xml.writeStartElement(QStringLiteral("svg"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("grafiek"));
+    xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width).arg(height));
+    // 0.3 mm per unit: 84 mm wide on paper, text of about 8 pt.
+    xml.writeAttribute(QStringLiteral("width"), QStringLiteral("%1mm").arg(width * 0.3, 0, 'f', 1));
+    xml.writeAttribute(QStringLiteral("height"), QStringLiteral("%1mm").arg(height * 0.3, 0, 'f', 1));
+    xml.writeAttribute(QStringLiteral("role"), QStringLiteral("img"));
+    xml.writeAttribute(QStringLiteral("font-family"), QStringLiteral("Liberation Sans, Arial, sans-serif"));
+    xml.writeAttribute(QStringLiteral("font-size"), QStringLiteral("9"));
+    xml.writeTextElement(QStringLiteral("title"), QStringLiteral("Beste en laatste score van %1").arg(child.name));
+
+    // The scale: a line and a number every five.
+    for (int n = 0; n <= scale; n += 5) {
+        xml.writeEmptyElement(QStringLiteral("line"));
+        xml.writeAttribute(QStringLiteral("x1"), number(x(n)));
+        xml.writeAttribute(QStringLiteral("x2"), number(x(n)));
+        xml.writeAttribute(QStringLiteral("y1"), number(top - 3));
+        xml.writeAttribute(QStringLiteral("y2"), number(top + int(child.kinds.size()) * rowHeight));
+        xml.writeAttribute(QStringLiteral("stroke"), n == 0 ? QStringLiteral("#444444") : QStringLiteral("#cccccc"));
+        xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("0.6"));
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeAttribute(QStringLiteral("x"), number(x(n)));
+        xml.writeAttribute(QStringLiteral("y"), number(top - 6));
+        xml.writeAttribute(QStringLiteral("text-anchor"), QStringLiteral("middle"));
+        xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#444444"));
+        xml.writeCharacters(number(n));
+        xml.writeEndElement();
+    }
+
+    for (qsizetype row = 0; row < child.kinds.size(); ++row) {
+        const KindRecord &kind = child.kinds.at(row);
+        const int y = top + int(row) * rowHeight;
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeAttribute(QStringLiteral("x"), number(labelWidth - 4));
+        xml.writeAttribute(QStringLiteral("y"), number(y + 10));
+        xml.writeAttribute(QStringLiteral("text-anchor"), QStringLiteral("end"));
+        xml.writeCharacters(kind.caption);
+        xml.writeEndElement();
+
+        xml.writeEmptyElement(QStringLiteral("rect"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("beste"));
+        xml.writeAttribute(QStringLiteral("x"), number(labelWidth));
+        xml.writeAttribute(QStringLiteral("y"), number(y + 2));
+        xml.writeAttribute(QStringLiteral("width"), number(x(kind.best) - labelWidth));
+        xml.writeAttribute(QStringLiteral("height"), QStringLiteral("7"));
+        xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#1f4e8c"));
+
+        xml.writeEmptyElement(QStringLiteral("rect"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("laatste"));
+        xml.writeAttribute(QStringLiteral("x"), number(labelWidth));
+        xml.writeAttribute(QStringLiteral("y"), number(y + 10));
+        xml.writeAttribute(QStringLiteral("width"), number(x(kind.last) - labelWidth));
+        xml.writeAttribute(QStringLiteral("height"), QStringLiteral("4"));
+        xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#e08a1e"));
+
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeAttribute(QStringLiteral("x"), number(x(kind.best) + 3));
+        xml.writeAttribute(QStringLiteral("y"), number(y + 9));
+        xml.writeCharacters(number(kind.best));
+        xml.writeEndElement();
+    }
+
+    // The legend under the bars.
+    const int y = top + int(child.kinds.size()) * rowHeight + 6;
+    const struct { const char *name; const char *colour; int left; } keys[] = {
+        {"beste", "#1f4e8c", labelWidth}, {"laatste", "#e08a1e", labelWidth + 60}};
+    for (const auto &key : keys) {
+        xml.writeEmptyElement(QStringLiteral("rect"));
+        xml.writeAttribute(QStringLiteral("x"), number(key.left));
+        xml.writeAttribute(QStringLiteral("y"), number(y));
+        xml.writeAttribute(QStringLiteral("width"), QStringLiteral("9"));
+        xml.writeAttribute(QStringLiteral("height"), QStringLiteral("7"));
+        xml.writeAttribute(QStringLiteral("fill"), QString::fromLatin1(key.colour));
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeAttribute(QStringLiteral("x"), number(key.left + 12));
+        xml.writeAttribute(QStringLiteral("y"), number(y + 7));
+        xml.writeCharacters(QString::fromLatin1(key.name));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement(); // svg
+}
+
+// A4 portrait with 15 mm margins leaves 180 mm: the table and the chart side by side, each
+// chart row as high as a table row, so a bar stands beside its line.
+const char *const pageStyle = R"(
+@page { size: A4; margin: 15mm; }
+body { font-family: Liberation Sans, Arial, sans-serif; font-size: 10pt; color: #000; width: 180mm; margin: 8mm auto; }
+h1 { font-size: 16pt; margin: 0 0 1mm; }
+p.bron { margin: 0 0 4mm; color: #444; }
+section.leerling { border-top: 0.4mm solid #444; padding: 2mm 0 3mm; break-inside: avoid; page-break-inside: avoid; }
+section.leerling h2 { font-size: 13pt; margin: 0 0 2mm; }
+div.samen { display: flex; gap: 6mm; align-items: flex-start; }
+table { border-collapse: collapse; width: 88mm; flex: none; }
+th, td { height: 4.8mm; padding: 0 1.5mm; line-height: 1; text-align: right; border-bottom: 0.2mm solid #bbb; box-sizing: border-box; }
+th { font-weight: bold; border-bottom: 0.3mm solid #444; }
+th:first-child, td:first-child { text-align: left; padding-left: 0; white-space: nowrap; }
+svg.grafiek { flex: none; }
+p.waarschuwing { margin-top: 4mm; color: #7a0000; }
+@media print { body { margin: 0; } }
+)";
+
+} // namespace
+
+QString overviewHtml(const Overview &overview, const QDate &madeOn)
+{
+    int scale = 25;
+    for (const ChildRecord &child : overview.children)
+        for (const KindRecord &kind : child.kinds)
+            scale = std::max(scale, kind.best);
+    scale = (scale + 4) / 5 * 5;
+
+    QString html;
+    QXmlStreamWriter xml(&html);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
+    xml.writeStartElement(QStringLiteral("html"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/1999/xhtml"));
+    xml.writeAttribute(QStringLiteral("lang"), QStringLiteral("nl"));
+    xml.writeStartElement(QStringLiteral("head"));
+    xml.writeEmptyElement(QStringLiteral("meta"));
+    xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
+    xml.writeTextElement(QStringLiteral("title"), QStringLiteral("Rekenregen: overzicht"));
+    xml.writeTextElement(QStringLiteral("style"), QString::fromLatin1(pageStyle));
+    xml.writeEndElement(); // head
+
+    xml.writeStartElement(QStringLiteral("body"));
+    xml.writeTextElement(QStringLiteral("h1"), QStringLiteral("Rekenregen: overzicht"));
+    xml.writeStartElement(QStringLiteral("p"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("bron"));
+    xml.writeCharacters(QStringLiteral("%1 \u00b7 %2 \u00b7 gemaakt op %3")
+                            .arg(overview.folder, childrenText(overview.children.size()), dateText(madeOn)));
+    xml.writeEndElement();
+    if (overview.children.isEmpty())
+        xml.writeTextElement(QStringLiteral("p"), QStringLiteral("Nog geen verslagen."));
+
+    for (const ChildRecord &child : overview.children) {
+        xml.writeStartElement(QStringLiteral("section"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("leerling"));
+        xml.writeTextElement(QStringLiteral("h2"), child.name);
+        if (child.kinds.isEmpty()) {
+            xml.writeTextElement(QStringLiteral("p"), nothingYet);
+            xml.writeEndElement();
+            continue;
+        }
+        xml.writeStartElement(QStringLiteral("div"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("samen"));
+        xml.writeStartElement(QStringLiteral("table"));
+        xml.writeStartElement(QStringLiteral("thead"));
+        xml.writeStartElement(QStringLiteral("tr"));
+        for (const QString &head : {headCaption, headDrills, headBest, headLast, headDate})
+            xml.writeTextElement(QStringLiteral("th"), head);
+        xml.writeEndElement(); // tr
+        xml.writeEndElement(); // thead
+        xml.writeStartElement(QStringLiteral("tbody"));
+        for (const KindRecord &kind : child.kinds) {
+            xml.writeStartElement(QStringLiteral("tr"));
+            xml.writeTextElement(QStringLiteral("td"), kind.caption);
+            xml.writeTextElement(QStringLiteral("td"), QString::number(kind.drills));
+            xml.writeTextElement(QStringLiteral("td"), QString::number(kind.best));
+            xml.writeTextElement(QStringLiteral("td"), QString::number(kind.last));
+            xml.writeTextElement(QStringLiteral("td"), dateText(kind.lastWhen.date()));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement(); // tbody
+        xml.writeEndElement(); // table
+        writeChart(xml, child, scale);
+        xml.writeEndElement(); // div
+        xml.writeEndElement(); // section
+    }
+
+    const QString summary = skippedSummary(overview);
+    if (!summary.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("p"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("waarschuwing"));
+        xml.writeCharacters(summary);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement(); // body
+    xml.writeEndElement(); // html
+    xml.writeEndDocument();
+    return html.trimmed() + u'\n';
+}
+
+int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
+                  const QStringList &kindsInMenuOrder)
+{
+    const std::optional<Overview> overview = readOverview(folder, kindsInMenuOrder);
+    if (!overview) {
+        err << "rekenregen: de map " << folder << " bestaat niet of kan niet gelezen worden\n";
+        err.flush();
+        return 1;
+    }
+    int status = 0;
+    if (htmlFile.isEmpty()) {
+        out << overviewText(*overview);
+    } else {
+        QSaveFile file(htmlFile);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(overviewHtml(*overview, QDate::currentDate()).toUtf8());
+        }
+        if (!file.commit()) {
+            err << "rekenregen: " << htmlFile << " niet geschreven: " << file.errorString() << '\n';
+            status = 1;
+        } else {
+            out << "Overzicht geschreven naar " << htmlFile << '\n';
+        }
+    }
+    out.flush();
+    const QString warning = skippedWarning(*overview);
+    if (!warning.isEmpty())
+        err << warning << '\n';
+    err.flush();
+    return status;
+}
+
+} // namespace record
