@@ -3,11 +3,13 @@
 #include "drill/answercheck.h"
 #include "drill/drillmodel.h"
 #include "drill/exercisecounter.h"
+#include "drill/fallinglabel.h"
 #include "drill/windowsettings.h"
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
 #include "kinds/catalogue.h"
 #include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/randomsource.h"
@@ -359,6 +361,33 @@ private slots:
         QTest::mouseClick(w->controls().cmdoeifout, Qt::LeftButton);
         QVERIFY(w->controls().txtAntwoord->text().isEmpty());
         QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->controls().txtAntwoord));
+    }
+
+    // The falling problem is drawn from a picture made once per problem; it must look exactly
+    // as the label it stands for, over the area's colour.
+    void fallingProblemLooksLikeAPlainLabel()
+    {
+        QWidget area;
+        controls::setColours(&area, Qt::white, QColor(128, 0, 0));
+        area.resize(400, 100);
+        auto *falling = new FallingLabel(QStringLiteral("4270 + 5120 = ?"), &area);
+        auto *plain = new QLabel(QStringLiteral("4270 + 5120 = ?"), &area);
+        for (QLabel *label : {static_cast<QLabel *>(falling), plain}) {
+            label->setFont(fonts::make(fonts::comic, 18));
+            label->setTextFormat(Qt::PlainText);
+            controls::setColours(label, Qt::white, std::nullopt);
+            label->resize(190, 33);
+        }
+        falling->move(3, 7);
+        plain->move(200, 7);
+        const QImage shot = area.grab().toImage();
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(shot.copy(QRect(falling->pos() * area.devicePixelRatioF(), falling->size() * area.devicePixelRatioF())),
+                     shot.copy(QRect(plain->pos() * area.devicePixelRatioF(), plain->size() * area.devicePixelRatioF())));
+            // A new problem is drawn anew.
+            falling->setText(QStringLiteral("8452 - 3000 = ?"));
+            plain->setText(QStringLiteral("8452 - 3000 = ?"));
+        }
     }
 
     // ---- The drill's rules, on the model alone ---------------------------------------------

@@ -1,6 +1,7 @@
 #include "drill/exercisewindow.h"
 
 #include "drill/exercisecounter.h"
+#include "drill/fallinglabel.h"
 #include "platform/centre.h"
 #include "platform/clocktext.h"
 #include "platform/controls.h"
@@ -154,7 +155,7 @@ void ExerciseWindow::buildControls()
     c.pictureArea->setGeometry(c.Picture1->contentsRect());
     controls::setColours(c.pictureArea, white, scheme.picture);
 
-    c.lblvalprobleem = new QLabel(QStringLiteral(" "), c.pictureArea);
+    c.lblvalprobleem = new FallingLabel(QStringLiteral(" "), c.pictureArea);
     c.lblvalprobleem->setObjectName(QStringLiteral("lblvalprobleem"));
     c.lblvalprobleem->setFont(fonts::make(fonts::comic, 18));
     c.lblvalprobleem->setTextFormat(Qt::PlainText);
