@@ -7,6 +7,12 @@
 //                                         opened, one drill played through the object tree,
 //                                         then a drill on its real timers (61 s, or 12 s
 //                                         with --quick), then idle again
+//   rekenregen_bench_app resident [--tour] starts (and with --tour opens every window and
+//                                         goes back to the choice window), prints
+//                                         "BENCH resident_ready 1" and stays until ended,
+//                                         so a launcher can read its memory from outside
+//   rekenregen_bench_app drill SECONDS    starts, opens train90 and plays a drill on its real
+//                                         timers; under callgrind only the drill is counted
 //
 // Results are printed as "BENCH key value" lines.
 
@@ -180,9 +186,13 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     const qint64 cpu0 = bench::cpuNs();
     const qint64 switches0 = bench::contextSwitches();
     const qint64 start = bench::monotonicNs();
+#ifdef CALLGRIND_ZERO_STATS
+    CALLGRIND_ZERO_STATS;
+#endif
     invoke(window, "cmdStart_Click");
     const qint64 started = bench::monotonicNs();
     loop.exec();
+    BENCH_CALLGRIND_DUMP("drill");
     const qint64 end = bench::monotonicNs();
     const double wall = double(end - start);
     const double cpu = double(bench::cpuNs() - cpu0);
@@ -214,6 +224,15 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
         invoke(window, "Tmrchrono_Timer");
 }
 
+void reportMemory(const char *prefix)
+{
+    const auto rollup = bench::memoryRollupKb();
+    const QByteArray p(prefix);
+    bench::report((p + "_private_kb").constData(), double(bench::privateKb(rollup)));
+    bench::report((p + "_pss_kb").constData(), double(rollup.value("Pss")));
+    bench::report((p + "_rss_kb").constData(), double(rollup.value("Rss")));
+}
+
 // With `phases`, prints how long after the launch each step of main() was done.
 void startAsMainDoes(bool phases)
 {
@@ -240,22 +259,29 @@ int main(int argc, char *argv[])
 {
     const qint64 mainNs = bench::monotonicNs();
     QApplication app(argc, argv);
-    const bool session = argc > 1 && std::strcmp(argv[1], "session") == 0;
-    const bool quick = argc > 2 && std::strcmp(argv[2], "--quick") == 0;
-    const bool phases = argc > 2 && std::strcmp(argv[2], "--phases") == 0;
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("startup");
+    const QByteArray option = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const bool session = mode == "session";
+    const bool resident = mode == "resident";
+    const bool drill = mode == "drill";
+    const bool quick = option == "--quick";
+    const bool phases = option == "--phases";
 
     bool painted = false;
+    bench::PaintWatch *watchPointer = nullptr;
     bench::PaintWatch watch({QStringLiteral("MDIForm2"), QStringLiteral("frmrozazoda1")}, [&] {
         const qint64 t0 = bench::launchNs();
         bench::report("startup_ms", double(bench::monotonicNs() - t0) / 1e6);
+        bench::report("mapped_ms", watchPointer->mappedMs());
         bench::report("main_ms", double(mainNs - t0) / 1e6);
         bench::report("hwm_kb", double(bench::statusKb("VmHWM")));
         painted = true;
-        if (!session)
+        if (mode == "startup")
             QCoreApplication::exit(0);
     });
+    watchPointer = &watch;
     startAsMainDoes(phases);
-    if (!session)
+    if (mode == "startup")
         return app.exec();
 
     QElapsedTimer waited;
@@ -263,10 +289,34 @@ int main(int argc, char *argv[])
     while (!painted && waited.elapsed() < 20000)
         runFor(10);
     runFor(500);
+    if (session)
+        reportMemory("fresh");
+
+    if (resident) {
+        if (option == "--tour") {
+            invoke(registry().mainWindow(), "aftrek2_Click");
+            openEveryWindow();
+            show(QStringLiteral("frmSplash"));
+            runFor(500);
+        }
+        bench::report("resident_ready", 1);
+        return app.exec();
+    }
 
     // Through the main window's menu to the choice window, as the child goes.
     invoke(registry().mainWindow(), "aftrek2_Click");
     runFor(1000);
+    const qint64 xserverPid = qEnvironmentVariable("REKENREGEN_BENCH_XSERVER_PID").toLongLong();
+
+    if (drill) {
+        auto *window = qobject_cast<ExerciseWindow *>(show(QStringLiteral("train90")));
+        runFor(300);
+        playTimedDrill(window, std::clamp(option.toInt(), 1, 61), xserverPid);
+        return 0;
+    }
+    if (!session)
+        qFatal("unknown mode %s", mode.constData());
+
     measureIdle("idle_fresh_cpu_percent", 10000);
 
     openEveryWindow();
@@ -275,8 +325,8 @@ int main(int argc, char *argv[])
     playScriptedDrill(window);
     bench::report("tour_hwm_kb", double(bench::statusKb("VmHWM")));
     bench::report("tour_rss_kb", double(bench::statusKb("VmRSS")));
+    reportMemory("tour");
 
-    const qint64 xserverPid = qEnvironmentVariable("REKENREGEN_BENCH_XSERVER_PID").toLongLong();
     playTimedDrill(window, quick ? 12 : 61, xserverPid);
     runFor(500);
     bench::report("final_hwm_kb", double(bench::statusKb("VmHWM")));
@@ -288,5 +338,6 @@ int main(int argc, char *argv[])
     show(QStringLiteral("frmSplash"));
     runFor(1000);
     measureIdle("idle_after_cpu_percent", 10000);
+    reportMemory("after");
     return 0;
 }

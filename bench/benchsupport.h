@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,28 @@ inline qint64 processCpuNs(qint64 pid)
         return -1;
     const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
     return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
+}
+
+// The fields of /proc/<pid>/smaps_rollup in kB ("Rss", "Pss", "Private_Dirty", ...) of a
+// process, or of this one with pid 0. Empty if unreadable.
+inline QMap<QByteArray, qint64> memoryRollupKb(qint64 pid = 0)
+{
+    QMap<QByteArray, qint64> fields;
+    QFile file(pid > 0 ? QStringLiteral("/proc/%1/smaps_rollup").arg(pid) : QStringLiteral("/proc/self/smaps_rollup"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fields;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.endsWith(" kB"))
+            fields.insert(line.left(colon), line.mid(colon + 1).chopped(3).trimmed().toLongLong());
+    }
+    return fields;
+}
+
+// Memory that only this process holds: its private clean and dirty pages, in kB.
+inline qint64 privateKb(const QMap<QByteArray, qint64> &rollup)
+{
+    return rollup.value("Private_Clean") + rollup.value("Private_Dirty");
 }
 
 // Machine-readable result lines; everything else a child prints is ignored.
