@@ -419,6 +419,25 @@ private slots:
         QVERIFY(painted);
     }
 
+    // The window icon comes ready-made in the sizes the X11 platform takes from a scalable
+    // icon, pixel for pixel what the SVG gives at those sizes.
+    void windowIconIsTheSvgPrerendered_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 64, 128})
+            QTest::addRow("%d", size) << size;
+    }
+
+    void windowIconIsTheSvgPrerendered()
+    {
+        QFETCH(int, size);
+        const QIcon icon = pictures::icon(QStringLiteral("rekenregen.svg"));
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage ours = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QIcon svg(pictures::path(QStringLiteral("rekenregen.svg")));
+        QCOMPARE(ours, svg.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
     // A screen reader names a button by its caption, or else by its accessible name.
     void everyButtonHasAName_data()
     {

@@ -1,10 +1,12 @@
 #include "platform/picture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
 
 namespace pictures {
@@ -53,10 +55,31 @@ QSize designSize(const QString &fileName)
 
 QIcon icon(const QString &fileName)
 {
-    // Qt's SVG icon engine renders each requested size from the vector source.
-    if (!QFile::exists(path(fileName)))
-        return {};
-    return QIcon(path(fileName));
+    static QHash<QString, QIcon> icons;
+    const auto found = icons.constFind(fileName);
+    if (found != icons.cend())
+        return *found;
+    // The sizes rendered at build time as raw premultiplied pixels (":/icons/NAME-SIZE.argb"):
+    // the window system takes them as they are, where the SVG would be parsed and rendered
+    // at every size for every window, and a PNG would need its decoder looked up and run.
+    QIcon result;
+    const QString base = QFileInfo(fileName).completeBaseName();
+    const QDir rendered(QStringLiteral(":/icons"));
+    for (const QString &name : rendered.entryList({base + QStringLiteral("-*.argb")}, QDir::Files)) {
+        bool ok = false;
+        const int size = name.mid(base.size() + 1).chopped(5).toInt(&ok);
+        const QResource resource(rendered.filePath(name));
+        if (!ok || size <= 0 || resource.compressionAlgorithm() != QResource::NoCompression
+            || resource.size() != qint64(size) * size * 4)
+            continue;
+        const QImage pixels(resource.data(), size, size, QImage::Format_ARGB32_Premultiplied);
+        result.addPixmap(QPixmap::fromImage(pixels));
+    }
+    // Without them Qt's SVG icon engine renders each requested size from the vector source.
+    if (result.isNull() && QFile::exists(path(fileName)))
+        result = QIcon(path(fileName));
+    icons.insert(fileName, result);
+    return result;
 }
 
 } // namespace pictures
