@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {
@@ -410,6 +411,7 @@ private slots:
         QFETCH(QString, file);
         const QSize size = pictures::designSize(file);
         QVERIFY(!size.isEmpty());
+        QCOMPARE(size, QSvgRenderer(pictures::path(file)).defaultSize());
         const QImage image = pictures::pixmap(file, size, 1.0).toImage();
         QCOMPARE(image.size(), size);
         bool painted = false;

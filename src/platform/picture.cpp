@@ -8,6 +8,9 @@
 #include <QPixmapCache>
 #include <QResource>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <optional>
 
 namespace pictures {
 
@@ -41,14 +44,42 @@ QPixmap pixmap(const QString &fileName, QSize logicalSize, qreal devicePixelRati
     return cached;
 }
 
+namespace {
+
+// The whole-pixel width and height on the root element, as our pictures give them; else
+// nothing, and the SVG module works the size out.
+std::optional<QSize> declaredSize(const QString &fileName)
+{
+    QFile file(path(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
+    if (!xml.isStartElement() || xml.name() != QLatin1String("svg"))
+        return std::nullopt;
+    bool wide = false, high = false;
+    const int width = xml.attributes().value(QLatin1String("width")).toInt(&wide);
+    const int height = xml.attributes().value(QLatin1String("height")).toInt(&high);
+    if (!wide || !high || width <= 0 || height <= 0)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+} // namespace
+
 QSize designSize(const QString &fileName)
 {
     static QHash<QString, QSize> sizes;
     const auto found = sizes.constFind(fileName);
     if (found != sizes.cend())
         return *found;
-    QSvgRenderer renderer(path(fileName));
-    const QSize size = renderer.isValid() ? renderer.defaultSize() : QSize(32, 32);
+    // Read from the root element, so a picture is parsed only when it is rendered.
+    QSize size = declaredSize(fileName).value_or(QSize());
+    if (size.isEmpty()) {
+        QSvgRenderer renderer(path(fileName));
+        size = renderer.isValid() ? renderer.defaultSize() : QSize(32, 32);
+    }
     sizes.insert(fileName, size);
     return size;
 }
