@@ -74,12 +74,12 @@ void measureIdle(const char *key, int ms)
 {
     const qint64 wall0 = bench::monotonicNs();
     const qint64 cpu0 = bench::cpuNs();
-    const qint64 switches0 = bench::contextSwitches();
+    const qint64 wakeups0 = bench::wakeups();
     runFor(ms);
     const double wall = double(bench::monotonicNs() - wall0);
     bench::report(key, 100.0 * double(bench::cpuNs() - cpu0) / wall);
     bench::report((QByteArray(key) + "_wakeups_per_s").constData(),
-                  double(bench::contextSwitches() - switches0) / (wall / 1e9));
+                  double(bench::wakeups() - wakeups0) / (wall / 1e9));
 }
 
 void reportSpread(const char *key, QList<double> values)
@@ -184,7 +184,8 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
 
     const qint64 xcpu0 = bench::processCpuNs(xserverPid);
     const qint64 cpu0 = bench::cpuNs();
-    const qint64 switches0 = bench::contextSwitches();
+    const qint64 wakeups0 = bench::wakeups();
+    const qint64 preemptions0 = bench::preemptions();
     const qint64 start = bench::monotonicNs();
 #ifdef CALLGRIND_ZERO_STATS
     CALLGRIND_ZERO_STATS;
@@ -202,7 +203,9 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
 
     bench::report("drill_wall_s", wall / 1e9);
     bench::report("drill_cpu_percent", 100.0 * cpu / wall);
-    bench::report("drill_wakeups_per_s", double(bench::contextSwitches() - switches0) / (wall / 1e9));
+    bench::report("drill_wakeups_per_s", double(bench::wakeups() - wakeups0) / (wall / 1e9));
+    bench::report("drill_preemptions_per_s", double(bench::preemptions() - preemptions0) / (wall / 1e9));
+    bench::report("drill_fall_ticks", double(fallTicks.size()));
     if (xcpu0 >= 0 && xcpu1 >= 0)
         bench::report("drill_xserver_cpu_percent", 100.0 * double(xcpu1 - xcpu0) / wall);
     bench::report("drill_start_handler_ms", double(started - start) / 1e6);
@@ -229,6 +232,7 @@ void reportMemory(const char *prefix)
     const auto rollup = bench::memoryRollupKb();
     const QByteArray p(prefix);
     bench::report((p + "_private_kb").constData(), double(bench::privateKb(rollup)));
+    bench::report((p + "_private_clean_kb").constData(), double(rollup.value("Private_Clean")));
     bench::report((p + "_pss_kb").constData(), double(rollup.value("Pss")));
     bench::report((p + "_rss_kb").constData(), double(rollup.value("Rss")));
 }

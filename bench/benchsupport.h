@@ -33,12 +33,21 @@ inline qint64 cpuNs()
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
-// Voluntary plus involuntary context switches: a proxy for how often the process wakes up.
-inline qint64 contextSwitches()
+// Voluntary context switches: each is the process going to sleep, so they count how often
+// it wakes up. Involuntary ones are other processes taking the core, which says more about
+// the machine than about us.
+inline qint64 wakeups()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_nvcsw) + qint64(usage.ru_nivcsw);
+    return qint64(usage.ru_nvcsw);
+}
+
+inline qint64 preemptions()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_nivcsw);
 }
 
 // A field of /proc/self/status in kB ("VmHWM", "VmRSS"), or -1.
@@ -87,10 +96,13 @@ inline QMap<QByteArray, qint64> memoryRollupKb(qint64 pid = 0)
     return fields;
 }
 
-// Memory that only this process holds: its private clean and dirty pages, in kB.
+// Memory that only this process holds, in kB: the pages it wrote to (heap, stacks, the data
+// of the libraries) that no other process shares. Its private clean pages are left out: they
+// are library code that no other process happens to map at the moment, so they shrink as
+// soon as another Qt program runs.
 inline qint64 privateKb(const QMap<QByteArray, qint64> &rollup)
 {
-    return rollup.value("Private_Clean") + rollup.value("Private_Dirty");
+    return rollup.value("Private_Dirty");
 }
 
 // Machine-readable result lines; everything else a child prints is ignored.
