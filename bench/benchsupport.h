@@ -105,6 +105,13 @@ inline qint64 privateKb(const QMap<QByteArray, qint64> &rollup)
     return rollup.value("Private_Dirty");
 }
 
+// Everything that only this process holds (private clean and dirty): what one more instance
+// adds when others of the same program already run and share the rest.
+inline qint64 uniqueKb(const QMap<QByteArray, qint64> &rollup)
+{
+    return rollup.value("Private_Clean") + rollup.value("Private_Dirty");
+}
+
 // Machine-readable result lines; everything else a child prints is ignored.
 inline void report(const char *key, double value)
 {

@@ -258,12 +258,12 @@ double sumOf(const Resident &r, const char *field)
     return sum;
 }
 
-double sumPrivate(const Resident &r)
+double meanOf(const Resident &r, qint64 (*field)(const QMap<QByteArray, qint64> &))
 {
     double sum = 0;
     for (const auto &rollup : r.rollups)
-        sum += double(bench::privateKb(rollup));
-    return sum;
+        sum += double(field(rollup));
+    return r.rollups.isEmpty() ? qQNaN() : sum / double(r.rollups.size());
 }
 
 // Instructions counted by callgrind up to the benchmark's marks ("first-window-mapped",
@@ -487,16 +487,18 @@ int main(int argc, char *argv[])
     out << "| One instance after every window, back on the choice window: private / Pss (MB) | " << num(tourPrivate, 1)
         << " / " << num(firstPss(appOneTour), 1) << " | | private ≤ 5 MB | " << met(!qIsNaN(tourPrivate), tourPrivate <= 5.0)
         << " |\n";
-    out << "| Ten instances side by side after start-up: Pss of all ten / private of each, mean (MB) | "
-        << num(sumOf(appTen, "Pss") / mb, 1) << " / " << num(sumPrivate(appTen) / mb / std::max<qsizetype>(1, appTen.rollups.size()), 1)
-        << " | | | |\n";
-    out << "| Extra memory per additional instance after start-up ((Pss of ten − Pss of one) / 9, MB) | "
-        << num(perExtra(appTen, appOne), 1) << " | | | |\n";
-    out << "| Ten instances after every window: Pss of all ten / private of each, mean (MB) | "
-        << num(sumOf(appTenTour, "Pss") / mb, 1) << " / "
-        << num(sumPrivate(appTenTour) / mb / std::max<qsizetype>(1, appTenTour.rollups.size()), 1) << " | | | |\n";
-    out << "| Extra memory per additional instance after every window (MB) | " << num(perExtra(appTenTour, appOneTour), 1)
-        << " | | | |\n";
+    // With ten side by side, the libraries are shared among them: what each adds is what it
+    // alone holds. The difference of the proportional sums says the same from the other side,
+    // but moves with whatever other Qt programs run on the machine.
+    auto tenRows = [&](const Resident &ten, const Resident &one, const QString &when) {
+        out << "| Ten instances side by side " << when << ": Pss of all ten / private of each, mean (MB) | "
+            << num(sumOf(ten, "Pss") / mb, 1) << " / " << num(meanOf(ten, bench::privateKb) / mb, 1) << " | | | |\n";
+        out << "| Extra memory per additional instance " << when
+            << ": unique memory of each of the ten, mean (MB) (Pss of ten − Pss of one, / 9) | "
+            << num(meanOf(ten, bench::uniqueKb) / mb, 1) << " (" << num(perExtra(ten, one), 1) << ") | | | |\n";
+    };
+    tenRows(appTen, appOne, QStringLiteral("after start-up"));
+    tenRows(appTenTour, appOneTour, QStringLiteral("after every window"));
     const double refPeak = median(refHwm);
     const double tourPeak = s.value(QStringLiteral("final_hwm_kb"), qQNaN()) / 1024.0;
     out << "| Peak memory (VmHWM) after both menus, all 24 exercise windows and the drills (MB) | " << num(tourPeak, 1)
