@@ -278,6 +278,7 @@ int main(int argc, char *argv[])
         bench::report("startup_ms", double(bench::monotonicNs() - t0) / 1e6);
         bench::report("mapped_ms", watchPointer->mappedMs());
         bench::report("main_ms", double(mainNs - t0) / 1e6);
+        bench::report("cpu_ms", double(bench::cpuNs()) / 1e6);
         bench::report("hwm_kb", double(bench::statusKb("VmHWM")));
         painted = true;
         if (mode == "startup")

@@ -349,7 +349,8 @@ int main(int argc, char *argv[])
     progress(QStringLiteral("Start-up: %1 runs of each program, alternating").arg(runs));
     runChild(appBinary, {QStringLiteral("startup")}, 30000);
     runChild(refBinary, {}, 30000);
-    QList<double> appReady, refReady, appMapped, refMapped, appMain, refMain, appHwm, refHwm, readyRatio, mappedRatio;
+    QList<double> appReady, refReady, appMapped, refMapped, appMain, refMain, appHwm, refHwm, appCpu, refCpu,
+        readyRatio, mappedRatio, cpuRatio;
     const CpuTimes startupFrom = machineCpu();
     for (int run = 0; run < runs; ++run) {
         Figures pair[2];  // [0] the program, [1] the reference
@@ -366,10 +367,12 @@ int main(int argc, char *argv[])
             (which == 0 ? appMapped : refMapped) << f.value(QStringLiteral("mapped_ms"));
             (which == 0 ? appMain : refMain) << f.value(QStringLiteral("main_ms"));
             (which == 0 ? appHwm : refHwm) << f.value(QStringLiteral("hwm_kb")) / 1024.0;
+            (which == 0 ? appCpu : refCpu) << f.value(QStringLiteral("cpu_ms"));
         }
         if (pair[0].contains(QStringLiteral("startup_ms")) && pair[1].contains(QStringLiteral("startup_ms"))) {
             readyRatio << pair[0].value(QStringLiteral("startup_ms")) / pair[1].value(QStringLiteral("startup_ms"));
             mappedRatio << pair[0].value(QStringLiteral("mapped_ms")) / pair[1].value(QStringLiteral("mapped_ms"));
+            cpuRatio << pair[0].value(QStringLiteral("cpu_ms")) / pair[1].value(QStringLiteral("cpu_ms"));
         }
     }
     const double startupBusy = busyPercent(startupFrom, machineCpu());
@@ -452,6 +455,10 @@ int main(int argc, char *argv[])
     out << "| Ready, ratio to the reference: median (min–max) of " << readyRatio.size() << " neighbouring pairs | "
         << show(readyRatios, 2) << " × | 1 × | ≤ 1.2 × | " << met(!qIsNaN(readyRatios.median), readyRatios.median <= 1.2)
         << " |\n";
+    out << "| CPU time of the process until ready (user + system), median (min–max) (ms) | " << show(spread(appCpu), 1)
+        << " | " << show(spread(refCpu), 1) << " | | |\n";
+    out << "| CPU time until ready, ratio: median (min–max) of neighbouring pairs | " << show(spread(cpuRatio), 2)
+        << " × | 1 × | | |\n";
     out << "| of which: process start until main(), median (ms) | " << num(median(appMain), 1) << " | "
         << num(median(refMain), 1) << " | | |\n";
     if (callgrind) {
