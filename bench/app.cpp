@@ -173,8 +173,17 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     QList<qint64> fallTicks;
     QEventLoop loop;
     // Connected after the window's own handlers, so these run right after them.
+    // Under callgrind the count starts at the first clock tick, when the drill's first paints
+    // (fonts, pictures) are done, so it holds the steady cost of the running drill.
+    qsizetype fallTicksBeforeCount = 0;
     QObject::connect(window->Tmrchrono, &QTimer::timeout, &loop, [&] {
         chronoTicks << bench::monotonicNs();
+        if (chronoTicks.size() == 1) {
+#ifdef CALLGRIND_ZERO_STATS
+            CALLGRIND_ZERO_STATS;
+#endif
+            fallTicksBeforeCount = fallTicks.size();
+        }
         if (!window->drillRunning())
             loop.quit();
     });
@@ -187,9 +196,6 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     const qint64 wakeups0 = bench::wakeups();
     const qint64 preemptions0 = bench::preemptions();
     const qint64 start = bench::monotonicNs();
-#ifdef CALLGRIND_ZERO_STATS
-    CALLGRIND_ZERO_STATS;
-#endif
     invoke(window, "cmdStart_Click");
     const qint64 started = bench::monotonicNs();
     loop.exec();
@@ -206,6 +212,8 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     bench::report("drill_wakeups_per_s", double(bench::wakeups() - wakeups0) / (wall / 1e9));
     bench::report("drill_preemptions_per_s", double(bench::preemptions() - preemptions0) / (wall / 1e9));
     bench::report("drill_fall_ticks", double(fallTicks.size()));
+    bench::report("drill_counted_fall_ticks", double(fallTicks.size() - fallTicksBeforeCount));
+    bench::report("drill_counted_s", chronoTicks.isEmpty() ? 0.0 : double(end - chronoTicks.first()) / 1e9);
     if (xcpu0 >= 0 && xcpu1 >= 0)
         bench::report("drill_xserver_cpu_percent", 100.0 * double(xcpu1 - xcpu0) / wall);
     bench::report("drill_start_handler_ms", double(started - start) / 1e6);

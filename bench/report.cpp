@@ -527,11 +527,12 @@ int main(int argc, char *argv[])
     out << "| X server CPU during that drill (% of one core) | "
         << num(s.value(QStringLiteral("drill_xserver_cpu_percent"), qQNaN()), 2) << " | | | |\n";
     if (callgrind) {
-        const double ticks = drillUnderCallgrind.value(QStringLiteral("drill_fall_ticks"), qQNaN());
+        const double ticks = drillUnderCallgrind.value(QStringLiteral("drill_counted_fall_ticks"), qQNaN());
         const double instructions = drillMarks.value(QStringLiteral("drill alone"), qQNaN());
-        const double seconds = drillUnderCallgrind.value(QStringLiteral("drill_wall_s"), qQNaN());
-        out << "| Drill under callgrind: instructions per fall tick (thousands), " << num(ticks, 0) << " ticks in "
-            << num(seconds, 1) << " s | " << num(instructions / ticks / 1e3, 0) << " | | | |\n";
+        const double seconds = drillUnderCallgrind.value(QStringLiteral("drill_counted_s"), qQNaN());
+        out << "| Drill under callgrind, after its first second: instructions per fall tick (thousands), " << num(ticks, 0)
+            << " ticks in " << num(seconds, 1) << " s, clock ticks included | " << num(instructions / ticks / 1e3, 0)
+            << " | | | |\n";
     }
     const double idleFresh = s.value(QStringLiteral("idle_fresh_cpu_percent"), qQNaN());
     const double idleAfter = s.value(QStringLiteral("idle_after_cpu_percent"), qQNaN());
