@@ -7,6 +7,12 @@
 //                                         opened, one drill played through the object tree,
 //                                         then a drill on its real timers (61 s, or 12 s
 //                                         with --quick), then idle again
+//   rekenregen_bench_app resident [--tour] starts (and with --tour opens every window and
+//                                         goes back to the choice window), prints
+//                                         "BENCH resident_ready 1" and stays until ended,
+//                                         so a launcher can read its memory from outside
+//   rekenregen_bench_app drill SECONDS    starts, opens train90 and plays a drill on its real
+//                                         timers; under callgrind only the drill is counted
 //
 // Results are printed as "BENCH key value" lines.
 
@@ -68,12 +74,12 @@ void measureIdle(const char *key, int ms)
 {
     const qint64 wall0 = bench::monotonicNs();
     const qint64 cpu0 = bench::cpuNs();
-    const qint64 switches0 = bench::contextSwitches();
+    const qint64 wakeups0 = bench::wakeups();
     runFor(ms);
     const double wall = double(bench::monotonicNs() - wall0);
     bench::report(key, 100.0 * double(bench::cpuNs() - cpu0) / wall);
     bench::report((QByteArray(key) + "_wakeups_per_s").constData(),
-                  double(bench::contextSwitches() - switches0) / (wall / 1e9));
+                  double(bench::wakeups() - wakeups0) / (wall / 1e9));
 }
 
 void reportSpread(const char *key, QList<double> values)
@@ -167,8 +173,17 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     QList<qint64> fallTicks;
     QEventLoop loop;
     // Connected after the window's own handlers, so these run right after them.
+    // Under callgrind the count starts at the first clock tick, when the drill's first paints
+    // (fonts, pictures) are done, so it holds the steady cost of the running drill.
+    qsizetype fallTicksBeforeCount = 0;
     QObject::connect(window->controls().Tmrchrono, &QTimer::timeout, &loop, [&] {
         chronoTicks << bench::monotonicNs();
+        if (chronoTicks.size() == 1) {
+#ifdef CALLGRIND_ZERO_STATS
+            CALLGRIND_ZERO_STATS;
+#endif
+            fallTicksBeforeCount = fallTicks.size();
+        }
         if (!window->drillRunning())
             loop.quit();
     });
@@ -178,11 +193,13 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
 
     const qint64 xcpu0 = bench::processCpuNs(xserverPid);
     const qint64 cpu0 = bench::cpuNs();
-    const qint64 switches0 = bench::contextSwitches();
+    const qint64 wakeups0 = bench::wakeups();
+    const qint64 preemptions0 = bench::preemptions();
     const qint64 start = bench::monotonicNs();
     invoke(window, "cmdStart_Click");
     const qint64 started = bench::monotonicNs();
     loop.exec();
+    BENCH_CALLGRIND_DUMP("drill");
     const qint64 end = bench::monotonicNs();
     const double wall = double(end - start);
     const double cpu = double(bench::cpuNs() - cpu0);
@@ -192,7 +209,11 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
 
     bench::report("drill_wall_s", wall / 1e9);
     bench::report("drill_cpu_percent", 100.0 * cpu / wall);
-    bench::report("drill_wakeups_per_s", double(bench::contextSwitches() - switches0) / (wall / 1e9));
+    bench::report("drill_wakeups_per_s", double(bench::wakeups() - wakeups0) / (wall / 1e9));
+    bench::report("drill_preemptions_per_s", double(bench::preemptions() - preemptions0) / (wall / 1e9));
+    bench::report("drill_fall_ticks", double(fallTicks.size()));
+    bench::report("drill_counted_fall_ticks", double(fallTicks.size() - fallTicksBeforeCount));
+    bench::report("drill_counted_s", chronoTicks.isEmpty() ? 0.0 : double(end - chronoTicks.first()) / 1e9);
     if (xcpu0 >= 0 && xcpu1 >= 0)
         bench::report("drill_xserver_cpu_percent", 100.0 * double(xcpu1 - xcpu0) / wall);
     bench::report("drill_start_handler_ms", double(started - start) / 1e6);
@@ -212,6 +233,16 @@ void playTimedDrill(ExerciseWindow *window, int seconds, qint64 xserverPid)
     // A shortened drill still ends the way every drill ends.
     for (int i = 0; i < 70 && window->drillRunning(); ++i)
         invoke(window, "Tmrchrono_Timer");
+}
+
+void reportMemory(const char *prefix)
+{
+    const auto rollup = bench::memoryRollupKb();
+    const QByteArray p(prefix);
+    bench::report((p + "_private_kb").constData(), double(bench::privateKb(rollup)));
+    bench::report((p + "_private_clean_kb").constData(), double(rollup.value("Private_Clean")));
+    bench::report((p + "_pss_kb").constData(), double(rollup.value("Pss")));
+    bench::report((p + "_rss_kb").constData(), double(rollup.value("Rss")));
 }
 
 // With `phases`, prints how long after the launch each step of main() was done.
@@ -240,22 +271,30 @@ int main(int argc, char *argv[])
 {
     const qint64 mainNs = bench::monotonicNs();
     QApplication app(argc, argv);
-    const bool session = argc > 1 && std::strcmp(argv[1], "session") == 0;
-    const bool quick = argc > 2 && std::strcmp(argv[2], "--quick") == 0;
-    const bool phases = argc > 2 && std::strcmp(argv[2], "--phases") == 0;
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("startup");
+    const QByteArray option = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const bool session = mode == "session";
+    const bool resident = mode == "resident";
+    const bool drill = mode == "drill";
+    const bool quick = option == "--quick";
+    const bool phases = option == "--phases";
 
     bool painted = false;
+    bench::PaintWatch *watchPointer = nullptr;
     bench::PaintWatch watch({QStringLiteral("MDIForm2"), QStringLiteral("frmrozazoda1")}, [&] {
         const qint64 t0 = bench::launchNs();
         bench::report("startup_ms", double(bench::monotonicNs() - t0) / 1e6);
+        bench::report("mapped_ms", watchPointer->mappedMs());
         bench::report("main_ms", double(mainNs - t0) / 1e6);
+        bench::report("cpu_ms", double(bench::cpuNs()) / 1e6);
         bench::report("hwm_kb", double(bench::statusKb("VmHWM")));
         painted = true;
-        if (!session)
+        if (mode == "startup")
             QCoreApplication::exit(0);
     });
+    watchPointer = &watch;
     startAsMainDoes(phases);
-    if (!session)
+    if (mode == "startup")
         return app.exec();
 
     QElapsedTimer waited;
@@ -263,10 +302,34 @@ int main(int argc, char *argv[])
     while (!painted && waited.elapsed() < 20000)
         runFor(10);
     runFor(500);
+    if (session)
+        reportMemory("fresh");
+
+    if (resident) {
+        if (option == "--tour") {
+            invoke(registry().mainWindow(), "aftrek2_Click");
+            openEveryWindow();
+            show(QStringLiteral("frmSplash"));
+            runFor(500);
+        }
+        bench::report("resident_ready", 1);
+        return app.exec();
+    }
 
     // Through the main window's menu to the choice window, as the child goes.
     invoke(registry().mainWindow(), "aftrek2_Click");
     runFor(1000);
+    const qint64 xserverPid = qEnvironmentVariable("REKENREGEN_BENCH_XSERVER_PID").toLongLong();
+
+    if (drill) {
+        auto *window = qobject_cast<ExerciseWindow *>(show(QStringLiteral("train90")));
+        runFor(300);
+        playTimedDrill(window, std::clamp(option.toInt(), 1, 61), xserverPid);
+        return 0;
+    }
+    if (!session)
+        qFatal("unknown mode %s", mode.constData());
+
     measureIdle("idle_fresh_cpu_percent", 10000);
 
     openEveryWindow();
@@ -275,8 +338,8 @@ int main(int argc, char *argv[])
     playScriptedDrill(window);
     bench::report("tour_hwm_kb", double(bench::statusKb("VmHWM")));
     bench::report("tour_rss_kb", double(bench::statusKb("VmRSS")));
+    reportMemory("tour");
 
-    const qint64 xserverPid = qEnvironmentVariable("REKENREGEN_BENCH_XSERVER_PID").toLongLong();
     playTimedDrill(window, quick ? 12 : 61, xserverPid);
     runFor(500);
     bench::report("final_hwm_kb", double(bench::statusKb("VmHWM")));
@@ -288,5 +351,6 @@ int main(int argc, char *argv[])
     show(QStringLiteral("frmSplash"));
     runFor(1000);
     measureIdle("idle_after_cpu_percent", 10000);
+    reportMemory("after");
     return 0;
 }

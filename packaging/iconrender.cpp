@@ -1,7 +1,10 @@
 // Renders the program's SVG icon to the PNG sizes a desktop's icon theme expects, so no
-// binary pictures live in the repository.
+// binary pictures live in the repository. With --raw it writes OUTDIR/NAME-SIZE.argb instead:
+// the pixels as the program holds them (32-bit premultiplied ARGB, row by row), so the
+// program shows its window icon without decoding anything.
 #include <QGuiApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -12,10 +15,13 @@ int main(int argc, char *argv[])
     // No display is needed to render into an image.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool raw = args.size() > 1 && args.at(1) == QLatin1String("--raw");
+    if (raw)
+        args.removeAt(1);
     QTextStream err(stderr);
     if (args.size() < 5) {
-        err << "usage: iconrender ICON.svg OUTDIR NAME SIZE...\n";
+        err << "usage: iconrender [--raw] ICON.svg OUTDIR NAME SIZE...\n";
         return 2;
     }
     QSvgRenderer renderer(args.at(1));
@@ -36,6 +42,16 @@ int main(int argc, char *argv[])
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
         painter.end();
+        if (raw) {
+            const QString file = QStringLiteral("%1/%2-%3.argb").arg(args.at(2), args.at(3)).arg(size);
+            QFile out(file);
+            if (!QDir().mkpath(args.at(2)) || !out.open(QIODevice::WriteOnly)
+                || out.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()) != image.sizeInBytes()) {
+                err << "iconrender: cannot write " << file << "\n";
+                return 1;
+            }
+            continue;
+        }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(args.at(2)).arg(size);
         const QString file = QStringLiteral("%1/%2.png").arg(dir, args.at(3));
         if (!QDir().mkpath(dir) || !image.save(file, "PNG")) {

@@ -1,27 +1,9 @@
 # Install rules, desktop integration and the Debian package. Included from the top-level
-# CMakeLists.txt, so paths of the build tree are those of the top level.
+# CMakeLists.txt after icons.cmake, so paths of the build tree are those of the top level.
 include(GNUInstallDirs)
 
-set(REKENREGEN_APP_ID org.example.rekenregen)
-set(REKENREGEN_ICON_SIZES 16 24 32 48 64 128 256)
 set(_pkg ${CMAKE_CURRENT_LIST_DIR})
 set(_gen ${CMAKE_BINARY_DIR}/packaging)
-
-# The PNG icons are rendered from the one SVG at build time rather than kept as binaries.
-add_executable(rekenregen_iconrender ${_pkg}/iconrender.cpp)
-target_link_libraries(rekenregen_iconrender PRIVATE Qt6::Gui Qt6::Svg)
-
-set(_icon_pngs)
-foreach(size ${REKENREGEN_ICON_SIZES})
-  list(APPEND _icon_pngs ${_gen}/icons/${size}x${size}/apps/${REKENREGEN_APP_ID}.png)
-endforeach()
-add_custom_command(
-  OUTPUT ${_icon_pngs}
-  COMMAND rekenregen_iconrender ${CMAKE_SOURCE_DIR}/assets/rekenregen.svg
-          ${_gen}/icons ${REKENREGEN_APP_ID} ${REKENREGEN_ICON_SIZES}
-  DEPENDS rekenregen_iconrender ${CMAKE_SOURCE_DIR}/assets/rekenregen.svg
-  COMMENT "Rendering the program icon to PNG"
-  VERBATIM)
 
 # Debian wants the changelog and man page compressed, without a timestamp in the header.
 add_custom_command(
@@ -33,7 +15,7 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(rekenregen_packaging_files ALL
-  DEPENDS ${_icon_pngs} ${_gen}/changelog.gz ${_gen}/rekenregen.1.gz)
+  DEPENDS ${REKENREGEN_ICON_PNGS} ${_gen}/changelog.gz ${_gen}/rekenregen.1.gz)
 
 install(TARGETS rekenregen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_pkg}/${REKENREGEN_APP_ID}.desktop
@@ -44,7 +26,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/assets/rekenregen.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${REKENREGEN_APP_ID}.svg)
 foreach(size ${REKENREGEN_ICON_SIZES})
-  install(FILES ${_gen}/icons/${size}x${size}/apps/${REKENREGEN_APP_ID}.png
+  install(FILES ${REKENREGEN_ICON_DIR}/${size}x${size}/apps/${REKENREGEN_APP_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${_gen}/rekenregen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

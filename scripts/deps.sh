@@ -15,7 +15,7 @@ packages=(
   locales
   # the checks: fuzzing with clang, the package and its desktop files, the gallery
   clang libclang-rt-dev
-  desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng
+  desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng faketime
 )
 packages+=("$@")
 

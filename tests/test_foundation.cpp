@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {
@@ -427,6 +428,7 @@ private slots:
         QFETCH(QString, file);
         const QSize size = pictures::designSize(file);
         QVERIFY(!size.isEmpty());
+        QCOMPARE(size, QSvgRenderer(pictures::path(file)).defaultSize());
         const QImage image = pictures::pixmap(file, size, 1.0).toImage();
         QCOMPARE(image.size(), size);
         bool painted = false;
@@ -434,6 +436,25 @@ private slots:
             for (int x = 0; x < image.width() && !painted; ++x)
                 painted = qAlpha(image.pixel(x, y)) > 0;
         QVERIFY(painted);
+    }
+
+    // The window icon comes ready-made in the sizes the X11 platform takes from a scalable
+    // icon, pixel for pixel what the SVG gives at those sizes.
+    void windowIconIsTheSvgPrerendered_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 64, 128})
+            QTest::addRow("%d", size) << size;
+    }
+
+    void windowIconIsTheSvgPrerendered()
+    {
+        QFETCH(int, size);
+        const QIcon icon = pictures::icon(QStringLiteral("rekenregen.svg"));
+        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage ours = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QIcon svg(pictures::path(QStringLiteral("rekenregen.svg")));
+        QCOMPARE(ours, svg.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     // A screen reader names a button by its caption, or else by its accessible name.

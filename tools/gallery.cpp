@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +37,12 @@ void settle()
 
 void save(QWidget *window, const QString &name)
 {
+    // For pictures to compare pixel by pixel (REKENREGEN_GALLERY_STILL, with the wall clock
+    // stopped), the window's timers must not move anything while it settles.
+    if (qEnvironmentVariableIsSet("REKENREGEN_GALLERY_STILL")) {
+        for (QTimer *timer : window->findChildren<QTimer *>())
+            timer->stop();
+    }
     settle();
     const QString file = QDir(outputDir).filePath(name + QStringLiteral(".png"));
     window->grab().save(file);

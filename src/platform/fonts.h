@@ -10,7 +10,8 @@ namespace fonts {
 void installSubstitutions();
 
 // A font sized in pixels from the designed point size at 96 dpi, so text keeps its place
-// in the twips layout whatever the screen's DPI.
+// in the twips layout whatever the screen's DPI. It names the installed family that the
+// designed one is substituted by.
 QFont make(const QString &family, double points, bool bold = false, bool italic = false);
 
 inline const QString sansSerif = QStringLiteral("MS Sans Serif");

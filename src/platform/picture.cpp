@@ -1,11 +1,16 @@
 #include "platform/picture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <optional>
 
 namespace pictures {
 
@@ -39,24 +44,73 @@ QPixmap pixmap(const QString &fileName, QSize logicalSize, qreal devicePixelRati
     return cached;
 }
 
+namespace {
+
+// The whole-pixel width and height on the root element, as our pictures give them; else
+// nothing, and the SVG module works the size out.
+std::optional<QSize> declaredSize(const QString &fileName)
+{
+    QFile file(path(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
+    if (!xml.isStartElement() || xml.name() != QLatin1String("svg"))
+        return std::nullopt;
+    bool wide = false, high = false;
+    const int width = xml.attributes().value(QLatin1String("width")).toInt(&wide);
+    const int height = xml.attributes().value(QLatin1String("height")).toInt(&high);
+    if (!wide || !high || width <= 0 || height <= 0)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+} // namespace
+
 QSize designSize(const QString &fileName)
 {
     static QHash<QString, QSize> sizes;
     const auto found = sizes.constFind(fileName);
     if (found != sizes.cend())
         return *found;
-    QSvgRenderer renderer(path(fileName));
-    const QSize size = renderer.isValid() ? renderer.defaultSize() : QSize(32, 32);
+    // Read from the root element, so a picture is parsed only when it is rendered.
+    QSize size = declaredSize(fileName).value_or(QSize());
+    if (size.isEmpty()) {
+        QSvgRenderer renderer(path(fileName));
+        size = renderer.isValid() ? renderer.defaultSize() : QSize(32, 32);
+    }
     sizes.insert(fileName, size);
     return size;
 }
 
 QIcon icon(const QString &fileName)
 {
-    // Qt's SVG icon engine renders each requested size from the vector source.
-    if (!QFile::exists(path(fileName)))
-        return {};
-    return QIcon(path(fileName));
+    static QHash<QString, QIcon> icons;
+    const auto found = icons.constFind(fileName);
+    if (found != icons.cend())
+        return *found;
+    // The sizes rendered at build time as raw premultiplied pixels (":/icons/NAME-SIZE.argb"):
+    // the window system takes them as they are, where the SVG would be parsed and rendered
+    // at every size for every window, and a PNG would need its decoder looked up and run.
+    QIcon result;
+    const QString base = QFileInfo(fileName).completeBaseName();
+    const QDir rendered(QStringLiteral(":/icons"));
+    for (const QString &name : rendered.entryList({base + QStringLiteral("-*.argb")}, QDir::Files)) {
+        bool ok = false;
+        const int size = name.mid(base.size() + 1).chopped(5).toInt(&ok);
+        const QResource resource(rendered.filePath(name));
+        if (!ok || size <= 0 || resource.compressionAlgorithm() != QResource::NoCompression
+            || resource.size() != qint64(size) * size * 4)
+            continue;
+        const QImage pixels(resource.data(), size, size, QImage::Format_ARGB32_Premultiplied);
+        result.addPixmap(QPixmap::fromImage(pixels));
+    }
+    // Without them Qt's SVG icon engine renders each requested size from the vector source.
+    if (result.isNull() && QFile::exists(path(fileName)))
+        result = QIcon(path(fileName));
+    icons.insert(fileName, result);
+    return result;
 }
 
 } // namespace pictures

@@ -17,7 +17,8 @@ QPixmap pixmap(const QString &fileName, QSize logicalSize, qreal devicePixelRati
 // The size the picture is drawn for (its SVG's own width and height); 32 x 32 if missing.
 QSize designSize(const QString &fileName);
 
-// An icon that renders the SVG sharp at every size it is asked for.
+// The window icon: the PNG sizes rendered from the SVG at build time where the resources
+// hold them, else the SVG itself. Made once per file.
 QIcon icon(const QString &fileName);
 
 } // namespace pictures
