@@ -278,21 +278,18 @@ void writeChart(QXmlStreamWriter &xml, const ChildRecord &child, int scale)
         xml.writeCharacters(kind.caption);
         xml.writeEndElement();
 
-        xml.writeEmptyElement(QStringLiteral("rect"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("beste"));
-        xml.writeAttribute(QStringLiteral("x"), number(labelWidth));
-        xml.writeAttribute(QStringLiteral("y"), number(y + 2));
-        xml.writeAttribute(QStringLiteral("width"), number(x(kind.best) - labelWidth));
-        xml.writeAttribute(QStringLiteral("height"), QStringLiteral("7"));
-        xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#1f4e8c"));
-
-        xml.writeEmptyElement(QStringLiteral("rect"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("laatste"));
-        xml.writeAttribute(QStringLiteral("x"), number(labelWidth));
-        xml.writeAttribute(QStringLiteral("y"), number(y + 10));
-        xml.writeAttribute(QStringLiteral("width"), number(x(kind.last) - labelWidth));
-        xml.writeAttribute(QStringLiteral("height"), QStringLiteral("4"));
-        xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#e08a1e"));
+        // The best count as a dark bar, the last one as a thin orange bar under it.
+        const auto bar = [&](const QString &name, int top, int count, int height, const QString &fill) {
+            xml.writeEmptyElement(QStringLiteral("rect"));
+            xml.writeAttribute(QStringLiteral("class"), name);
+            xml.writeAttribute(QStringLiteral("x"), number(labelWidth));
+            xml.writeAttribute(QStringLiteral("y"), number(top));
+            xml.writeAttribute(QStringLiteral("width"), number(x(count) - labelWidth));
+            xml.writeAttribute(QStringLiteral("height"), number(height));
+            xml.writeAttribute(QStringLiteral("fill"), fill);
+        };
+        bar(QStringLiteral("beste"), y + 2, kind.best, 7, QStringLiteral("#1f4e8c"));
+        bar(QStringLiteral("laatste"), y + 10, kind.last, 4, QStringLiteral("#e08a1e"));
 
         xml.writeStartElement(QStringLiteral("text"));
         xml.writeAttribute(QStringLiteral("x"), number(x(kind.best) + 3));
