@@ -126,6 +126,20 @@ private slots:
         QVERIFY(!registry().isEnabled(forms::mainWindow));
     }
 
+    // The window manager may take the window in use away (minimise it): what lies behind it
+    // must not stay inert with nothing left to use.
+    void windowInUseGoneLeavesNothingInert()
+    {
+        reach("cmdplus", nullptr);
+        QWidget *menu = testsupport::form(forms::additionMenu);
+        menu->hide();
+        QCOMPARE(registry().windowInUse(), nullptr);
+        QAbstractButton *exit = button("frmSplash", "Command1");
+        QSignalSpy clicks(exit, &QAbstractButton::clicked);
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+    }
+
     void choiceWindowWorksAgainOnTheWayBack()
     {
         reach("cmdplus", "Cmd50");

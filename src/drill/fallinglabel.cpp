@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QtMath>
 
 FallingLabel::FallingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
@@ -15,7 +16,8 @@ void FallingLabel::paintEvent(QPaintEvent *)
     if (m_cache.isNull() || m_cachedText != text() || m_cache.devicePixelRatio() != ratio) {
         // Plain text as a frameless label paints it, once, over the colour of the area
         // behind it.
-        m_cache = QPixmap(size() * ratio);
+        // Rounded up, so that at 125 % no column is left unpainted.
+        m_cache = QPixmap(qCeil(width() * ratio), qCeil(height() * ratio));
         m_cache.setDevicePixelRatio(ratio);
         m_cache.fill(parentWidget() ? parentWidget()->palette().color(parentWidget()->backgroundRole())
                                     : palette().color(backgroundRole()));

@@ -93,6 +93,7 @@ void FormRegistry::show(const QString &name)
     widget->activateWindow();
     m_unconfirmed = widget;
     m_unconfirmedSince = m_clock();
+    m_shownSincePress.removeAll(widget);
     m_shownSincePress.append(widget);
     if (name != m_mainName)
         toFront(widget);
@@ -280,9 +281,15 @@ bool FormRegistry::dropInput(QWidget *window, QEvent *event)
         m_droppingClick = nullptr;
         return dropping || isInert(window);
     }
+    case QEvent::ShortcutOverride:
+        // Accepted, the key is no shortcut; it then comes as a key press, and is dropped.
+        if (isInert(window)) {
+            event->accept();
+            return true;
+        }
+        return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
@@ -325,6 +332,13 @@ bool FormRegistry::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         if (widget == window)
             activationArrived(window);
+        return false;
+    }
+    // However the window in use goes (the window manager may minimise it), nothing may
+    // stay inert behind it.
+    if (widget == m_inUse && (event->type() == QEvent::Hide || (event->type() == QEvent::WindowStateChange
+                                                                 && m_inUse->isMinimized()))) {
+        m_inUse = nullptr;
         return false;
     }
     if (dropInput(window, event))

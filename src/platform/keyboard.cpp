@@ -44,17 +44,22 @@ public:
             return {};
         // A key with fewer groups than the keyboard wraps around, as the server does.
         const xkb_layout_index_t layout = xkb_layout_index_t(group) % layouts;
-        return {level(code, layout, 0), level(code, layout, 1)};
+        const xkb_keysym_t plain = symbol(code, layout, 0);
+        const xkb_keysym_t shifted = symbol(code, layout, 1);
+        return {text(plain), text(shifted), plain, shifted};
     }
 
 private:
-    QString level(xkb_keycode_t code, xkb_layout_index_t layout, xkb_level_index_t index) const
+    xkb_keysym_t symbol(xkb_keycode_t code, xkb_layout_index_t layout, xkb_level_index_t index) const
     {
         const xkb_keysym_t *syms = nullptr;
         const int count = xkb_keymap_key_get_syms_by_level(m_keymap.get(), code, layout, index, &syms);
-        if (count != 1)
-            return {};
-        const char32_t c = xkb_keysym_to_utf32(syms[0]);
+        return count == 1 ? syms[0] : XKB_KEY_NoSymbol;
+    }
+
+    static QString text(xkb_keysym_t symbol)
+    {
+        const char32_t c = symbol == XKB_KEY_NoSymbol ? 0 : xkb_keysym_to_utf32(symbol);
         return c ? QString::fromUcs4(&c, 1) : QString();
     }
 
@@ -70,6 +75,18 @@ std::shared_ptr<Keymap> &testKeymap()
 {
     static std::shared_ptr<Keymap> keymap;
     return keymap;
+}
+
+// The window system's keymap, read once and again only when a key shows it has changed.
+std::shared_ptr<Keymap> &systemKeymap()
+{
+    static std::shared_ptr<Keymap> keymap;
+    return keymap;
+}
+
+bool combined(quint32 nativeModifiers)
+{
+    return nativeModifiers & (controlBit | altBit | superBit | level3Bit);
 }
 
 } // namespace
@@ -110,7 +127,7 @@ std::optional<QChar> digitOf(const QString &typed, quint32 nativeModifiers, cons
 {
     if (isDigit(typed))
         return std::nullopt;
-    if (nativeModifiers & (controlBit | altBit | superBit | level3Bit))
+    if (combined(nativeModifiers))
         return std::nullopt;
     // Only a key whose digit sits on the shifted level: where the unshifted level is the
     // digit, a shifted press means the other symbol.
@@ -121,18 +138,25 @@ std::optional<QChar> digitOf(const QString &typed, quint32 nativeModifiers, cons
 
 std::optional<QChar> digitOfKey(const QKeyEvent &event)
 {
-    if (event.nativeScanCode() == 0 || isDigit(event.text()))
-        return std::nullopt;
-    // The keymap is read at the moment it is needed, so a layout switched while the program
-    // runs is seen at once; digits typed as such never get here.
-    std::shared_ptr<Keymap> keymap = testKeymap();
-    if (!keymap)
-        keymap = Keymap::fromWindowSystem();
-    if (!keymap)
-        return std::nullopt;
     const quint32 modifiers = event.nativeModifiers();
+    if (event.nativeScanCode() == 0 || isDigit(event.text()) || combined(modifiers))
+        return std::nullopt;
     const int group = int((modifiers >> groupShift) & 0x3);
-    return digitOf(event.text(), modifiers, keymap->levels(event.nativeScanCode(), group));
+    if (const std::shared_ptr<Keymap> &keymap = testKeymap())
+        return digitOf(event.text(), modifiers, keymap->levels(event.nativeScanCode(), group));
+
+    // The keymap read before still holds while the key's symbol sits on one of its levels
+    // there; a layout switched since (setxkbmap) shows as a symbol it does not know.
+    std::shared_ptr<Keymap> &keymap = systemKeymap();
+    KeyLevels levels = keymap ? keymap->levels(event.nativeScanCode(), group) : KeyLevels();
+    const quint32 symbol = event.nativeVirtualKey();
+    if (!keymap || (symbol != 0 && symbol != levels.plainSymbol && symbol != levels.shiftedSymbol)) {
+        keymap = Keymap::fromWindowSystem();
+        if (!keymap)
+            return std::nullopt;
+        levels = keymap->levels(event.nativeScanCode(), group);
+    }
+    return digitOf(event.text(), modifiers, levels);
 }
 
 void setKeymapForTesting(std::shared_ptr<Keymap> keymap)

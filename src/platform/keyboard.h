@@ -19,6 +19,8 @@ struct KeyLevels
 {
     QString plain;
     QString shifted;
+    quint32 plainSymbol = 0;   // the keysyms behind them
+    quint32 shiftedSymbol = 0;
 };
 
 // The layouts of the keyboard, as the window system (or a test) describes them.
