@@ -478,6 +478,26 @@ private slots:
                  headerLine + expectedLine(firstMoment, QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed")));
     }
 
+    // The share is still gone when the program ends: the lost line is said, not kept quiet.
+    void failedLastTryIsReported()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("verslag"));
+        QStringList errors;
+        {
+            record::Recorder recorder(folder, QStringLiteral("jan"));
+            recorder.setClock(steppingClock());
+            recorder.setErrorSink([&errors](const QString &message) { errors << message; });
+            QSignalSpy spy(&recorder, &record::Recorder::attempted);
+            recorder.drillFinished(QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"));
+            QVERIFY(spy.wait(10000));
+            QCOMPARE(errors.size(), 1);
+        }
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors.last().contains(QLatin1String("verslag niet bewaard")), qPrintable(errors.last()));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
     void fullDiskLeavesTheFileAsItWas()
     {
         QTemporaryDir dir;
@@ -715,10 +735,15 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("children");
         QTest::addColumn<int>("bars");
+        QTest::addColumn<QStringList>("shown");
         QTest::newRow("fixture folder") << "fixtures/record/map"
-                                        << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"} << 7;
-        QTest::newRow("names that need escaping") << "" << QStringList{"<b>&amp;"} << 1;
-        QTest::newRow("empty folder") << "" << QStringList() << 0;
+                                        << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"} << 7
+                                        << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"};
+        QTest::newRow("names that need escaping") << "" << QStringList{"<b>&amp;"} << 1 << QStringList{"<b>&amp;"};
+        QTest::newRow("empty folder") << "" << QStringList() << 0 << QStringList();
+        // A child may name a file with an escape sequence or a character XML forbids.
+        QTest::newRow("control characters in a name") << "" << QStringList{QStringLiteral("\x1b[2Jjan\x01")} << 1
+                                                      << QStringList{QStringLiteral("?[2Jjan?")};
     }
 
     void htmlPageIsWellFormed()
@@ -726,6 +751,7 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(QStringList, children);
         QFETCH(int, bars);
+        QFETCH(QStringList, shown);
         QTemporaryDir dir;
         QString folder;
         if (!fixture.isEmpty()) {
@@ -771,7 +797,7 @@ private slots:
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(names, children);
+        QCOMPARE(names, shown);
         QCOMPARE(sections, children.size());
         QCOMPARE(bestBars, bars);
         QCOMPARE(charts, fixture.isEmpty() ? int(children.size()) : 3);

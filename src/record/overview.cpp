@@ -18,6 +18,19 @@ namespace record {
 
 namespace {
 
+// Every child may write to the record's folder, so a file's name reaches the teacher's
+// terminal and page only without control characters (escape sequences, characters XML
+// forbids).
+QString printable(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+            || c.category() == QChar::Other_Surrogate || c.isNonCharacter())
+            c = u'?';
+    return result;
+}
+
 // Longer lines are not ours; reading stops at this many bytes per line.
 constexpr qint64 maxLineBytes = 4096;
 
@@ -105,7 +118,7 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
     for (const QFileInfo &info : files) {
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
-            overview.skipped << SkippedFile{info.fileName(), 0, true};
+            overview.skipped << SkippedFile{printable(info.fileName()), 0, true};
             continue;
         }
         bool hasHeader = false;
@@ -146,12 +159,12 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
             }
         }
         ChildRecord child;
-        child.name = loginFromFileName(info.completeBaseName());
+        child.name = printable(loginFromFileName(info.completeBaseName()));
         for (const KindRecord &kind : std::as_const(perKind))
             if (kind.drills > 0)
                 child.kinds << kind;
         if (skipped > 0)
-            overview.skipped << SkippedFile{info.fileName(), skipped, false};
+            overview.skipped << SkippedFile{printable(info.fileName()), skipped, false};
         if (hasHeader || !child.kinds.isEmpty())
             overview.children << child;
     }

@@ -5,6 +5,7 @@
 #include "record/login.h"
 #include "record/recordfile.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 #include <QThread>
 
@@ -77,11 +78,18 @@ Recorder::~Recorder()
         },
         Qt::QueuedConnection);
     if (m_thread->wait(3000)) {
+        // The writer's last reports are still on their way to this thread: a last try that
+        // failed must still say so.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         delete m_writer;
         delete m_thread;
+        return;
     }
-    // Otherwise a hung share holds the thread; it must not hold up the end of the program,
-    // and a running thread may not be destroyed, so both are left to the end of the process.
+    // A hung share holds the thread; it must not hold up the end of the program, and a
+    // running thread may not be destroyed, so both are left to the end of the process.
+    if (m_errorSink)
+        m_errorSink(QStringLiteral("rekenregen: verslag niet bewaard in %1: de map antwoordt niet; "
+                                   "wachtende regels gaan verloren").arg(m_filePath));
 }
 
 std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption)
