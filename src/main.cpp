@@ -67,8 +67,7 @@ int main(int argc, char *argv[])
 
     // The teacher's record, when a folder is configured; otherwise nothing is written anywhere.
     // Made after the application object, so it goes before it.
-    const std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder);
-    registerForms(recorder.get());
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandLine);
     FormRegistry::instance().show(forms::mainWindow);
     return app.exec();
 }

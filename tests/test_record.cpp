@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "app/commandline.h"
+
 #include "forms/formnames.h"
 
 #include "app/kindorder.h"
@@ -198,9 +200,11 @@ int programHelper(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     testsupport::setUpProgram();
-    // As main() wires it.
-    const std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(QString());
-    registerForms(recorder.get());
+    // As main() wires it, from the options after --program.
+    QStringList arguments{QStringLiteral("rekenregen")};
+    for (int i = 2; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
     FormRegistry::instance().show(forms::mainWindow);
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
     runDrill(w, 2);
@@ -616,10 +620,13 @@ private slots:
         QTest::addColumn<bool>("userSetting");
         QTest::addColumn<bool>("systemSetting");
         QTest::addColumn<QString>("written");
-        QTest::newRow("off: nothing is created") << false << false << "";
-        QTest::newRow("user's setting") << true << false << "user";
-        QTest::newRow("system's setting") << false << true << "system";
-        QTest::newRow("user's setting beats the system's") << true << true << "user";
+        QTest::addColumn<bool>("option");
+        QTest::newRow("off: nothing is created") << false << false << "" << false;
+        QTest::newRow("user's setting") << true << false << "user" << false;
+        QTest::newRow("system's setting") << false << true << "system" << false;
+        QTest::newRow("user's setting beats the system's") << true << true << "user" << false;
+        QTest::newRow("--verslag") << false << false << "option" << true;
+        QTest::newRow("--verslag beats the settings") << true << true << "option" << true;
     }
 
     void programWritesOnlyWhereConfigured()
@@ -627,9 +634,10 @@ private slots:
         QFETCH(bool, userSetting);
         QFETCH(bool, systemSetting);
         QFETCH(QString, written);
+        QFETCH(bool, option);
         QTemporaryDir dir;
         QDir root(dir.path());
-        for (const char *sub : {"home", "etc", "work", "cache", "runtime", "user", "system"})
+        for (const char *sub : {"home", "etc", "work", "cache", "runtime", "user", "system", "option"})
             QVERIFY(root.mkdir(QString::fromLatin1(sub)));
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -656,7 +664,10 @@ private slots:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(root.filePath(QStringLiteral("work")));
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--program")});
+        QStringList arguments{QStringLiteral("--program")};
+        if (option)
+            arguments << QStringLiteral("--verslag") << root.filePath(QStringLiteral("option"));
+        program.start(QCoreApplication::applicationFilePath(), arguments);
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
 

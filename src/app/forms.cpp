@@ -1,5 +1,7 @@
 #include "app/forms.h"
 
+#include "app/commandline.h"
+
 #include "app/choicewindow.h"
 #include "app/farewellwindow.h"
 #include "app/mainwindow.h"
@@ -11,6 +13,13 @@
 #include "menus/menuwindow.h"
 #include "platform/formregistry.h"
 #include "record/recorder.h"
+
+std::unique_ptr<record::Recorder> registerFormsFor(const commandline::CommandLine &commandLine)
+{
+    std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder);
+    registerForms(recorder.get());
+    return recorder;
+}
 
 void registerForms(record::Recorder *recorder)
 {
