@@ -138,8 +138,9 @@ struct Session
 
     bool lastTryWrote() const { return !spy.isEmpty() && spy.last().at(0).toBool(); }
 
-    record::Recorder recorder;
+    // Before the recorder: it may still report while it goes.
     QStringList errors;
+    record::Recorder recorder;
     QSignalSpy spy{&recorder, &record::Recorder::attempted};
 };
 
@@ -529,8 +530,8 @@ private slots:
         const QString outside = dir.filePath(QStringLiteral("elders.txt"));
         QVERIFY(writeFile(outside, "van iemand anders\n"));
         QVERIFY(QFile::link(outside, QDir(folder).filePath(QStringLiteral("jan.csv"))));
-        record::Recorder recorder(folder, QStringLiteral("jan"));
         QStringList errors;
+        record::Recorder recorder(folder, QStringLiteral("jan"));
         recorder.setErrorSink([&](const QString &message) { errors << message; });
         QSignalSpy spy(&recorder, &record::Recorder::attempted);
         recorder.drillFinished(QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"));
