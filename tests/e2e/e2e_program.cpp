@@ -166,10 +166,22 @@ private:
     QEvent::Type m_type;
 };
 
-// Alt+F4 on a window once it is active, until the window manager's close request arrives.
+// The window the window manager holds active (its _NET_ACTIVE_WINDOW), 0 if none.
+WId windowManagersActive()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    if (!xdotool.waitForFinished(10000))
+        return 0;
+    return WId(xdotool.readAllStandardOutput().trimmed().toULongLong());
+}
+
+// Alt+F4 on a window once it is active for the program and for the window manager (which
+// sends the close request to the window it holds active), until the request arrives.
 void pressAltF4On(QWidget *window)
 {
     QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), window->winId(), 20000);
     EventCount closes(window, QEvent::Close);
     xKey("alt+F4");
     QTRY_VERIFY_WITH_TIMEOUT(closes.count > 0, 20000);
