@@ -84,6 +84,17 @@ void xdo(const QStringList &arguments)
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
 }
 
+// The window the window manager holds active (its _NET_ACTIVE_WINDOW), 0 if none: keys
+// typed through the X server go there.
+WId windowManagersActive()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    if (!xdotool.waitForFinished(10000))
+        return 0;
+    return WId(xdotool.readAllStandardOutput().trimmed().toULongLong());
+}
+
 QStringList at(QPoint global)
 {
     return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
@@ -129,6 +140,7 @@ void startHeld(ExerciseWindow *w)
     w->controls().Tmrchrono->start(600000);
     w->controls().tmrval->start(600000);
     QTRY_VERIFY(w->controls().txtAntwoord->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), w->winId(), 20000);
 }
 
 // Records the native state of every key that reaches a widget.
@@ -165,16 +177,6 @@ protected:
 private:
     QEvent::Type m_type;
 };
-
-// The window the window manager holds active (its _NET_ACTIVE_WINDOW), 0 if none.
-WId windowManagersActive()
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
-    if (!xdotool.waitForFinished(10000))
-        return 0;
-    return WId(xdotool.readAllStandardOutput().trimmed().toULongLong());
-}
 
 // Alt+F4 on a window once it is active for the program and for the window manager (which
 // sends the close request to the window it holds active), until the request arrives.
@@ -450,7 +452,7 @@ private slots:
                     codes << QString::number(keyOf(digit.digitValue()));
                 xdo(codes);
                 ++counted;
-                QTRY_COMPARE(w->drill().correct(), qint16(counted));
+                QTRY_COMPARE_WITH_TIMEOUT(w->drill().correct(), qint16(counted), 20000);
             }
         }
         for (quint32 state : keys.states)
