@@ -26,6 +26,10 @@
 
 namespace {
 
+// On a busy machine the X server and the window manager get little of the cores: wait for
+// them generously; a condition met sooner ends the wait at once.
+constexpr int busyTimeout = 20000;
+
 QWidget *form(const QString &name)
 {
     return FormRegistry::instance().loaded(name);
@@ -135,7 +139,7 @@ QString counterText()
 // be typed at leisure.
 void startHeld(ExerciseWindow *w)
 {
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, busyTimeout));
     click(w, "cmdStart");
     w->controls().Tmrchrono->start(600000);
     w->controls().tmrval->start(600000);
@@ -182,7 +186,7 @@ private:
 // sends the close request to the window it holds active), until the request arrives.
 void pressAltF4On(QWidget *window)
 {
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, busyTimeout));
     QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), window->winId(), 20000);
     EventCount closes(window, QEvent::Close);
     xKey("alt+F4");
@@ -215,7 +219,7 @@ private slots:
         m_exitCode = -1;
         m_ends = 0;
         testsupport::startProgram();
-        QVERIFY(QTest::qWaitForWindowExposed(form(forms::mainWindow)));
+        QVERIFY(QTest::qWaitForWindowExposed(form(forms::mainWindow), busyTimeout));
     }
 
     void cleanupTestCase()
@@ -228,50 +232,50 @@ private slots:
     {
         QWidget *main = form(forms::mainWindow);
         QWidget *welcome = form(forms::welcome);
-        QVERIFY(QTest::qWaitForWindowExposed(welcome));
+        QVERIFY(QTest::qWaitForWindowExposed(welcome, busyTimeout));
         click(welcome, "cmdkombinnen");
         QWidget *choice = form(forms::choice);
-        QVERIFY(QTest::qWaitForWindowActive(choice));
+        QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
         QVERIFY(!welcome->isVisible());
 
         click(choice, "cmdplus");
         QWidget *plus = form(forms::additionMenu);
-        QVERIFY(QTest::qWaitForWindowActive(plus));
+        QVERIFY(QTest::qWaitForWindowActive(plus, busyTimeout));
         QVERIFY(!main->isEnabled());
 
         click(plus, "Cmd50");
         auto *train30 = qobject_cast<ExerciseWindow *>(form("train30"));
-        QVERIFY(QTest::qWaitForWindowActive(train30));
+        QVERIFY(QTest::qWaitForWindowActive(train30, busyTimeout));
         QVERIFY(!plus->isVisible() && !plus->isEnabled());
         const int first = playDrill(train30, 4);
         QCOMPARE(first, 4);
         QVERIFY(train30->controls().lblmemo->isVisible());
         QCOMPARE(train30->controls().lblmemo->text(), QStringLiteral(" Dat is te traag"));
         click(train30, "Cmdstop");
-        QVERIFY(QTest::qWaitForWindowActive(plus));
+        QVERIFY(QTest::qWaitForWindowActive(plus, busyTimeout));
         QVERIFY(!train30->isVisible());
         click(plus, "Cmdeinde");
-        QVERIFY(QTest::qWaitForWindowActive(choice));
+        QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
         QVERIFY(main->isEnabled());
         QCOMPARE(choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QStringLiteral("4"));
 
         click(choice, "cmdmin");
         QWidget *min = form(forms::subtractionMenu);
-        QVERIFY(QTest::qWaitForWindowActive(min));
+        QVERIFY(QTest::qWaitForWindowActive(min, busyTimeout));
         click(min, "Cmd30");
         auto *frmminde = qobject_cast<ExerciseWindow *>(form("frmminde"));
-        QVERIFY(QTest::qWaitForWindowActive(frmminde));
+        QVERIFY(QTest::qWaitForWindowActive(frmminde, busyTimeout));
         QVERIFY(!frmminde->controls().Cmdstop->isVisible());
         const int second = playDrill(frmminde, 3);
         click(frmminde, "Cmdstop");
-        QVERIFY(QTest::qWaitForWindowActive(min));
+        QVERIFY(QTest::qWaitForWindowActive(min, busyTimeout));
         click(min, "Cmdeinde");
-        QVERIFY(QTest::qWaitForWindowActive(choice));
+        QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
         QCOMPARE(choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QString::number(first + second));
 
         click(choice, "Command1");
         QWidget *farewell = form(forms::farewell);
-        QVERIFY(QTest::qWaitForWindowExposed(farewell));
+        QVERIFY(QTest::qWaitForWindowExposed(farewell, busyTimeout));
         QVERIFY(!choice->isVisible());
         QVERIFY(main->isEnabled());
         auto *countdown = farewell->findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -288,7 +292,7 @@ private slots:
         QWidget *choice = form(forms::choice);
         click(choice, "cmdplus");
         auto *menu = qobject_cast<FormWindow *>(form(forms::additionMenu));
-        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
         const QPoint home = menu->frameGeometry().topLeft();
         QCOMPARE(home, centred(menu));
 
@@ -310,17 +314,17 @@ private slots:
         // The window manager may hand it the activation for a moment, or refuse at once.
         if (!QTest::qWaitFor([&] { return activations.count > 0; }, 2000))
             qInfo("the window manager did not hand the choice window the activation");
-        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
         QCOMPARE(FormRegistry::instance().activeForm(), menu);
         QCOMPARE(menu->frameGeometry().topLeft(), moved);
 
         // When the menu becomes active again, on the way back from a drill, it is in the middle.
         click(menu, "Cmd50");
         auto *drill = qobject_cast<ExerciseWindow *>(form("train30"));
-        QVERIFY(QTest::qWaitForWindowActive(drill));
+        QVERIFY(QTest::qWaitForWindowActive(drill, busyTimeout));
         QCOMPARE(playDrill(drill, 1), 1);
         click(drill, "Cmdstop");
-        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
         QTRY_COMPARE(menu->frameGeometry().topLeft(), home);
         click(menu, "Cmdeinde");
     }
@@ -347,11 +351,11 @@ private slots:
     {
         testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
         QWidget *choice = form(forms::choice);
-        QVERIFY(QTest::qWaitForWindowActive(choice));
+        QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
         const QString countBefore = counterText();
         click(choice, "cmdplus");
         auto *menu = qobject_cast<FormWindow *>(form(forms::additionMenu));
-        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
 
         // Drag it up by its caption strip until its lower edge clears the choice buttons.
         const QRect buttons = QRect(centreOf(button(choice, "cmdplus")), centreOf(button(choice, "Command1")))
@@ -382,17 +386,17 @@ private slots:
             QCOMPARE(FormRegistry::instance().windowInUse(), menu);
             QCOMPARE(counterText(), countBefore);
         }
-        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
         click(menu, "Cmdeinde");
-        QVERIFY(QTest::qWaitForWindowActive(choice));
+        QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
     }
 
     // A double click on the welcome button, then on "plus": each acts once.
     void doubleClicksActOnce()
     {
         QWidget *welcome = form(forms::welcome);
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::mainWindow)));
-        QVERIFY(QTest::qWaitForWindowExposed(welcome));
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::mainWindow), busyTimeout));
+        QVERIFY(QTest::qWaitForWindowExposed(welcome, busyTimeout));
         // Aim where the choice window's exit button will lie under the pointer.
         QWidget *choice = FormRegistry::instance().form(forms::choice);
         const QRect exitButton(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
@@ -404,7 +408,7 @@ private slots:
         xdo(at(aim) << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("2")
                     << QStringLiteral("--delay") << QStringLiteral("80") << QStringLiteral("1"));
         xSync();
-        QVERIFY(QTest::qWaitForWindowActive(choice));
+        QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
         QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice}));
         QCOMPARE(m_ends, 0);
 
@@ -415,7 +419,7 @@ private slots:
                                                      << QStringLiteral("80") << QStringLiteral("1"));
         QTRY_VERIFY(form(forms::additionMenu));
         QWidget *menu = form(forms::additionMenu);
-        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
         xSync();
         QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice, forms::additionMenu}));
         click(menu, "Cmdeinde");
@@ -428,9 +432,9 @@ private slots:
         QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("be")}), 0);
         auto restore = qScopeGuard([] { QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); });
         testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice)));
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice), busyTimeout));
         click(form(forms::choice), "cmdplus");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::additionMenu)));
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::additionMenu), busyTimeout));
         click(form(forms::additionMenu), "Cmd100");
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
         QVERIFY(w);
@@ -469,9 +473,9 @@ private slots:
     void enterAndSpaceAsTheDrillEndsKeepTheRating()
     {
         testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice)));
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice), busyTimeout));
         click(form(forms::choice), "cmdmin");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu)));
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu), busyTimeout));
         click(form(forms::subtractionMenu), "Cmd20");
         auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
         QVERIFY(w);
@@ -504,7 +508,7 @@ private slots:
         w->controls().Tmrchrono->setInterval(1000);
         w->controls().tmrval->setInterval(100);
         click(w, "Cmdstop");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu)));
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu), busyTimeout));
         click(form(forms::subtractionMenu), "Cmdeinde");
     }
 
@@ -512,7 +516,7 @@ private slots:
     {
         QWidget *main = form(forms::mainWindow);
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
+        QVERIFY(QTest::qWaitForWindowActive(main, busyTimeout));
         xKey("alt+F4");
         QTRY_COMPARE(m_ends, 1);
         QCOMPARE(m_exitCode, 0);
