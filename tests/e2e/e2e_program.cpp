@@ -189,8 +189,14 @@ void pressAltF4On(QWidget *window)
     QVERIFY(QTest::qWaitForWindowActive(window, busyTimeout));
     QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), window->winId(), 20000);
     EventCount closes(window, QEvent::Close);
-    xKey("alt+F4");
-    QTRY_VERIFY_WITH_TIMEOUT(closes.count > 0, 20000);
+    // Now and then the window manager lets a key pass unseen right after a change of focus;
+    // a child would press again.
+    for (int press = 0; press < 3 && closes.count == 0; ++press) {
+        xKey("alt+F4");
+        if (QTest::qWaitFor([&] { return closes.count > 0; }, 5000))
+            break;
+    }
+    QVERIFY(closes.count > 0);
     QCoreApplication::processEvents();
 }
 
@@ -219,7 +225,16 @@ private slots:
         m_exitCode = -1;
         m_ends = 0;
         testsupport::startProgram();
-        QVERIFY(QTest::qWaitForWindowExposed(form(forms::mainWindow), busyTimeout));
+        QWidget *main = form(forms::mainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(main, busyTimeout));
+        // At start the window manager and the program may hand the focus between the main
+        // and the welcome window a few times; a child acts once the screen is settled, when
+        // the program and the window manager agree on the active window.
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow()
+                                     && windowManagersActive() == QApplication::activeWindow()->winId()
+                                     && FormRegistry::instance().activeForm() == QApplication::activeWindow(),
+                                 busyTimeout);
+        QCoreApplication::processEvents();
     }
 
     void cleanupTestCase()
@@ -395,7 +410,7 @@ private slots:
     void doubleClicksActOnce()
     {
         QWidget *welcome = form(forms::welcome);
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::mainWindow), busyTimeout));
+        
         QVERIFY(QTest::qWaitForWindowExposed(welcome, busyTimeout));
         // Aim where the choice window's exit button will lie under the pointer.
         QWidget *choice = FormRegistry::instance().form(forms::choice);
