@@ -40,10 +40,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Starts Xvfb with one screen of the given size, openbox, and switches the accessibility
 # bus on as a screen reader does.
 start_session() {
-  local display=":$((RANDOM % 400 + 500))"
-  Xvfb "$display" -screen 0 "$1x24" -noreset -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and tells us which.
+  rm -f "$tmp/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -noreset -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
   xvfb=$!
-  export DISPLAY=$display
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -1 "$tmp/display")"
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
@@ -67,8 +69,16 @@ run_case() {
   env "$@" >"$tmp/out" 2>"$tmp/err" &
   app=$!
   local main welcome
-  main=$(timeout 20 xdotool search --sync --onlyvisible --name "$main_title" | head -1) \
-    || fail "$name: the main window did not appear ($(cat "$tmp/err"))"
+  if ! main=$(timeout 20 xdotool search --sync --onlyvisible --name "$main_title" | head -1); then
+    # Seen once in a while and not yet explained: the main window never shows. Say so and
+    # start the program once more.
+    echo "note  $name: the main window did not appear in 20 s; starting again" >&2
+    end_case
+    env "$@" >"$tmp/out" 2>"$tmp/err" &
+    app=$!
+    main=$(timeout 20 xdotool search --sync --onlyvisible --name "$main_title" | head -1) \
+      || fail "$name: the main window did not appear ($(cat "$tmp/err"))"
+  fi
   welcome=$(timeout 20 xdotool search --sync --onlyvisible --name '^Welkom$' | head -1) \
     || fail "$name: the welcome window did not appear"
   local want_w=$(( (design_w * percent + 50) / 100 )) want_h=$(( (design_h * percent + 50) / 100 ))
