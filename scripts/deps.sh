@@ -9,6 +9,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkgconf dpkg-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools qt6-translations-l10n
+  # the tests hand input and screen changes to Qt as the window system does
+  qt6-base-private-dev
   libgl-dev libxcb1-dev libxcb-randr0-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   fonts-liberation2 fonts-comic-neue fonts-adf-baskervald
   xvfb xauth openbox xdotool x11-utils x11-xkb-utils

@@ -5,10 +5,14 @@
 
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
-#include "forms/formnames.h"
+#include "platform/centre.h"
+#include "platform/clicksequence.h"
 #include "platform/keyboard.h"
+#include "platform/programend.h"
 
 #include <QAbstractButton>
+#include <QScreen>
+#include <qpa/qwindowsysteminterface.h>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,18 +45,24 @@ QStringList visibleForms()
     return names;
 }
 
-// A press and a release with the timestamps given, as the window system delivers them. The
-// press of a second click may reach the widget as a double click alone.
-void clickAt(QWidget *target, quint64 time, QEvent::Type pressType = QEvent::MouseButtonPress)
+// Where a click lands on both a button and, once the first click has opened its window, a
+// button of that window: the spot a double click's second press would act on.
+QPoint spotOverBoth(QAbstractButton *first, const QString &nextWindow)
 {
-    const QPointF local = QRectF(target->rect()).center();
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(pressType, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    press.setTimestamp(time);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(time + 5);
-    QApplication::sendEvent(target, &release);
+    // Loading a window places it as its show will.
+    const QRect a(first->mapToGlobal(QPoint()), first->size());
+    for (QAbstractButton *next : FormRegistry::instance().form(nextWindow)->findChildren<QAbstractButton *>()) {
+        const QRect both = a.intersected(QRect(next->mapToGlobal(QPoint()), next->size()));
+        if (!both.isEmpty())
+            return both.center();
+    }
+    qFatal("No button of %s lies over %s", qPrintable(nextWindow), qPrintable(first->objectName()));
+    return {};
+}
+
+QPoint centreOf(QWidget *widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
 }
 
 // The program as the child reaches a stage: the choice window, then a menu, then maybe a drill.
@@ -217,67 +227,135 @@ private slots:
         QCOMPARE(registry().activeForm(), taken ? activated : shown);
     }
 
-    // ---- The second click of a double click ----------------------------------------------
+    // ---- Click sequences ----------------------------------------------------------------
 
-    void secondClickOnAWindowTheFirstOpened_data()
+    // The rule alone: a sequence of presses at one spot, the first on one window, the later
+    // ones on a window the program showed before or after the sequence began.
+    void clickSequenceRule_data()
     {
-        QTest::addColumn<QString>("firstWindow");
-        QTest::addColumn<QByteArray>("firstButton");
-        QTest::addColumn<QString>("secondWindow");
-        QTest::addColumn<QByteArray>("secondButton");
-        QTest::addColumn<int>("delay");
-        QTest::addColumn<bool>("asDoubleClick");
-        QTest::addColumn<bool>("acts");
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        const struct {
-            const char *name;
-            const QString &w1;
-            const char *b1;
-            const QString &w2;
-            const char *b2;
-        } pairs[] = {
-            {"start, then exit", forms::welcome, "cmdkombinnen", forms::choice, "Command1"},
-            {"plus, then a kind", forms::choice, "cmdplus", forms::additionMenu, "Cmd20"},
-        };
-        for (const auto &p : pairs) {
-            for (const bool asDoubleClick : {false, true}) {
-                const char *as = asDoubleClick ? "double-click event" : "press";
-                QTest::addRow("%s, %s within the interval", p.name, as)
-                    << p.w1 << QByteArray(p.b1) << p.w2 << QByteArray(p.b2) << 120
-                    << asDoubleClick << false;
-                QTest::addRow("%s, %s just within", p.name, as) << p.w1 << QByteArray(p.b1)
-                                                                << p.w2 << QByteArray(p.b2)
-                                                                << interval - 1 << asDoubleClick << false;
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::addColumn<bool>("laterDropped");
+        const ClickSequence::Limits limits;
+        const int interval = int(limits.intervalMs);
+        for (int presses = 2; presses <= 4; ++presses) {
+            for (const int gap : {40, 150, interval - 1, interval}) {
+                for (const int apart : {0, limits.distance, limits.distance + 1, 240}) {
+                    for (const bool after : {false, true}) {
+                        const bool continues = gap < interval && apart <= limits.distance;
+                        QTest::addRow("%d presses, %d ms, %d px, shown %s", presses, gap, apart,
+                                      after ? "after" : "before")
+                            << presses << gap << apart << after << (continues && after);
+                    }
+                }
             }
-            QTest::addRow("%s, after the interval", p.name) << p.w1 << QByteArray(p.b1) << p.w2
-                                                            << QByteArray(p.b2) << interval << false << true;
         }
     }
 
-    void secondClickOnAWindowTheFirstOpened()
+    void clickSequenceRule()
     {
-        QFETCH(QString, firstWindow);
-        QFETCH(QByteArray, firstButton);
-        QFETCH(QString, secondWindow);
-        QFETCH(QByteArray, secondButton);
-        QFETCH(int, delay);
-        QFETCH(bool, asDoubleClick);
-        QFETCH(bool, acts);
-        testsupport::startProgram();
-        if (firstWindow != forms::welcome)
-            testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
-        const quint64 t0 = 1000000;
-        clickAt(button(firstWindow, firstButton.constData()), t0);
-        QVERIFY(registry().isVisible(secondWindow));
-        QAbstractButton *second = button(secondWindow, secondButton.constData());
-        QSignalSpy clicks(second, &QAbstractButton::clicked);
-        clickAt(second, t0 + quint64(delay), asDoubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress);
-        QCOMPARE(clicks.count(), acts ? 1 : 0);
-        // The dropped click is gone for good; the next click works at once.
-        if (!acts) {
-            clickAt(second, t0 + quint64(delay) + 30);
-            QCOMPARE(clicks.count(), 1);
+        QFETCH(int, presses);
+        QFETCH(int, gap);
+        QFETCH(int, apart);
+        QFETCH(bool, shownAfter);
+        QFETCH(bool, laterDropped);
+        QObject first, opened;
+        ClickSequence clicks;
+        const ClickSequence::Limits limits;
+        if (!shownAfter)
+            clicks.shown(&opened);
+        quint64 time = 50000;
+        QPointF at(300, 200);
+        QVERIFY(!clicks.press(&first, at, time, limits));
+        if (shownAfter)
+            clicks.shown(&opened);
+        for (int press = 2; press <= presses; ++press) {
+            time += quint64(gap);
+            at += QPointF(apart, press % 2 ? apart : 0);
+            QCOMPARE(clicks.press(&opened, at, time, limits), laterDropped);
         }
+        // A press well after the sequence is a click of its own.
+        QVERIFY(!clicks.press(&opened, at, time + limits.intervalMs, limits));
+    }
+
+    // Clicks at one spot as Qt delivers them from a real mouse: on the welcome button, which
+    // the choice window's exit button replaces under the pointer; on "plus", which a button
+    // of the addition menu replaces. Only the first click acts, unless the next one comes
+    // after the double-click interval.
+    void clickSequencesActOnce_data()
+    {
+        QTest::addColumn<bool>("onPlus");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("laterAct");
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        for (const bool onPlus : {false, true}) {
+            const char *where = onPlus ? "plus" : "welcome";
+            QTest::addRow("%s, one click", where) << onPlus << 1 << 0 << false;
+            for (int presses = 2; presses <= 4; ++presses)
+                for (const int gap : {40, 90, 150, interval - 1})
+                    QTest::addRow("%s, %d clicks %d ms apart", where, presses, gap) << onPlus << presses << gap << false;
+            QTest::addRow("%s, two clicks at the interval", where) << onPlus << 2 << interval << true;
+        }
+    }
+
+    void clickSequencesActOnce()
+    {
+        QFETCH(bool, onPlus);
+        QFETCH(int, presses);
+        QFETCH(int, gap);
+        QFETCH(bool, laterAct);
+        testsupport::startProgram();
+        int ends = 0;
+        programend::setHandler([&ends](int) { ++ends; });
+        auto restore = qScopeGuard([] { programend::setHandler({}); });
+        QPoint spot;
+        QStringList afterFirst;
+        if (onPlus) {
+            testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
+            spot = spotOverBoth(button(forms::choice, "cmdplus"), forms::additionMenu);
+            afterFirst = QStringList{forms::additionMenu, forms::choice, forms::mainWindow};
+        } else {
+            spot = spotOverBoth(button(forms::welcome, "cmdkombinnen"), forms::choice);
+            afterFirst = QStringList{forms::choice, forms::mainWindow};
+        }
+        afterFirst.sort();
+        testsupport::clickSequence(spot, presses, gap);
+        if (laterAct) {
+            QVERIFY(visibleForms() != afterFirst);
+        } else {
+            QCOMPARE(visibleForms(), afterFirst);
+            QCOMPARE(ends, 0);
+        }
+        // The dropped clicks are gone for good: the next click, later, works at once.
+        if (!laterAct && onPlus) {
+            testsupport::pressAndRelease(spot, testsupport::afterAnyDoubleClick());
+            QVERIFY(registry().windowInUse() != testsupport::form(forms::additionMenu));
+        }
+    }
+
+    // A double click is two presses at one spot: a press far from the previous one is a new
+    // click however soon it comes, as when the child leaves a menu and goes for "min".
+    void aQuickClickElsewhereActs_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::newRow("at once") << 40;
+        QTest::newRow("0.25 s") << 250;
+        QTest::newRow("0.37 s") << 370;
+    }
+
+    void aQuickClickElsewhereActs()
+    {
+        QFETCH(int, gap);
+        reach("cmdplus", nullptr);
+        QVERIFY(testsupport::pressAndRelease(centreOf(button(forms::additionMenu, "Cmdeinde")),
+                                             testsupport::afterAnyDoubleClick()));
+        QVERIFY(!registry().isVisible(forms::additionMenu));
+        QVERIFY(testsupport::pressAndRelease(centreOf(button(forms::choice, "cmdmin")), gap));
+        QVERIFY(registry().isVisible(forms::subtractionMenu));
+        QCOMPARE(registry().windowInUse(), testsupport::form(forms::subtractionMenu));
     }
 
     void doubleClickOnOneWindowIsNotDropped()
@@ -287,9 +365,115 @@ private slots:
         // The choice window was shown before the first press: both clicks are the child's.
         QAbstractButton *plus = button(forms::choice, "cmdplus");
         QSignalSpy clicks(plus, &QAbstractButton::clicked);
-        clickAt(testsupport::form(forms::choice)->findChild<QWidget *>(QStringLiteral("Frame1")), 5000);
-        clickAt(plus, 5100);
+        // First a click on a bare corner of the window.
+        const QPoint corner = testsupport::form(forms::choice)->mapToGlobal(QPoint(10, 10));
+        QVERIFY(!qobject_cast<QAbstractButton *>(QApplication::widgetAt(corner)));
+        testsupport::pressAndRelease(corner, testsupport::afterAnyDoubleClick());
+        testsupport::pressAndRelease(centreOf(plus), 100);
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // ---- A start without a mouse -----------------------------------------------------------
+
+    // At start the main window holds the focus over the welcome window.
+    void keysStartTheProgram_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << true;
+        QTest::newRow("Space held from before") << int(Qt::Key_Space) << true << false;
+        QTest::newRow("a letter") << int(Qt::Key_A) << false << false;
+    }
+
+    void keysStartTheProgram()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, autoRepeat);
+        QFETCH(bool, starts);
+        testsupport::startProgram();
+        QWidget *main = testsupport::form(forms::mainWindow);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? QStringLiteral("a") : QString(),
+                        autoRepeat);
+        QApplication::sendEvent(main, &press);
+        QCOMPARE(registry().isVisible(forms::choice), starts);
+        QCOMPARE(registry().isVisible(forms::welcome), !starts);
+        if (starts) {
+            QCOMPARE(registry().activeForm(), testsupport::form(forms::choice));
+            QVERIFY(registry().isEnabled(forms::mainWindow));
+        }
+    }
+
+    void tabFromTheMainWindowReachesTheWelcomeButton()
+    {
+        testsupport::startProgram();
+        QWidget *main = testsupport::form(forms::mainWindow);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_Tab);
+        QWidget *welcome = testsupport::form(forms::welcome);
+        QTRY_COMPARE(QApplication::activeWindow(), welcome);
+        QCOMPARE(QApplication::focusWidget(), button(forms::welcome, "cmdkombinnen"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(registry().isVisible(forms::choice));
+        QVERIFY(!registry().isVisible(forms::welcome));
+    }
+
+    // ---- Screens that change ---------------------------------------------------------------
+
+    // A projector plugged in, or another resolution, in the middle of a drill: the window in
+    // use lies in the middle of the new screen, the drill goes on as it was.
+    void aScreenChangeMidDrillPlacesTheWindowsAgain_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smaller") << QSize(700, 560);
+        QTest::newRow("wider and lower") << QSize(1280, 500);
+        QTest::newRow("too small for the drill") << QSize(400, 300);
+    }
+
+    void aScreenChangeMidDrillPlacesTheWindowsAgain()
+    {
+        QFETCH(QSize, size);
+        reach("cmdplus", "Cmd50");
+        auto *drill = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
+        testsupport::invoke(drill, "cmdStart_Click");
+        QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
+        testsupport::invoke(drill, "Tmrchrono_Timer");
+        const qint16 correct = drill->drill().correct();
+        const int seconds = drill->drill().secondsLeft();
+        const QString problem = drill->controls().lblvalprobleem->text();
+        QCOMPARE(correct, qint16(1));
+
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect before = screen->geometry();
+        auto restore = qScopeGuard([&] {
+            QWindowSystemInterface::handleScreenGeometryChange(screen, before, before);
+            QCoreApplication::processEvents();
+        });
+        const QRect after(QPoint(), size);
+        QWindowSystemInterface::handleScreenGeometryChange(screen, after, after);
+        QTRY_COMPARE(screen->geometry(), after);
+        QCoreApplication::processEvents();
+
+        QWidget *choice = testsupport::form(forms::choice);
+        for (QWidget *window : {static_cast<QWidget *>(drill), choice}) {
+            const QRect frame = window->frameGeometry();
+            const QPointF expected = centredPositionTwips(after.size() * 15, frame.size() * 15) / 15;
+            QVERIFY2(qAbs(frame.left() - expected.x()) <= 1 && qAbs(frame.top() - expected.y()) <= 1,
+                     qPrintable(window->objectName()));
+            // Larger than the screen: the negative left or top of the centring rule.
+            if (frame.height() > after.height())
+                QVERIFY(frame.top() < 0);
+        }
+        QCOMPARE(registry().windowInUse(), drill);
+        QCOMPARE(registry().activeForm(), drill);
+        QVERIFY(drill->drillRunning());
+        QCOMPARE(drill->drill().correct(), correct);
+        QCOMPARE(drill->drill().secondsLeft(), seconds);
+        QCOMPARE(drill->controls().lblvalprobleem->text(), problem);
+        QVERIFY(!registry().isEnabled(forms::mainWindow));
     }
 
     // ---- Digits by key position ----------------------------------------------------------

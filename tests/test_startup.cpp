@@ -123,6 +123,14 @@ private slots:
         plan = display::decide(gone, {}, false, std::nullopt);
         QVERIFY(!plan.ok);
         QVERIFY(plan.error.contains(QStringLiteral("':9'")));
+        QVERIFY(plan.error.contains(QStringLiteral("xvfb-run -a")));
+
+        // Under xvfb-run, suggesting xvfb-run helps nobody.
+        gone.underXvfbRun = true;
+        plan = display::decide(gone, {}, false, std::nullopt);
+        QVERIFY(!plan.ok);
+        QVERIFY(plan.error.contains(QStringLiteral("':9'")));
+        QVERIFY(!plan.error.contains(QStringLiteral("probeer")));
 
         display::Environment chosen;
         chosen.platform = "xcb";

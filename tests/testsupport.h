@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStyleHints>
+#include <QWindow>
 #include <QMetaObject>
 #include <QTimer>
 #include <QtTest>
@@ -90,6 +92,60 @@ inline std::shared_ptr<MessageWatch> answerNextMessageBox(std::function<void()> 
     });
     poll->start();
     return watch;
+}
+
+// The frontmost of our windows at a point of the screen, as the window system finds it.
+inline QWidget *windowAt(QPoint global)
+{
+    const QList<QWidget *> order = FormRegistry::instance().stackingOrder();
+    for (qsizetype i = order.size() - 1; i >= 0; --i)
+        if (order.at(i)->isVisible() && order.at(i)->frameGeometry().contains(global))
+            return order.at(i);
+    return nullptr;
+}
+
+// One click at a point of the screen, `msAfterPrevious` after the previous press of the
+// test, handed to Qt as the window system hands it mouse input: Qt itself makes a
+// double-click event of a press near enough in time and place, so a widget sees press,
+// release, press, double-click, release, press, release... as from a real mouse. The press
+// goes to the frontmost of our windows under the point at that moment, its release to the
+// same window. Returns false when no window of ours lies there.
+inline bool pressAndRelease(QPoint global, int msAfterPrevious)
+{
+    QTest::lastMouseTimestamp += qMax(1, msAfterPrevious);
+    QWidget *target = windowAt(global);
+    if (!target)
+        return false;
+    target->winId();
+    QPointer<QWindow> window = target->windowHandle();
+    const QPointF local = window->mapFromGlobal(QPointF(global));
+    const int pressTime = QTest::lastMouseTimestamp;
+    qt_handleMouseEvent(window, local, QPointF(global), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, pressTime);
+    if (window)
+        qt_handleMouseEvent(window, local, QPointF(global), Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, Qt::NoModifier, pressTime + qMin(msAfterPrevious / 2, 20));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Longer than any double click: the next press starts a click sequence of its own.
+inline int afterAnyDoubleClick()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1000;
+}
+
+// A child clicking `presses` times at one point, each press `gapMs` after the one before.
+// `afterRelease` runs after each click with its number, and stops the sequence by
+// returning false.
+inline void clickSequence(QPoint global, int presses, int gapMs, const std::function<bool(int)> &afterRelease = {})
+{
+    for (int press = 1; press <= presses; ++press) {
+        if (!pressAndRelease(global, press == 1 ? afterAnyDoubleClick() : gapMs))
+            return;
+        if (afterRelease && !afterRelease(press))
+            return;
+    }
 }
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 
 MainWindow::MainWindow()
@@ -53,4 +54,30 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Closing the backdrop ends the program, as a child would expect of the main window.
     event->accept();
     programend::end(0);
+}
+
+// At start the backdrop holds the focus, over the welcome window. A child without a mouse
+// goes on from there as from the welcome button: Enter or Space starts, Tab goes to the
+// button. Alt and its menu are left as they are.
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !FormRegistry::instance().isVisible(forms::welcome))
+        return QMainWindow::event(event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QMainWindow::event(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!key->isAutoRepeat())
+            aftrek2_Click();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        FormRegistry::instance().show(forms::welcome);
+        return true;
+    default:
+        return QMainWindow::event(event);
+    }
 }

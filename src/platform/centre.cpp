@@ -15,16 +15,18 @@ QPointF centredPositionTwips(QSize screenTwips, QSize windowTwips)
 
 void CentreerVenster(QWidget *window)
 {
-    if (!window)
-        return;
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    centreOn(window, QGuiApplication::primaryScreen());
+}
+
+void centreOn(QWidget *window, const QScreen *screen)
+{
+    if (!window || !screen)
         return;
     const QRect screenRect = screen->geometry();
     const QSize outer = window->frameGeometry().size();
     const QPointF position = centredPositionTwips(
         QSize(screenRect.width() * twips::perPixel, screenRect.height() * twips::perPixel),
         QSize(outer.width() * twips::perPixel, outer.height() * twips::perPixel));
-    // Relative to the primary screen's origin, which is (0, 0) on a single screen.
+    // Relative to the screen's origin, which is (0, 0) on a single screen.
     window->move(screenRect.topLeft() + twips::point(position.x(), position.y()));
 }

@@ -3,12 +3,16 @@
 #include <QPointF>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 // Places a window in the middle of the primary screen by its outer (frame) size. The halves
 // are single precision and nothing is clamped: a window larger than the screen gets a
 // negative left or top.
 void CentreerVenster(QWidget *window);
+
+// The same rule on a given screen: where a window is placed again when its screen changed.
+void centreOn(QWidget *window, const QScreen *screen);
 
 // The position CentreerVenster computes, in twips, for a screen and an outer window size
 // given in twips.

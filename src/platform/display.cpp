@@ -8,8 +8,12 @@
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <QFile>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace display {
 
@@ -36,6 +40,9 @@ QByteArray number(double value)
 
 QString noDisplay(const Environment &environment)
 {
+    if (!environment.x11Display.isEmpty() && environment.underXvfbRun)
+        return QStringLiteral("rekenregen: kan het virtuele scherm '%1' van xvfb-run niet openen (DISPLAY)")
+            .arg(QString::fromLocal8Bit(environment.x11Display));
     if (!environment.x11Display.isEmpty())
         return QStringLiteral("rekenregen: kan het scherm '%1' niet openen (DISPLAY); start het programma in een "
                               "grafische sessie, of probeer: xvfb-run -a rekenregen")
@@ -80,6 +87,53 @@ int primaryMonitorHeight(xcb_connection_t *connection, xcb_screen_t *screen)
     return height;
 }
 
+// xvfb-run keeps its authority file in a folder of its own, and runs us from its script.
+bool runsUnderXvfbRun()
+{
+    if (qgetenv("XAUTHORITY").contains("/xvfb-run."))
+        return true;
+    QByteArray pid = "self";
+    for (int depth = 0; depth < 8; ++depth) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QByteArray line = status.readAll();
+        const QByteArrayList rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() < 2 || rest.at(1) == "0" || rest.at(1) == "1")
+            return false;
+        pid = rest.at(1);
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
+        if (commandLine.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &argument : commandLine.readAll().split('\0').mid(0, 2))
+                if (argument.endsWith("/xvfb-run") || argument == "xvfb-run")
+                    return true;
+        }
+    }
+    return false;
+}
+
+// A display that was just started (xvfb-run, a session coming up) may refuse the first
+// connections: ask again for a short while before saying there is none.
+xcb_connection_t *connectPatiently(const QByteArray &x11Display, int *screenNumber)
+{
+    constexpr auto patience = std::chrono::milliseconds(2000);
+    constexpr auto pause = std::chrono::milliseconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        xcb_connection_t *connection = xcb_connect(x11Display.constData(), screenNumber);
+        const int error = connection ? xcb_connection_has_error(connection) : XCB_CONN_ERROR;
+        if (!error)
+            return connection;
+        if (connection)
+            xcb_disconnect(connection);
+        // Only a connection that failed may succeed later; a malformed name never does.
+        if (error != XCB_CONN_ERROR || std::chrono::steady_clock::now() >= deadline)
+            return nullptr;
+        std::this_thread::sleep_for(pause);
+    }
+}
+
 } // namespace
 
 Environment Environment::current()
@@ -91,6 +145,7 @@ Environment Environment::current()
     environment.scaleFactor = qgetenv("QT_SCALE_FACTOR");
     environment.screenScaleFactors = qgetenv("QT_SCREEN_SCALE_FACTORS");
     environment.highDpiScalingDisabled = qgetenv("QT_ENABLE_HIGHDPI_SCALING").trimmed() == "0";
+    environment.underXvfbRun = runsUnderXvfbRun();
     return environment;
 }
 
@@ -163,12 +218,9 @@ X11Screen probeX11(const QByteArray &x11Display)
     if (x11Display.isEmpty())
         return result;
     int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(x11Display.constData(), &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    xcb_connection_t *connection = connectPatiently(x11Display, &screenNumber);
+    if (!connection)
         return result;
-    }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);

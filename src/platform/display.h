@@ -21,6 +21,7 @@ struct Environment
     QByteArray scaleFactor;        // QT_SCALE_FACTOR
     QByteArray screenScaleFactors; // QT_SCREEN_SCALE_FACTORS
     bool highDpiScalingDisabled = false; // QT_ENABLE_HIGHDPI_SCALING=0
+    bool underXvfbRun = false;           // started by xvfb-run, which gave us its own display
 
     static Environment current();
 };

@@ -1,6 +1,8 @@
 #include "platform/formregistry.h"
 
+#include "platform/centre.h"
 #include "platform/formwindow.h"
+#include "platform/screenwatch.h"
 #include "platform/windowchrome.h"
 
 #include <QApplication>
@@ -76,6 +78,8 @@ void FormRegistry::load(const QString &name, QWidget *widget)
     if (!m_filterInstalled && qApp) {
         qApp->installEventFilter(this);
         m_filterInstalled = true;
+        auto *screens = new ScreenWatch(this);
+        connect(screens, &ScreenWatch::changed, this, &FormRegistry::placeAgain);
     }
     m_forms.insert(name, widget);
     invokeIfPresent(widget, name == m_mainName ? "MDIForm_Load" : "Form_Load");
@@ -93,8 +97,7 @@ void FormRegistry::show(const QString &name)
     widget->activateWindow();
     m_unconfirmed = widget;
     m_unconfirmedSince = m_clock();
-    m_shownSincePress.removeAll(widget);
-    m_shownSincePress.append(widget);
+    m_clicks.shown(widget);
     if (name != m_mainName)
         toFront(widget);
     if (m_active != widget)
@@ -116,6 +119,28 @@ void FormRegistry::hide(const QString &name)
     // A hidden window cannot be in use; nothing must stay inert behind it.
     if (m_inUse == widget)
         m_inUse = nullptr;
+}
+
+void FormRegistry::placeAgain()
+{
+    QList<QWidget *> shown;
+    for (QWidget *first : {m_inUse.data(), m_active.data()})
+        if (first && first->isVisible() && !shown.contains(first))
+            shown << first;
+    for (QWidget *widget : stackingOrder())
+        if (widget->isVisible() && !shown.contains(widget))
+            shown << widget;
+    for (QWidget *widget : std::as_const(shown)) {
+        // The backdrop is maximized, and the window system fits it to the screen itself.
+        if (widget != mainWindow())
+            centreOn(widget, widget->screen());
+    }
+    QWidget *keep = m_inUse ? m_inUse.data() : m_active.data();
+    if (keep && keep->isVisible() && keep->isEnabled()) {
+        if (keep != mainWindow())
+            keep->raise();
+        keep->activateWindow();
+    }
 }
 
 void FormRegistry::setWindowInUse(const QString &name)
@@ -159,9 +184,9 @@ void FormRegistry::reset()
     m_unconfirmed = nullptr;
     m_inUse = nullptr;
     m_stacking.clear();
-    m_lastPressWindow = nullptr;
-    m_hadPress = false;
-    m_shownSincePress.clear();
+    m_clicks.reset();
+    m_seenPress = {};
+    m_pressOpen = nullptr;
     m_droppingClick = nullptr;
     const auto forms = m_forms;
     m_forms.clear();
@@ -237,39 +262,34 @@ void FormRegistry::putActiveBack()
     m_active->activateWindow();
 }
 
-// The press of a second click: within the platform's double-click interval of a press on
-// another of our windows, on a window that was shown after that press (the first click
-// opened it, under the pointer).
-bool FormRegistry::dropSecondClick(QWidget *window, const QMouseEvent *press)
+// A press on one of our windows, whether it is inert or not: it may continue a click
+// sequence, whose later presses must not act on a window that the sequence brought up.
+bool FormRegistry::dropPress(QWidget *window, const QMouseEvent *press)
 {
-    const bool hadPress = m_hadPress;
-    const QPointer<QWidget> previousWindow = m_lastPressWindow;
-    const quint64 previousTime = m_lastPressTime;
-    const bool shownSince = m_shownSincePress.contains(window);
-    m_hadPress = true;
-    m_lastPressWindow = window;
-    m_lastPressTime = press->timestamp();
-    m_shownSincePress.clear();
-    if (!hadPress || !previousWindow || previousWindow == window || !shownSince)
-        return false;
-    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    return press->timestamp() >= previousTime && press->timestamp() - previousTime < interval;
+    const bool same = m_seenPress.type == press->type() && m_seenPress.timestamp == press->timestamp()
+                      && m_seenPress.position == press->globalPosition();
+    if (same)
+        return m_seenPress.dropped;
+    const bool dropped = m_clicks.press(window, press->globalPosition(), press->timestamp()) || isInert(window);
+    m_seenPress = {press->type(), press->timestamp(), press->globalPosition(), dropped};
+    return dropped;
 }
 
 bool FormRegistry::dropInput(QWidget *window, QEvent *event)
 {
     switch (event->type()) {
-    // The press of a second click may reach a widget as a double click alone.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        if (isInert(window))
-            return true;
-        if (event->type() == QEvent::MouseButtonDblClick && m_droppingClick == window)
-            return true;
-        if (dropSecondClick(window, static_cast<QMouseEvent *>(event))) {
+        // Qt sends the second press of a double click as a press and then a double-click
+        // event; the double-click event follows its press's fate. Alone, it is the press.
+        if (event->type() == QEvent::MouseButtonDblClick && m_pressOpen == window)
+            return m_droppingClick == window;
+        if (dropPress(window, static_cast<QMouseEvent *>(event))) {
+            m_pressOpen = window;
             m_droppingClick = window;
             return true;
         }
+        m_pressOpen = window;
         m_droppingClick = nullptr;
         // The child chose this window: whatever the window manager still has to catch up
         // on, it is not a reason to take the activation away from it.
@@ -279,6 +299,7 @@ bool FormRegistry::dropInput(QWidget *window, QEvent *event)
     case QEvent::MouseButtonRelease: {
         const bool dropping = m_droppingClick == window;
         m_droppingClick = nullptr;
+        m_pressOpen = nullptr;
         return dropping || isInert(window);
     }
     case QEvent::ShortcutOverride:

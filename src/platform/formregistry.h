@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+#include "platform/clicksequence.h"
 
 // Knows every window by name. A window is created on its first show (its Form_Load slot
 // runs once), afterwards only hidden and shown; each time it becomes the active window its
@@ -62,6 +65,11 @@ public:
     void setClock(Clock clock);
     static constexpr qint64 unconfirmedLimitMs = 1000;
 
+    // Places every shown window again after the screens changed: the main window stays as
+    // it is (maximized), the others in the middle of the screen they are on now, the window
+    // in use first; the active window keeps the activation. Nothing else changes.
+    void placeAgain();
+
     // Deletes every window and forgets the active one; factories stay. For tests.
     void reset();
 
@@ -78,7 +86,7 @@ private:
     bool isOurs(const QWidget *window) const;
     bool isInert(const QWidget *window) const;
     bool dropInput(QWidget *window, QEvent *event);
-    bool dropSecondClick(QWidget *window, const QMouseEvent *press);
+    bool dropPress(QWidget *window, const QMouseEvent *press);
     void activationArrived(QWidget *widget);
     static void invokeIfPresent(QWidget *widget, const char *slot);
 
@@ -92,13 +100,20 @@ private:
     QList<QPointer<QWidget>> m_stacking; // secondary windows, the frontmost last
     Clock m_clock;
 
-    // The last mouse press on one of our windows, and the windows shown since: the second
-    // click of a double click must not act on a window that the first click opened.
-    QPointer<QWidget> m_lastPressWindow;
-    quint64 m_lastPressTime = 0;
-    bool m_hadPress = false;
-    QList<QPointer<QWidget>> m_shownSincePress;
-    QPointer<QWidget> m_droppingClick; // a press was dropped here: drop its release too
+    // The later clicks of a double or triple click must not act on a window that the first
+    // click opened.
+    ClickSequence m_clicks;
+    // The press last seen, by what stays the same while Qt hands it on to the parents of
+    // the widget under the pointer; and whether it was dropped.
+    struct SeenPress
+    {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPointF position;
+        bool dropped = false;
+    } m_seenPress;
+    QPointer<QWidget> m_pressOpen;     // a press reached this window; its release is to come
+    QPointer<QWidget> m_droppingClick; // a press was dropped here: drop its double click and release too
 
     bool m_filterInstalled = false;
 };
