@@ -455,7 +455,10 @@ private slots:
         const QRect after(QPoint(), size);
         QWindowSystemInterface::handleScreenGeometryChange(screen, after, after);
         QTRY_COMPARE(screen->geometry(), after);
-        QCoreApplication::processEvents();
+        // The registry gathers the screen's signals and places the windows from the event loop.
+        auto *gather = registry().findChild<QTimer *>(QStringLiteral("screenChange"));
+        QVERIFY(gather);
+        QTRY_VERIFY(!gather->isActive());
 
         QWidget *choice = testsupport::form(forms::choice);
         for (QWidget *window : {static_cast<QWidget *>(drill), choice}) {

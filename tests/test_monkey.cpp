@@ -10,6 +10,7 @@
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
+#include "platform/centre.h"
 #include "platform/controls.h"
 #include "platform/formwindow.h"
 #include "platform/keyboard.h"
@@ -23,7 +24,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStyleHints>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <random>
 
@@ -83,13 +87,6 @@ void typeAzertyDigit(QWidget *target, const keyboard::Keymap &be, QChar digit)
     QApplication::sendEvent(target, &release);
 }
 
-void sendMouse(QWidget *target, QEvent::Type type, QPoint local, quint64 time)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
-    event.setTimestamp(time);
-    QApplication::sendEvent(target, &event);
-}
 
 struct Tally
 {
@@ -101,7 +98,9 @@ struct Tally
     qint64 ticks = 0;
     qint64 activations = 0;
     qint64 closes = 0;
-    qint64 doubleClicks = 0;
+    qint64 clickSequences = 0;
+    qint64 sequencePresses = 0;
+    qint64 screenChanges = 0;
     qint64 drags = 0;
     qint64 menuItems = 0;
     qint64 messages = 0;
@@ -245,7 +244,7 @@ private:
         if (roll < 24)
             clickButton();
         else if (roll < 27)
-            doubleClick();
+            clickSequence();
         else if (roll < 30)
             dragCaption();
         else if (roll < 38)
@@ -260,8 +259,10 @@ private:
             activate();
         else if (roll < 96)
             closeRequest();
-        else
+        else if (roll < 99)
             menuItem();
+        else
+            screenChange();
     }
 
     void clickButton()
@@ -279,48 +280,86 @@ private:
             ++m_tally.drillsStarted;
     }
 
-    // A double click as the window system delivers it: press, release, and a second press
-    // (often only as a double-click event) on whatever lies under the pointer by then.
-    void doubleClick()
+    // One to four clicks at one spot, as the window system hands them to Qt (press, release,
+    // press, double-click, release, ...), each on whatever lies under the pointer by then.
+    // The later clicks must not act on a window that the first click opened.
+    void clickSequence()
     {
         const QList<QAbstractButton *> buttons = usable<QAbstractButton>(true);
         if (buttons.isEmpty())
             return;
         QAbstractButton *first = pick(buttons);
         const QPoint global = first->mapToGlobal(first->rect().center());
-        m_action = QStringLiteral("double-click %1 on %2").arg(first->objectName(), first->window()->objectName());
-        ++m_tally.doubleClicks;
+        const int presses = 1 + below(4);
+        const int gap = 1 + below(QGuiApplication::styleHints()->mouseDoubleClickInterval() - 1);
+        m_action = QStringLiteral("%1 clicks %2 ms apart on %3 on %4")
+                       .arg(presses).arg(gap).arg(first->objectName(), first->window()->objectName());
+        ++m_tally.clickSequences;
+        m_tally.sequencePresses += presses;
         const QStringList before = visibleNames();
         auto *drill = qobject_cast<ExerciseWindow *>(first->window());
         const bool start = drill && first == static_cast<QAbstractButton *>(drill->controls().cmdStart);
-        m_clickTime += 100000;
+        QStringList afterFirst;
+        QWidget *opened = nullptr;
+        int clicked = 0;
+        QList<QMetaObject::Connection> counting;
         observe(
             [&] {
-                sendMouse(first, QEvent::MouseButtonPress, first->rect().center(), m_clickTime);
-                sendMouse(first, QEvent::MouseButtonRelease, first->rect().center(), m_clickTime + 5);
+                testsupport::clickSequence(global, presses, gap, [&](int press) {
+                    if (m_ended)
+                        return false;
+                    if (press == 1) {
+                        afterFirst = visibleNames();
+                        QWidget *under = testsupport::windowAt(global);
+                        if (under && !before.contains(under->objectName())) {
+                            opened = under;
+                            for (QAbstractButton *button : under->findChildren<QAbstractButton *>())
+                                counting << QObject::connect(button, &QAbstractButton::clicked, [&clicked] { ++clicked; });
+                        }
+                    }
+                    return true;
+                });
             },
             drill, start);
-        QWidget *under = topWidgetAt(global);
-        if (!under || m_ended)
-            return;
-        const QStringList afterFirst = visibleNames();
-        const bool opened = !before.contains(under->window()->objectName());
-        const quint64 second = m_clickTime + quint64(below(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
-        const QPoint local = under->mapFromGlobal(global);
-        int clicked = 0;
-        QMetaObject::Connection counting;
-        if (auto *button = qobject_cast<QAbstractButton *>(under))
-            counting = QObject::connect(button, &QAbstractButton::clicked, [&clicked] { ++clicked; });
+        for (const QMetaObject::Connection &connection : std::as_const(counting))
+            QObject::disconnect(connection);
+        if (opened && !m_ended && (visibleNames() != afterFirst || clicked != 0))
+            m_failure = QStringLiteral("a later click acted on %1, which the first click opened").arg(opened->objectName());
+    }
+
+    // A projector plugged in or another resolution: every window of ours in the middle of the
+    // new screen, nothing else changed.
+    void screenChange()
+    {
+        static const QSize sizes[] = {{800, 600}, {1024, 768}, {640, 480}, {1280, 500}, {400, 300}};
+        QSize size = sizes[below(int(std::size(sizes)))];
+        // Always a change: the same size again tells Qt nothing.
+        if (size == QGuiApplication::primaryScreen()->geometry().size())
+            size = sizes[(std::find(std::begin(sizes), std::end(sizes), size) - std::begin(sizes) + 1) % std::size(sizes)];
+        m_action = QStringLiteral("screen to %1x%2").arg(size.width()).arg(size.height());
+        ++m_tally.screenChanges;
+        const QStringList before = visibleNames();
+        QWidget *inUse = registry().windowInUse();
         observe(
             [&] {
-                sendMouse(under, below(2) ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, local, second);
-                if (!m_ended)
-                    sendMouse(under, QEvent::MouseButtonRelease, local, second + 5);
+                QWindowSystemInterface::handleScreenGeometryChange(QGuiApplication::primaryScreen(), QRect(QPoint(), size),
+                                                                   QRect(QPoint(), size));
+                QCoreApplication::processEvents();
+                // The registry gathers the screen's signals and places the windows from the event loop.
+                auto *gather = registry().findChild<QTimer *>(QStringLiteral("screenChange"));
+                while (gather && gather->isActive())
+                    QCoreApplication::processEvents();
             },
             nullptr, false);
-        QObject::disconnect(counting);
-        if (opened && !m_ended && (visibleNames() != afterFirst || clicked != 0))
-            m_failure = QStringLiteral("the second click acted on %1, which the first click opened").arg(under->window()->objectName());
+        if (visibleNames() != before || registry().windowInUse() != inUse)
+            m_failure = QStringLiteral("a screen change changed the windows");
+        for (QWidget *w : visibleWindows()) {
+            if (w->objectName() == mainName)
+                continue;
+            const QPointF centre = centredPositionTwips(size * 15, w->frameGeometry().size() * 15) / 15;
+            if (qAbs(w->frameGeometry().left() - centre.x()) > 1 || qAbs(w->frameGeometry().top() - centre.y()) > 1)
+                m_failure = QStringLiteral("%1 is not in the middle of the new screen").arg(w->objectName());
+        }
     }
 
     // The child drags a window by its caption strip, anywhere, uncovering what lies behind.
@@ -638,7 +677,6 @@ private:
 
     std::mt19937_64 m_random;
     std::shared_ptr<keyboard::Keymap> m_belgian;
-    quint64 m_clickTime = quint64(1) << 40;  // far beyond QTest's own click times
     Tally m_tally;
     QString m_action;
     QString m_failure;
@@ -681,16 +719,22 @@ private slots:
         QFETCH(qint64, actions);
         QElapsedTimer clock;
         clock.start();
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect screenBefore = screen->geometry();
+        auto restoreScreen = qScopeGuard([&] {
+            QWindowSystemInterface::handleScreenGeometryChange(screen, screenBefore, screenBefore);
+            QCoreApplication::processEvents();
+        });
         Monkey monkey(seed);
         const QString failure = monkey.run(actions);
         const Tally &t = monkey.tally();
         qInfo("monkey seed %llu: %lld actions in %.1f s: %lld clicks, %lld hovers, %lld keystrokes, %lld pastes, "
-              "%lld double clicks, %lld drags, %lld timer ticks, %lld activations, %lld close requests, %lld menu items, "
-              "%lld messages answered, "
+              "%lld click sequences (%lld presses), %lld drags, %lld timer ticks, %lld activations, %lld close requests, "
+              "%lld menu items, %lld screen changes, %lld messages answered, "
               "%lld drills started, %lld answers counted, %lld program ends",
-              seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.doubleClicks,
-              t.drags, t.ticks,
-              t.activations, t.closes, t.menuItems, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
+              seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.clickSequences,
+              t.sequencePresses, t.drags, t.ticks,
+              t.activations, t.closes, t.menuItems, t.screenChanges, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
         if (!failure.isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1\nreplay with REKENREGEN_MONKEY_SEED=%2").arg(failure).arg(seed)));
     }
