@@ -8,25 +8,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j"$(nproc)" --target e2e_program rekenregen
 
-tmp=$(mktemp -d)
-wm=
-cleanup() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-# Xvfb picks a free display itself and tells us which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$tmp/display")"
-echo "Xvfb on $DISPLAY"
-openbox >/dev/null 2>&1 &
-wm=$!
-# openbox is ready once it has taken the root window's supporting-WM property.
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+source scripts/xsession.sh
+trap xsession_stop EXIT
+# A school's screen: the program scales its windows by 1.5.
+xsession_start 1920x1080
+echo "Xvfb and openbox on $DISPLAY"
 
 export QT_QPA_PLATFORM=xcb
 timeout 300 ./build/e2e_program
@@ -38,12 +24,12 @@ wait_active() {
   echo "FAIL: the active window is \"$(active_title)\", not \"$1\"" >&2
   return 1
 }
-# Clicks a point of the visible window with this title (a regular expression). On this
-# 1280x1024 screen the program scales its windows by 1.25: the point is given in the
-# design's pixels and scaled by the window's width over its design width (0: as it is).
+# Clicks a point of the visible window with this title (a regular expression). The point is
+# given in the design's pixels and scaled by the window's width over its design width (0: as
+# it is).
 click() {
   local id design_width=$2
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+  id=$(find_window "^$1\$")
   eval "$(xdotool getwindowgeometry --shell "$id")"
   [ "$design_width" -gt 0 ] || design_width=$WIDTH
   xdotool mousemove "$((X + $3 * WIDTH / design_width))" "$((Y + $4 * WIDTH / design_width))" click 1
@@ -72,6 +58,22 @@ for run in $(seq "$runs"); do
 done
 echo "First click after start and Alt+F4 on the main window: $runs of $runs"
 
+# Without a mouse: Enter at the first window, while the main window holds the focus, opens
+# the choice window.
+for run in $(seq "$runs"); do
+  ./build/rekenregen &
+  app=$!
+  find_window "^Welkom\$" >/dev/null
+  wait_active "$main_title"
+  xdotool key Return
+  wait_active "kies hier"
+  xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
+  wait_active "$main_title"
+  xdotool key alt+F4
+  wait_ended "$app"
+done
+echo "Enter at the first window opens the choice window: $runs of $runs"
+
 # The real program ends by itself through the farewell window: the welcome button, then
 # the choice window's exit button (at 3600..4815 x 1680..2895 twips inside it).
 # A click on the main window first: the window manager raises it, and the welcome window
@@ -79,7 +81,7 @@ echo "First click after start and Alt+F4 on the main window: $runs of $runs"
 # 3600..7455 x 1080..4575 twips inside the window.
 ./build/rekenregen &
 app=$!
-xdotool search --sync --onlyvisible --name "^Welkom\$" >/dev/null
+find_window "^Welkom\$" >/dev/null
 click "${main_title//./\\.}" 0 20 240
 click "Welkom" 750 370 200
 wait_active "kies hier"

@@ -28,11 +28,13 @@ design_w=750 design_h=454
 tmp=$(mktemp -d)
 chmod 700 "$tmp"
 export XDG_RUNTIME_DIR=$tmp
-xvfb='' wm='' app=''
+source scripts/xsession.sh
+app=''
 stop_session() {
-  for pid in $app $wm $xvfb; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  app='' wm='' xvfb=''
+  [ -z "$app" ] || kill "$app" 2>/dev/null || true
+  [ -z "$app" ] || wait "$app" 2>/dev/null || true
+  app=''
+  xsession_stop
 }
 trap 'stop_session; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -40,16 +42,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Starts Xvfb with one screen of the given size, openbox, and switches the accessibility
 # bus on as a screen reader does.
 start_session() {
-  # Xvfb picks a free display itself and tells us which.
-  rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -noreset -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -1 "$tmp/display")"
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  xsession_start "$1"
   gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
 }
@@ -69,18 +62,10 @@ run_case() {
   env "$@" >"$tmp/out" 2>"$tmp/err" &
   app=$!
   local main welcome
-  if ! main=$(timeout 20 xdotool search --sync --onlyvisible --name "$main_title" | head -1); then
-    # Seen once in a while and not yet explained: the main window never shows. Say so and
-    # start the program once more.
-    echo "note  $name: the main window did not appear in 20 s; starting again" >&2
-    end_case
-    env "$@" >"$tmp/out" 2>"$tmp/err" &
-    app=$!
-    main=$(timeout 20 xdotool search --sync --onlyvisible --name "$main_title" | head -1) \
-      || fail "$name: the main window did not appear ($(cat "$tmp/err"))"
-  fi
-  welcome=$(timeout 20 xdotool search --sync --onlyvisible --name '^Welkom$' | head -1) \
-    || fail "$name: the welcome window did not appear"
+  # The session starts the program only once openbox manages windows (a window mapped
+  # while openbox was still starting used to stay unmapped).
+  main=$(find_window "$main_title" 30) || fail "$name: the main window did not appear ($(cat "$tmp/err"))"
+  welcome=$(find_window '^Welkom$' 30) || fail "$name: the welcome window did not appear"
   local want_w=$(( (design_w * percent + 50) / 100 )) want_h=$(( (design_h * percent + 50) / 100 ))
   # Centring works in the scaled (logical) pixels: the window lies within one of them of
   # the middle, so twice its left edge plus its width is the screen's width give or take two.

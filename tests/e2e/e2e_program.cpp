@@ -12,6 +12,7 @@
 #include "platform/formwindow.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -198,6 +200,61 @@ void pressAltF4On(QWidget *window)
     }
     QVERIFY(closes.count > 0);
     QCoreApplication::processEvents();
+}
+
+// Presses keys through the X server until the focus is on this widget (a child pressing Tab).
+void tabTo(QWidget *target, const char *key = "Tab")
+{
+    for (int press = 0; press < 30 && QApplication::focusWidget() != target; ++press) {
+        xKey(key);
+        if (QTest::qWaitFor([target] { return QApplication::focusWidget() == target; }, 2000))
+            break;
+    }
+    QCOMPARE(QApplication::focusWidget(), target);
+}
+
+// Waits until the program and the window manager both hold this window active: keys typed
+// through the X server then reach it.
+void waitActive(QWidget *window)
+{
+    QVERIFY(QTest::qWaitForWindowActive(window, busyTimeout));
+    QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), window->winId(), busyTimeout);
+}
+
+// A spot on the button `first` where, once the first click has opened `next` (loaded, not
+// shown yet: it will lie in the middle), a button of `next` lies.
+QPoint spotOverBoth(QWidget *first, QWidget *next)
+{
+    const QRect a(first->mapToGlobal(QPoint()), first->size());
+    for (QAbstractButton *b : next->findChildren<QAbstractButton *>()) {
+        const QRect both = a.intersected(QRect(centred(next) + b->mapTo(next, QPoint()), b->size()));
+        if (both.width() > 8 && both.height() > 8)
+            return both.center();
+    }
+    qFatal("No button of %s lies over %s", qPrintable(next->objectName()), qPrintable(first->objectName()));
+    return {};
+}
+
+// Sets the X screen to a size through RandR, making the mode first where the server lacks it.
+void screenSize(QSize size)
+{
+    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    QProcess query;
+    query.start(QStringLiteral("xrandr"), QStringList());
+    QVERIFY(query.waitForFinished(busyTimeout));
+    const QRegularExpression listed(QStringLiteral("^\\s+%1\\s").arg(QRegularExpression::escape(name)),
+                                    QRegularExpression::MultilineOption);
+    if (!listed.match(QString::fromLocal8Bit(query.readAllStandardOutput())).hasMatch()) {
+        QProcess::execute(QStringLiteral("xrandr"),
+                          {QStringLiteral("--newmode"), name, QString::number(size.width() * size.height() * 60 / 1000000.0),
+                           QString::number(size.width()), QString::number(size.width() + 1), QString::number(size.width() + 2),
+                           QString::number(size.width() + 3), QString::number(size.height()), QString::number(size.height() + 1),
+                           QString::number(size.height() + 2), QString::number(size.height() + 3)});
+        QProcess::execute(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), QStringLiteral("screen"), name});
+    }
+    QCOMPARE(QProcess::execute(QStringLiteral("xrandr"), {QStringLiteral("--output"), QStringLiteral("screen"),
+                                                          QStringLiteral("--mode"), name, QStringLiteral("--fb"), name}),
+             0);
 }
 
 } // namespace
@@ -525,6 +582,218 @@ private slots:
         click(w, "Cmdstop");
         QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu), busyTimeout));
         click(form(forms::subtractionMenu), "Cmdeinde");
+    }
+
+    // ---- Click sequences, screens and the keyboard, ten runs each --------------------------
+
+    static void tenRuns()
+    {
+        QTest::addColumn<int>("run");
+        for (int run = 1; run <= 10; ++run)
+            QTest::addRow("run %d", run) << run;
+    }
+
+    // Without a mouse: at start the main window holds the focus, and Enter opens the choice
+    // window.
+    void enterAtTheFirstWindowStarts_data() { tenRuns(); }
+    void enterAtTheFirstWindowStarts()
+    {
+        QVERIFY(form(forms::welcome)->isVisible());
+        waitActive(form(forms::mainWindow));
+        xKey("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::choice), busyTimeout);
+        QWidget *choice = form(forms::choice);
+        QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
+        QVERIFY(!form(forms::welcome)->isVisible());
+    }
+
+    // Three and four clicks, 40 to 150 ms apart, where the welcome button lies and, once it
+    // is gone, the choice window's buttons; then on "plus", where a button of the addition
+    // menu comes. Only the first click acts.
+    void clickSequencesActOnce_data()
+    {
+        QTest::addColumn<bool>("onPlus");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("delay");
+        const int delays[] = {40, 90, 150};
+        for (const bool onPlus : {false, true})
+            for (int run = 1; run <= 10; ++run)
+                QTest::addRow("%s, run %d", onPlus ? "plus" : "welcome", run)
+                    << onPlus << 3 + run % 2 << delays[run % 3];
+    }
+
+    void clickSequencesActOnce()
+    {
+        QFETCH(bool, onPlus);
+        QFETCH(int, presses);
+        QFETCH(int, delay);
+        QWidget *first = form(forms::welcome);
+        QWidget *next = FormRegistry::instance().form(forms::choice);
+        QStringList expected{forms::mainWindow, forms::choice};
+        if (onPlus) {
+            testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+            waitActive(next);
+            first = next;
+            next = FormRegistry::instance().form(forms::additionMenu);
+            expected << forms::additionMenu;
+        }
+        expected.sort();
+        const QPoint aim = spotOverBoth(button(first, onPlus ? "cmdplus" : "cmdkombinnen"), next);
+        xdo(at(aim) << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(presses)
+                    << QStringLiteral("--delay") << QString::number(delay) << QStringLiteral("1"));
+        // Everything the clicks did has reached the program once the pointer's next move has.
+        xSync();
+        QVERIFY2(QTest::qWaitForWindowActive(next, busyTimeout), qPrintable(visibleForms().join(u' ')));
+        QCOMPARE(visibleForms(), expected);
+        QCOMPARE(m_ends, 0);
+        if (onPlus)
+            click(next, "Cmdeinde");
+    }
+
+    // The child leaves a menu and clicks "plus" 0.3 s after the choice window appears, far
+    // from the exit button: a new click, and the menu opens.
+    void aQuickClickElsewhereOpensTheMenu_data() { tenRuns(); }
+    void aQuickClickElsewhereOpensTheMenu()
+    {
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        QWidget *choice = form(forms::choice);
+        waitActive(choice);
+        click(choice, "cmdplus");
+        QWidget *menu = form(forms::additionMenu);
+        waitActive(menu);
+        const QPoint exit = centreOf(button(menu, "Cmdeinde"));
+        const QPoint plus = centreOf(button(choice, "cmdplus"));
+        QVERIFY(qAbs(exit.x() - plus.x()) + qAbs(exit.y() - plus.y()) > 200);
+        xdo(at(exit) << QStringLiteral("click") << QStringLiteral("1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), busyTimeout);
+        QElapsedTimer appeared;
+        appeared.start();
+        QTest::qWait(qMax(0, 300 - int(appeared.elapsed())));
+        xdo(at(plus) << QStringLiteral("click") << QStringLiteral("1"));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), busyTimeout);
+        QCOMPARE(FormRegistry::instance().windowInUse(), menu);
+        waitActive(menu);
+        click(menu, "Cmdeinde");
+    }
+
+    // A projector plugged in mid-drill: the screen becomes 1280x720 or 1024x768. The exercise
+    // window is placed in the middle of the new screen, the answer box and the stop button lie
+    // on it, and the drill goes on and ends with its count.
+    void aScreenChangeMidDrill_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 720), QSize(1024, 768)})
+            for (int run = 1; run <= 10; ++run)
+                QTest::addRow("%dx%d, run %d", size.width(), size.height(), run) << size;
+    }
+
+    void aScreenChangeMidDrill()
+    {
+        QFETCH(QSize, size);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize original = screen->geometry().size() * screen->devicePixelRatio();
+        auto restore = qScopeGuard([original] { screenSize(original); });
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        waitActive(form(forms::choice));
+        click(form(forms::choice), "cmdplus");
+        QWidget *menu = form(forms::additionMenu);
+        waitActive(menu);
+        click(menu, "Cmd50");
+        auto *drill = qobject_cast<ExerciseWindow *>(form("train30"));
+        startHeld(drill);
+        xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+        QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
+
+        screenSize(size);
+        const QSize logical = size / screen->devicePixelRatio();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->geometry().size(), logical, busyTimeout);
+        const QRect shown = screen->geometry();
+        auto onScreen = [&](QWidget *widget) {
+            return shown.contains(QRect(widget->mapToGlobal(QPoint()), widget->size()));
+        };
+        // In the middle of the new screen by the centring rule; a window wider than the
+        // screen overhangs both edges alike.
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(drill->frameGeometry().center().x() - shown.center().x()) <= 2
+                                     && qAbs(drill->frameGeometry().center().y() - shown.center().y()) <= 2,
+                                 busyTimeout);
+        if (drill->frameGeometry().width() <= shown.width() && drill->frameGeometry().height() <= shown.height())
+            QVERIFY(shown.contains(drill->frameGeometry()));
+        QVERIFY(onScreen(drill->controls().txtAntwoord));
+        QVERIFY(onScreen(drill->controls().Cmdstop));
+        QCOMPARE(FormRegistry::instance().windowInUse(), drill);
+        QVERIFY(drill->drillRunning());
+
+        // The drill goes on: another answer counts, and the drill ends with both.
+        waitActive(drill);
+        xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+        QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(2), busyTimeout);
+        drill->controls().Tmrchrono->start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(!drill->drillRunning(), busyTimeout);
+        drill->controls().Tmrchrono->setInterval(1000);
+        drill->controls().tmrval->setInterval(100);
+        QCOMPARE(drill->drill().correct(), qint16(2));
+        QVERIFY(drill->controls().lblmemo->isVisible());
+        restore.dismiss();
+        screenSize(original);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->geometry().size() * screen->devicePixelRatio(), original, busyTimeout);
+        click(drill, "Cmdstop");
+        waitActive(menu);
+        click(menu, "Cmdeinde");
+        QTRY_COMPARE(counterText(), QStringLiteral("2"));
+    }
+
+    // Every step by keyboard alone, without one mouse event: from start through the choice
+    // window, the addition menu and a whole drill, back, and out through the farewell window.
+    void keyboardAloneFromStartToEnd()
+    {
+        EventCount presses(qApp, QEvent::MouseButtonPress);
+        QWidget *main = form(forms::mainWindow);
+        waitActive(main);
+        xKey("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::choice), busyTimeout);
+        QWidget *choice = form(forms::choice);
+        waitActive(choice);
+        tabTo(button(choice, "cmdplus"));
+        xKey("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::additionMenu), busyTimeout);
+        QWidget *menu = form(forms::additionMenu);
+        waitActive(menu);
+        tabTo(button(menu, "Cmd50"));
+        xKey("space");
+        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(QStringLiteral("train30")), busyTimeout);
+        auto *drill = qobject_cast<ExerciseWindow *>(form(QStringLiteral("train30")));
+        waitActive(drill);
+        tabTo(drill->controls().cmdStart);
+        xKey("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(drill->drillRunning(), busyTimeout);
+        drill->controls().Tmrchrono->start(600000);
+        drill->controls().tmrval->start(600000);
+        QTRY_VERIFY(drill->controls().txtAntwoord->hasFocus());
+        for (int answer = 1; answer <= 3; ++answer) {
+            xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+            QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(answer), busyTimeout);
+        }
+        drill->controls().Tmrchrono->start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(!drill->drillRunning(), busyTimeout);
+        drill->controls().Tmrchrono->setInterval(1000);
+        drill->controls().tmrval->setInterval(100);
+        tabTo(drill->controls().Cmdstop, "shift+Tab");
+        xKey("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(!drill->isVisible(), busyTimeout);
+        waitActive(menu);
+        tabTo(button(menu, "Cmdeinde"));
+        xKey("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), busyTimeout);
+        waitActive(choice);
+        QCOMPARE(counterText(), QStringLiteral("3"));
+        tabTo(button(choice, "Command1"));
+        xKey("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::farewell), busyTimeout);
+        QWidget *farewell = form(forms::farewell);
+        farewell->findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(5);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, busyTimeout);
+        QCOMPARE(m_exitCode, 0);
+        QCOMPARE(presses.count, 0);
     }
 
     void closingTheMainWindowEndsTheProgram()
