@@ -34,15 +34,18 @@ wait_for_window_manager() {
   wait "$probe" 2>/dev/null || true
   # The probe is gone for openbox too before anything else is started.
   for _ in $(seq 100); do xprop -name rekenregen-wm-probe >/dev/null 2>&1 || break; sleep 0.1; done
-  [ -n "$ok" ] || { echo "FAIL: openbox did not start managing windows in 30 s" >&2; return 1; }
+  if [ -z "$ok" ]; then
+    echo "FAIL: openbox did not start managing windows in 30 s" >&2
+    { ps -o pid,stat,args -p "$xs_wm" "$probe"; xwininfo -root -tree | head -20; } >&2 || true
+    return 1
+  fi
 }
 
 xsession_stop() {
-  [ -n "${xs_wm:-}" ] && kill "$xs_wm" 2>/dev/null
-  [ -n "${xs_xvfb:-}" ] && kill "$xs_xvfb" 2>/dev/null
-  [ -n "${xs_wm:-}" ] && wait "$xs_wm" 2>/dev/null
-  [ -n "${xs_xvfb:-}" ] && wait "$xs_xvfb" 2>/dev/null
-  [ -n "${xs_dir:-}" ] && rm -rf "$xs_dir"
+  local pid
+  for pid in ${xs_wm:-} ${xs_xvfb:-}; do kill "$pid" 2>/dev/null || true; done
+  for pid in ${xs_wm:-} ${xs_xvfb:-}; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "${xs_dir:-}" ]; then rm -rf "$xs_dir"; fi
   xs_wm='' xs_xvfb='' xs_dir=''
   return 0
 }
