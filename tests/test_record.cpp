@@ -8,6 +8,7 @@
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
 #include "platform/controls.h"
+#include "platform/termination.h"
 #include "record/csv.h"
 #include "record/folder.h"
 #include "record/login.h"
@@ -221,6 +222,37 @@ int programHelper(int argc, char *argv[])
     testsupport::invoke(w, "Cmdstop_Click");
     FormRegistry::instance().reset();
     return 0;
+}
+
+// --drills GO COUNT FIRST [program options]: starts the program as main() does (its signal
+// handling too), waits until the file GO exists, runs COUNT drills of "DH + DH" with FIRST,
+// FIRST + 1, … correct answers, says "klaar" on standard output and runs on until it is
+// ended (SIGTERM, SIGHUP). With COUNT 0 it ends at once, handing over what waits.
+int drillsHelper(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    testsupport::setUpProgram();
+    QStringList arguments{QStringLiteral("rekenregen")};
+    for (int i = 5; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString go = QString::fromLocal8Bit(argv[2]);
+    const int count = QByteArray(argv[3]).toInt();
+    const int first = QByteArray(argv[4]).toInt();
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
+    termination::quitOnSignals(&app);
+    FormRegistry::instance().show(forms::mainWindow);
+    if (count == 0)
+        return 0;
+    ExerciseWindow *w = openWindow(QStringLiteral("train60"));
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(go); }, 120000))
+        return 4;
+    for (int i = 0; i < count; ++i)
+        runDrill(w, first + i);
+    std::fputs("klaar\n", stdout);
+    std::fflush(stdout);
+    const int status = app.exec();
+    FormRegistry::instance().reset();
+    return status;
 }
 
 } // namespace
@@ -1084,6 +1116,8 @@ int main(int argc, char *argv[])
         return appendFullHelper(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "--program") == 0)
         return programHelper(argc, argv);
+    if (argc >= 5 && qstrcmp(argv[1], "--drills") == 0)
+        return drillsHelper(argc, argv);
     QApplication app(argc, argv);
     TestRecord test;
     QTEST_SET_MAIN_SOURCE_PATH
