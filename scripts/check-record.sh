@@ -31,10 +31,11 @@ helpers=()
 cleanup() {
   set +e
   for pid in "${helpers[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  for pid in "${helpers[@]}"; do wait "$pid" 2>/dev/null; done
   for m in "${mounts[@]}"; do fusermount3 -u -z "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
   [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null && wait "$sshd_pid" 2>/dev/null
   for user in "$teacher" "${pupils[@]}"; do
-    id -u "$user" >/dev/null 2>&1 && userdel -r "$user" >/dev/null 2>&1
+    id -u "$user" >/dev/null 2>&1 && userdel -r -f "$user" >/dev/null 2>&1
   done
   getent group "$group" >/dev/null && groupdel "$group"
   [ "$made_run_sshd" -eq 1 ] && rmdir /run/sshd 2>/dev/null
