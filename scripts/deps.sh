@@ -18,6 +18,8 @@ packages=(
   # the checks: fuzzing with clang, the package and its desktop files, the gallery
   clang libclang-rt-dev
   desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng faketime
+  # the record on a real network share: sshfs (FUSE) to an sshd of the check's own
+  openssh-server openssh-client sshfs fuse3
 )
 packages+=("$@")
 

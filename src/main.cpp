@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
 #include "platform/picture.h"
+#include "platform/termination.h"
 #include "platform/translations.h"
 #include "record/overview.h"
 #include "record/recorder.h"
@@ -68,6 +69,9 @@ int main(int argc, char *argv[])
     // The teacher's record, when a folder is configured; otherwise nothing is written anywhere.
     // Made after the application object, so it goes before it.
     const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandLine);
+    // A logout or shutdown ends the program as closing it does: the record hands over what it
+    // can before the recorder goes.
+    termination::quitOnSignals(&app);
     FormRegistry::instance().show(forms::mainWindow);
     return app.exec();
 }

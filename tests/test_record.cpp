@@ -8,14 +8,18 @@
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
 #include "platform/controls.h"
+#include "platform/termination.h"
 #include "record/csv.h"
 #include "record/folder.h"
 #include "record/login.h"
 #include "record/overview.h"
+#include "record/queue.h"
 #include "record/recordfile.h"
 #include "record/recorder.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -70,6 +74,13 @@ QByteArray expectedLine(const QDateTime &when, const QString &caption, int corre
 
 const QDateTime firstMoment(QDate(2026, 3, 2), QTime(9, 15));
 
+// The name of a child's file on this computer.
+QString ownFile(const QString &login = QStringLiteral("jan"))
+{
+    return record::safeFileName(login) + u'@' + record::safeFileName(QSysInfo::machineHostName())
+        + QStringLiteral(".csv");
+}
+
 // Dates the drills from firstMoment on, a minute apart.
 std::function<QDateTime()> steppingClock()
 {
@@ -110,11 +121,10 @@ void runDrill(ExerciseWindow *w, int correct)
 struct Session
 {
     explicit Session(const QString &folder, const QString &login = QStringLiteral("jan"))
-        : recorder(folder, login)
+        : recorder(folder, login, state.path())
     {
         recorder.setClock(steppingClock());
         recorder.setErrorSink([this](const QString &message) { errors << message; });
-        recorder.setLockTimeout(20);
         testsupport::setUpProgram();
         registerForms(&recorder);
         testsupport::startProgram();
@@ -138,8 +148,9 @@ struct Session
 
     bool lastTryWrote() const { return !spy.isEmpty() && spy.last().at(0).toBool(); }
 
-    // Before the recorder: it may still report while it goes.
+    // Before the recorder: it may still report while it goes, and its queue lives here.
     QStringList errors;
+    QTemporaryDir state;
     record::Recorder recorder;
     QSignalSpy spy{&recorder, &record::Recorder::attempted};
 };
@@ -156,28 +167,27 @@ bool messageBoxShown()
 
 // ---- Helpers that run in a process of their own -------------------------------------------
 
-// --append FOLDER LOGIN TAG COUNT: appends COUNT numbered lines one by one, keeping a line
-// that could not be written for the next try, as the recorder does.
+// --append FOLDER STATE TAG COUNT: queues COUNT numbered lines one by one and hands each over,
+// as the recorder does; processes with one state folder are one child on one computer.
 int appendHelper(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    record::RecordFile file(args.at(2), record::safeFileName(args.at(3)));
+    record::RecordFile file(args.at(2), QStringLiteral("jan@pc"));
+    record::LocalQueue queue(args.at(3), QStringLiteral("pc"));
     const QString tag = args.at(4);
     const int count = args.at(5).toInt();
     const QString padding(600, u'x');
-    QByteArrayList waiting;
     for (int i = 0; i < count; ++i) {
-        waiting << record::csv::line({QStringLiteral("2026-03-02"), QStringLiteral("09:00:00"), tag,
-                                      QStringLiteral("D + D"), QString::number(i), padding})
-                       .toUtf8();
-        if (file.append(waiting).isEmpty())
-            waiting.clear();
+        if (!queue.add(record::csv::line({QStringLiteral("2026-03-02"), QStringLiteral("09:00:00"), tag,
+                                          QStringLiteral("D + D"), QString::number(i), padding})
+                           .toUtf8())
+                 .isEmpty())
+            return 1;
+        if (!queue.deliver(file).isEmpty())
+            return 2;
     }
-    for (int tries = 0; !waiting.isEmpty() && tries < 100; ++tries)
-        if (file.append(waiting).isEmpty())
-            waiting.clear();
-    return waiting.isEmpty() ? 0 : 1;
+    return queue.deliver(file).isEmpty() ? 0 : 3;
 }
 
 // --append-full FOLDER LOGIN: appends one line while the file may grow by ten bytes only,
@@ -186,12 +196,12 @@ int appendFullHelper(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    record::RecordFile file(args.at(2), record::safeFileName(args.at(3)));
+    record::RecordFile file(args.at(2), args.at(3));
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{rlim_t(QFileInfo(file.path()).size() + 10), RLIM_INFINITY};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !file.open().isEmpty())
         return 2;
-    const QString error = file.append({QByteArray("2026-03-02;09:00:00;pc;D + D;7;") + QByteArray(300, 'y')});
+    const QString error = file.write(file.bytesFor({QByteArray("2026-03-02;09:00:00;pc;D + D;7;") + QByteArray(300, 'y')}));
     return error.isEmpty() ? 0 : 3;
 }
 
@@ -212,6 +222,37 @@ int programHelper(int argc, char *argv[])
     testsupport::invoke(w, "Cmdstop_Click");
     FormRegistry::instance().reset();
     return 0;
+}
+
+// --drills GO COUNT FIRST [program options]: starts the program as main() does (its signal
+// handling too), waits until the file GO exists, runs COUNT drills of "DH + DH" with FIRST,
+// FIRST + 1, … correct answers, says "klaar" on standard output and runs on until it is
+// ended (SIGTERM, SIGHUP). With COUNT 0 it ends at once, handing over what waits.
+int drillsHelper(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    testsupport::setUpProgram();
+    QStringList arguments{QStringLiteral("rekenregen")};
+    for (int i = 5; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString go = QString::fromLocal8Bit(argv[2]);
+    const int count = QByteArray(argv[3]).toInt();
+    const int first = QByteArray(argv[4]).toInt();
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
+    termination::quitOnSignals(&app);
+    FormRegistry::instance().show(forms::mainWindow);
+    if (count == 0)
+        return 0;
+    ExerciseWindow *w = openWindow(QStringLiteral("train60"));
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(go); }, 120000))
+        return 4;
+    for (int i = 0; i < count; ++i)
+        runDrill(w, first + i);
+    std::fputs("klaar\n", stdout);
+    std::fflush(stdout);
+    const int status = app.exec();
+    FormRegistry::instance().reset();
+    return status;
 }
 
 } // namespace
@@ -249,11 +290,11 @@ private slots:
         ExerciseWindow *w = openWindow(window);
         QVERIFY(session.drill(w, correct));
         QVERIFY(session.lastTryWrote());
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("jan.csv"))),
+        QCOMPARE(readAll(dir.filePath(ownFile())),
                  headerLine + expectedLine(firstMoment, caption, correct, rating));
         QVERIFY(session.errors.isEmpty());
         // The lock is gone and nothing else was made.
-        QCOMPARE(treeBelow(dir.path()), QStringList{QStringLiteral("jan.csv")});
+        QCOMPARE(treeBelow(dir.path()), QStringList{ownFile()});
     }
 
     void linesAreOnlyEverAppended_data()
@@ -272,7 +313,7 @@ private slots:
         QFETCH(QByteArray, existing);
         QFETCH(bool, exists);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("jan.csv"));
+        const QString path = dir.filePath(ownFile());
         if (exists)
             QVERIFY(writeFile(path, existing));
         Session session(dir.path());
@@ -322,23 +363,25 @@ private slots:
         // A line of our own behind whatever was handed over: once it is tried, all are.
         session.recorder.drillFinished(QStringLiteral("merkteken"), 0, QString());
         QVERIFY(QTest::qWaitFor([&] { return session.spy.count() >= lines + 1; }, 10000));
-        const QList<QByteArray> written = readAll(dir.filePath(QStringLiteral("jan.csv"))).split('\n');
+        const QList<QByteArray> written = readAll(dir.filePath(ownFile())).split('\n');
         QCOMPARE(written.size(), 1 + lines + 1 + 1); // header, the drills, the mark, the empty end
         QVERIFY(written.at(1 + lines).contains(";merkteken;0;"));
     }
 
     // ---- Two computers, one child -----------------------------------------------------------
 
+    // One child twice on one computer: one queue, one file, every line once.
     void twoProcessesNeverMixLines()
     {
         QTemporaryDir dir;
+        QTemporaryDir state;
         const int count = 150;
         QList<QProcess *> writers;
         for (const char *tag : {"pcA", "pcB"}) {
             auto *process = new QProcess(this);
             process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             process->start(QCoreApplication::applicationFilePath(),
-                           {QStringLiteral("--append"), dir.path(), QStringLiteral("jan"), QString::fromLatin1(tag),
+                           {QStringLiteral("--append"), dir.path(), state.path(), QString::fromLatin1(tag),
                             QString::number(count)});
             writers << process;
         }
@@ -349,7 +392,7 @@ private slots:
             delete process;
         }
 
-        QList<QByteArray> lines = readAll(dir.filePath(QStringLiteral("jan.csv"))).split('\n');
+        QList<QByteArray> lines = readAll(dir.filePath(QStringLiteral("jan@pc.csv"))).split('\n');
         QCOMPARE(lines.takeLast(), QByteArray()); // the file ends with a line end
         QCOMPARE(lines.takeFirst(), QByteArray(record::header));
         QCOMPARE(lines.size(), 2 * count);
@@ -365,7 +408,7 @@ private slots:
         }
         QCOMPARE(next.value("pcA"), count);
         QCOMPARE(next.value("pcB"), count);
-        QCOMPARE(treeBelow(dir.path()), QStringList{QStringLiteral("jan.csv")});
+        QCOMPARE(treeBelow(dir.path()), QStringList{QStringLiteral("jan@pc.csv")});
     }
 
     // ---- Failures ---------------------------------------------------------------------------
@@ -376,7 +419,6 @@ private slots:
         QTest::addColumn<bool>("firstDrillWritten");
         QTest::newRow("folder missing at start, appears later") << "missing" << false;
         QTest::newRow("folder disappears during the run and comes back") << "vanishes" << true;
-        QTest::newRow("lock held by another computer") << "locked" << false;
         QTest::newRow("folder name is a plain file") << "file" << false;
         QTest::newRow("folder is read-only") << "readonly" << false;
     }
@@ -388,7 +430,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("verslag"));
         const QString moved = dir.filePath(QStringLiteral("weg"));
-        const QString path = QDir(folder).filePath(QStringLiteral("jan.csv"));
+        const QString path = QDir(folder).filePath(ownFile());
         if (breakage != QLatin1String("missing"))
             QVERIFY(breakage == QLatin1String("file") ? writeFile(folder, "niet van ons\n") : QDir().mkdir(folder));
         Session session(folder);
@@ -398,17 +440,18 @@ private slots:
             QVERIFY(session.lastTryWrote());
         }
 
-        std::unique_ptr<QLockFile> otherComputer;
         bool droppedRights = false;
         if (breakage == QLatin1String("vanishes")) {
             QVERIFY(QDir().rename(folder, moved));
-        } else if (breakage == QLatin1String("locked")) {
-            otherComputer = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-            QVERIFY(otherComputer->tryLock(0));
         } else if (breakage == QLatin1String("readonly")) {
             if (geteuid() == 0) {
-                // The superuser writes anywhere: drop to an ordinary user for the try.
+                // The superuser writes anywhere: drop to an ordinary user for the try, who
+                // owns the state folder as a child does.
                 QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+                const QStringList stateFiles = treeBelow(session.state.path()) << QStringLiteral(".");
+                for (const QString &entry : stateFiles)
+                    QVERIFY2(::chown(QFile::encodeName(QDir(session.state.path()).filePath(entry)).constData(), 65534,
+                                     65534) == 0, qPrintable(entry));
                 QVERIFY(::seteuid(65534) == 0);
                 droppedRights = true;
             } else {
@@ -425,7 +468,7 @@ private slots:
         QVERIFY(!session.lastTryWrote());
         QCOMPARE(session.spy.last().at(1).toInt(), 1);
         // One line on standard error, nothing for the child, the drill ended as always.
-        QCOMPARE(session.errors.size(), 1);
+        QVERIFY2(session.errors.size() == 1, qPrintable(session.errors.join(u'\n')));
         QVERIFY(!session.errors.first().contains(u'\n'));
         QVERIFY2(session.errors.first().contains(path), qPrintable(session.errors.first()));
         QVERIFY(!messageBoxShown());
@@ -439,8 +482,6 @@ private slots:
             QVERIFY(QDir().mkdir(folder));
         } else if (breakage == QLatin1String("vanishes")) {
             QVERIFY(QDir().rename(moved, folder));
-        } else if (breakage == QLatin1String("locked")) {
-            otherComputer->unlock();
         } else if (breakage == QLatin1String("file")) {
             QVERIFY(QFile::remove(folder));
             QVERIFY(QDir().mkdir(folder));
@@ -462,15 +503,16 @@ private slots:
         expected += expectedLine(when, QStringLiteral("DH + DH"), 2, QStringLiteral("Dat is te traag"));
         expected += expectedLine(when.addSecs(60), QStringLiteral("DH + DH"), 3, QStringLiteral("Dat is te traag"));
         QCOMPARE(readAll(path), expected);
-        QCOMPARE(treeBelow(dir.path()), (QStringList{QStringLiteral("verslag"), QStringLiteral("verslag/jan.csv")}));
+        QCOMPARE(treeBelow(dir.path()), (QStringList{QStringLiteral("verslag"), QStringLiteral("verslag/") + ownFile()}));
     }
 
     void waitingLineGetsALastTryAtTheEnd()
     {
         QTemporaryDir dir;
+        QTemporaryDir state;
         const QString folder = dir.filePath(QStringLiteral("verslag"));
         {
-            record::Recorder recorder(folder, QStringLiteral("jan"));
+            record::Recorder recorder(folder, QStringLiteral("jan"), state.path());
             recorder.setClock(steppingClock());
             recorder.setErrorSink([](const QString &) {});
             QSignalSpy spy(&recorder, &record::Recorder::attempted);
@@ -479,18 +521,20 @@ private slots:
             QVERIFY(!spy.last().at(0).toBool());
             QVERIFY(QDir().mkdir(folder)); // the share is back before the program ends
         }
-        QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("jan.csv"))),
+        QCOMPARE(readAll(QDir(folder).filePath(ownFile())),
                  headerLine + expectedLine(firstMoment, QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed")));
     }
 
-    // The share is still gone when the program ends: the lost line is said, not kept quiet.
-    void failedLastTryIsReported()
+    // The share is still gone when the program ends: the line waits in the state folder, is
+    // said to wait, and reaches the folder at the next start, once.
+    void lineWaitingAtTheEndArrivesAtTheNextStart()
     {
         QTemporaryDir dir;
+        QTemporaryDir state;
         const QString folder = dir.filePath(QStringLiteral("verslag"));
         QStringList errors;
         {
-            record::Recorder recorder(folder, QStringLiteral("jan"));
+            record::Recorder recorder(folder, QStringLiteral("jan"), state.path());
             recorder.setClock(steppingClock());
             recorder.setErrorSink([&errors](const QString &message) { errors << message; });
             QSignalSpy spy(&recorder, &record::Recorder::attempted);
@@ -499,47 +543,171 @@ private slots:
             QCOMPARE(errors.size(), 1);
         }
         QCOMPARE(errors.size(), 2);
-        QVERIFY2(errors.last().contains(QLatin1String("verslag niet bewaard")), qPrintable(errors.last()));
+        QVERIFY2(errors.last().contains(QLatin1String("1 regel wacht in")), qPrintable(errors.last()));
         QVERIFY(!QFileInfo::exists(folder));
+
+        QVERIFY(QDir().mkdir(folder));
+        for (int start = 0; start < 2; ++start) {
+            record::Recorder recorder(folder, QStringLiteral("jan"), state.path());
+            recorder.setErrorSink([&errors](const QString &message) { errors << message; });
+        }
+        QVERIFY2(errors.size() == 2, qPrintable(errors.join(u'\n')));
+        QCOMPARE(readAll(QDir(folder).filePath(ownFile())),
+                 headerLine + expectedLine(firstMoment, QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed")));
+    }
+
+    // The program stopped after its write reached the share but before it noted so: the next
+    // try finds the lines there and does not write them again; a write cut short is undone.
+    void unseenWriteIsLookedUpNotRepeated_data()
+    {
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("the write reached the file") << true;
+        QTest::newRow("the write was cut short") << false;
+    }
+
+    void unseenWriteIsLookedUpNotRepeated()
+    {
+        QFETCH(bool, reached);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        QCOMPARE(queue.add(line), QString());
+        // What the stopped program left: the state as it was just before its write, and the
+        // write itself whole or in part.
+        {
+            record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+            QCOMPARE(queue.deliver(file), QString());
+        }
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        const QString statePath = QDir(state.path()).filePath(QStringLiteral("wachtrij-pc.stand"));
+        const QByteArray delivered = readAll(statePath);
+        QCOMPARE(queue.add(line + "2"), QString());
+        // Replay the second delivery by hand up to its write.
+        const QByteArray data = line + "2\n";
+        const QByteArray before = readAll(path);
+        const qint64 queueEnd = QFileInfo(queue.path()).size();
+        QByteArray busy = delivered;
+        busy += "bezig " + QUrl::toPercentEncoding(dir.path()) + " jan%40pc.csv " + QByteArray::number(before.size())
+            + ' ' + QByteArray::number(data.size()) + ' '
+            + QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() + ' ' + QByteArray::number(queueEnd)
+            + '\n';
+        QVERIFY(writeFile(statePath, busy));
+        QVERIFY(writeFile(path, before + (reached ? data : data.left(10))));
+        QCOMPARE(queue.waiting(), 1);
+
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QCOMPARE(queue.deliver(file), QString());
+        QCOMPARE(queue.waiting(), 0);
+        QCOMPARE(readAll(path), before + data);
     }
 
     void fullDiskLeavesTheFileAsItWas()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("jan.csv"));
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
         const QByteArray before = headerLine + "2026-03-01;10:00:00;pc2;D + D;12;Dat is prima\n";
         QVERIFY(writeFile(path, before));
         QProcess helper;
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
         helper.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--append-full"), dir.path(), QStringLiteral("jan")});
+                     {QStringLiteral("--append-full"), dir.path(), QStringLiteral("jan@pc")});
         QVERIFY(helper.waitForFinished(60000));
         QCOMPARE(helper.exitCode(), 3);
         // Not a byte of the half-written line is left: the next line starts clean.
         QCOMPARE(readAll(path), before);
-        record::RecordFile file(dir.path(), QStringLiteral("jan"));
-        QCOMPARE(file.append({"2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen"}), QString());
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QCOMPARE(file.open(), QString());
+        QCOMPARE(file.write(file.bytesFor({"2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen"})), QString());
         QCOMPARE(readAll(path), before + "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen\n");
     }
 
-    void linkInTheFolderIsNotFollowed()
+    // Whatever holds the child's name (a link, a pipe, a folder, another user's file), it is
+    // left as it is, and the lines go to a fresh name of the child's own, the same one each time.
+    void takenNameIsLeftAloneAndTheLinesGoElsewhere_data()
     {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("link to a file elsewhere") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("pipe") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("another user's file, writable by all") << "foreign";
+    }
+
+    void takenNameIsLeftAloneAndTheLinesGoElsewhere()
+    {
+        QFETCH(QString, planted);
+        if (planted == QLatin1String("foreign") && geteuid() != 0)
+            QSKIP("giving a file to another user needs the superuser");
         QTemporaryDir dir;
+        QTemporaryDir state;
         const QString folder = dir.filePath(QStringLiteral("verslag"));
         QVERIFY(QDir().mkdir(folder));
         const QString outside = dir.filePath(QStringLiteral("elders.txt"));
         QVERIFY(writeFile(outside, "van iemand anders\n"));
-        QVERIFY(QFile::link(outside, QDir(folder).filePath(QStringLiteral("jan.csv"))));
+        const QString own = QDir(folder).filePath(ownFile());
+        const QByteArray ownPath = QFile::encodeName(own);
+        if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(outside, own));
+        else if (planted == QLatin1String("dangling"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nergens")), own));
+        else if (planted == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(ownPath.constData(), 0666) == 0);
+        else if (planted == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(own));
+        else {
+            QVERIFY(writeFile(own, headerLine));
+            QVERIFY(::chmod(ownPath.constData(), 0666) == 0 && ::chown(ownPath.constData(), 65534, 65534) == 0);
+        }
+        const QStringList before = treeBelow(dir.path());
         QStringList errors;
-        record::Recorder recorder(folder, QStringLiteral("jan"));
-        recorder.setErrorSink([&](const QString &message) { errors << message; });
-        QSignalSpy spy(&recorder, &record::Recorder::attempted);
-        recorder.drillFinished(QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"));
-        QVERIFY(spy.wait(10000));
-        QVERIFY(!spy.last().at(0).toBool());
-        QCOMPARE(errors.size(), 1);
+        {
+            Session session(folder);
+            ExerciseWindow *w = openWindow(QStringLiteral("train60"));
+            QVERIFY(session.drill(w, 1));
+            QVERIFY(session.lastTryWrote());
+            QVERIFY(session.drill(w, 2));
+            QVERIFY(session.lastTryWrote());
+            errors = session.errors;
+        }
+        QCOMPARE(errors, QStringList());
         QCOMPARE(readAll(outside), QByteArray("van iemand anders\n"));
-        QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("jan.csv"))).isSymLink());
+        if (planted == QLatin1String("foreign"))
+            QCOMPARE(readAll(own), headerLine);
+        QStringList added = treeBelow(dir.path());
+        for (const QString &entry : before)
+            added.removeOne(entry);
+        QCOMPARE(added.size(), 1);
+        const QString fresh = added.first();
+        QVERIFY2(fresh.startsWith(QStringLiteral("verslag/") + ownFile().chopped(4) + u'~'), qPrintable(fresh));
+        QCOMPARE(readAll(dir.filePath(fresh)),
+                 headerLine + expectedLine(firstMoment, QStringLiteral("DH + DH"), 1, QStringLiteral("Dat is te traag"))
+                     + expectedLine(firstMoment.addSecs(60), QStringLiteral("DH + DH"), 2,
+                                    QStringLiteral("Dat is te traag")));
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(dir.filePath(fresh)).constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 07777, 0640u);
+    }
+
+    void spreadsheetFormulasAreWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "klas4-pc3" << "klas4-pc3";
+        QTest::newRow("equals") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("plus") << "+1" << "'+1";
+        QTest::newRow("minus") << "-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tpc" << "'\tpc";
+        QTest::newRow("carriage return") << "\rpc" << "' pc";
+        QTest::newRow("minus inside") << "pc-3" << "pc-3";
+    }
+
+    void spreadsheetFormulasAreWrittenAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(record::csv::field(text), written);
     }
 
     // ---- The child's file name --------------------------------------------------------------
@@ -558,7 +726,17 @@ private slots:
         QTest::newRow("refused by shared folders") << "a:b*c?d\"e<f>g|h" << "a%3Ab%2Ac%3Fd%22e%3Cf%3Eg%7Ch";
         QTest::newRow("control characters") << "tab\there\n" << "tab%09here%0A";
         QTest::newRow("empty") << "" << "onbekend";
-        QTest::newRow("very long") << QString(300, u'a') << QString(200, u'a');
+        QTest::newRow("at and tilde") << "jan@school~1" << "jan%40school%7E1";
+        const QString longLogin(300, u'a');
+        QTest::newRow("very long")
+            << longLogin
+            << QString(143, u'a') + u'~'
+                + QString::fromLatin1(QCryptographicHash::hash(longLogin.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+        QTest::newRow("very long, one letter more")
+            << longLogin + u'b'
+            << QString(143, u'a') + u'~'
+                + QString::fromLatin1(
+                    QCryptographicHash::hash((longLogin + u'b').toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
     }
 
     void oddLoginGivesASafeFileName()
@@ -566,7 +744,7 @@ private slots:
         QFETCH(QString, login);
         QFETCH(QString, fileName);
         QCOMPARE(record::safeFileName(login), fileName);
-        if (!login.isEmpty() && login.size() < 200)
+        if (!login.isEmpty() && login.size() < 100)
             QCOMPARE(record::loginFromFileName(fileName), login);
 
         if (login.isEmpty())
@@ -576,13 +754,15 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("verslag"));
         QVERIFY(QDir().mkdir(folder));
-        record::Recorder recorder(folder, login);
+        QTemporaryDir state;
+        record::Recorder recorder(folder, login, state.path());
         QSignalSpy spy(&recorder, &record::Recorder::attempted);
         recorder.drillFinished(QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"));
         QVERIFY(spy.wait(10000));
         QVERIFY(spy.last().at(0).toBool());
         QCOMPARE(treeBelow(dir.path()),
-                 (QStringList{QStringLiteral("verslag"), QStringLiteral("verslag/") + fileName + QStringLiteral(".csv")}));
+                 (QStringList{QStringLiteral("verslag"), QStringLiteral("verslag/") + ownFile(login)}));
+        QVERIFY(ownFile(login).startsWith(fileName + u'@'));
     }
 
     // ---- Where the record goes --------------------------------------------------------------
@@ -590,28 +770,43 @@ private slots:
     void folderFromOptionOrSetting_data()
     {
         QTest::addColumn<QString>("option");
-        QTest::addColumn<QByteArray>("configuration");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("school");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("neither: off") << "" << QByteArray() << "";
-        QTest::newRow("setting") << "" << QByteArray("[verslag]\nmap=/srv/verslag\n") << "/srv/verslag";
-        QTest::newRow("option beats setting")
-            << "/mnt/klas4" << QByteArray("[verslag]\nmap=/srv/verslag\n") << "/mnt/klas4";
-        QTest::newRow("option alone") << "/mnt/klas4" << QByteArray() << "/mnt/klas4";
-        QTest::newRow("blank option, blank setting") << "  " << QByteArray("[verslag]\nmap=\n") << "";
-        QTest::newRow("quoted comma") << "" << QByteArray("[verslag]\nmap=\"/srv/klas 4, 5\"\n") << "/srv/klas 4, 5";
-        QTest::newRow("unquoted comma") << "" << QByteArray("[verslag]\nmap=/srv/4a,4b\n") << "/srv/4a,4b";
+        QTest::addColumn<bool>("optionIgnored");
+        const QByteArray srv("[verslag]\nmap=/srv/verslag\n");
+        const QByteArray home("[verslag]\nmap=/home/jan/weg\n");
+        const QByteArray off("[verslag]\nmap=\n");
+        QTest::newRow("nothing: off") << "" << QByteArray() << QByteArray() << "" << false;
+        QTest::newRow("user's setting") << "" << srv << QByteArray() << "/srv/verslag" << false;
+        QTest::newRow("school's setting") << "" << QByteArray() << srv << "/srv/verslag" << false;
+        QTest::newRow("option without the school's") << "/mnt/klas4" << srv << QByteArray() << "/mnt/klas4" << false;
+        QTest::newRow("school's beats the user's") << "" << home << srv << "/srv/verslag" << false;
+        QTest::newRow("the user cannot switch it off") << "" << off << srv << "/srv/verslag" << false;
+        QTest::newRow("school's beats the option") << "/tmp/weg" << home << srv << "/srv/verslag" << true;
+        QTest::newRow("option naming the school's") << "/srv/verslag" << QByteArray() << srv << "/srv/verslag" << false;
+        QTest::newRow("blank option, blank settings") << "  " << off << off << "" << false;
+        QTest::newRow("quoted comma") << "" << QByteArray() << QByteArray("[verslag]\nmap=\"/srv/klas 4, 5\"\n")
+                                      << "/srv/klas 4, 5" << false;
+        QTest::newRow("unquoted comma") << "" << QByteArray() << QByteArray("[verslag]\nmap=/srv/4a,4b\n")
+                                        << "/srv/4a,4b" << false;
     }
 
     void folderFromOptionOrSetting()
     {
         QFETCH(QString, option);
-        QFETCH(QByteArray, configuration);
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, school);
         QFETCH(QString, folder);
+        QFETCH(bool, optionIgnored);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Rekenregen.conf"));
-        QVERIFY(writeFile(path, configuration));
-        const QSettings settings(path, QSettings::IniFormat);
-        QCOMPARE(record::recordFolder(option, settings), folder);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("user.conf")), user));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("school.conf")), school));
+        const QSettings userSettings(dir.filePath(QStringLiteral("user.conf")), QSettings::IniFormat);
+        const QSettings schoolSettings(dir.filePath(QStringLiteral("school.conf")), QSettings::IniFormat);
+        const record::FolderChoice choice = record::chooseRecordFolder(option, &userSettings, &schoolSettings);
+        QCOMPARE(choice.folder, folder);
+        QCOMPARE(choice.optionIgnored, optionIgnored);
     }
 
     // The real program in a home of its own: with no folder configured it leaves no trace; with
@@ -625,9 +820,10 @@ private slots:
         QTest::newRow("off: nothing is created") << false << false << "" << false;
         QTest::newRow("user's setting") << true << false << "user" << false;
         QTest::newRow("system's setting") << false << true << "system" << false;
-        QTest::newRow("user's setting beats the system's") << true << true << "user" << false;
+        QTest::newRow("system's setting beats the user's") << true << true << "system" << false;
         QTest::newRow("--verslag") << false << false << "option" << true;
-        QTest::newRow("--verslag beats the settings") << true << true << "option" << true;
+        QTest::newRow("--verslag beats the user's setting") << true << false << "option" << true;
+        QTest::newRow("the system's setting holds against --verslag") << true << true << "system" << true;
     }
 
     void programWritesOnlyWhereConfigured()
@@ -673,10 +869,16 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
 
         // Not a file more anywhere in the program's home, configuration, cache or working folder.
-        const QString fileName = record::safeFileName(record::currentLogin()) + QStringLiteral(".csv");
+        const QString fileName = ownFile(record::currentLogin());
         QStringList expected = before;
-        if (!written.isEmpty())
-            expected << written + u'/' + fileName;
+        if (!written.isEmpty()) {
+            // The line waited in the child's own state folder on its way.
+            const QString host = record::safeFileName(QSysInfo::machineHostName());
+            expected << written + u'/' + fileName << QStringLiteral("home/.local") << QStringLiteral("home/.local/state")
+                     << QStringLiteral("home/.local/state/rekenregen")
+                     << QStringLiteral("home/.local/state/rekenregen/wachtrij-%1.csv").arg(host)
+                     << QStringLiteral("home/.local/state/rekenregen/wachtrij-%1.stand").arg(host);
+        }
         expected.sort();
         QCOMPARE(treeBelow(root.path()), expected);
         if (!written.isEmpty()) {
@@ -740,6 +942,94 @@ private slots:
         QCOMPARE(out, QString());
         QCOMPARE(err.count(u'\n'), 1);
         QVERIFY(err.contains(missing));
+    }
+
+    // Lines belong to the file's owner, whatever its name says; a name that is not its owner's
+    // and anything that is not a plain file are told; one child's files on two computers are one.
+    void overviewBelievesOwnersNotNames()
+    {
+        if (geteuid() != 0)
+            QSKIP("giving files to other users needs the superuser");
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Dat gaat al aardig\n";
+        const struct { const char *name; uid_t owner; int lines; } files[] = {
+            {"nobody@pc1.csv", 65534, 2}, {"nobody@pc2~00ab.csv", 65534, 1}, {"daemon.csv", 1, 1},
+            {"bin@pc1.csv", 65534, 1}};
+        for (const auto &file : files) {
+            QByteArray data = headerLine;
+            for (int i = 0; i < file.lines; ++i)
+                data += line;
+            const QString path = folder.filePath(QString::fromLatin1(file.name));
+            QVERIFY(writeFile(path, data));
+            QVERIFY(::chown(QFile::encodeName(path).constData(), file.owner, file.owner) == 0);
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("sys@pc1.csv"))).constData(), 0666) == 0);
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("daemon.csv")), folder.filePath(QStringLiteral("bin.csv"))));
+
+        const std::optional<record::Overview> overview = record::readOverview(folder.path(), kindCaptionsInMenuOrder());
+        QVERIFY(overview);
+        QVERIFY(overview->ownersKept);
+        QCOMPARE(overview->children.size(), 2);
+        QCOMPARE(overview->children.at(0).name, QStringLiteral("daemon"));
+        QCOMPARE(overview->children.at(0).kinds.first().drills, 1);
+        QCOMPARE(overview->children.at(1).name, QStringLiteral("nobody"));
+        QCOMPARE(overview->children.at(1).kinds.first().drills, 4);
+        QStringList flagged;
+        for (const record::FlaggedFile &file : overview->flagged)
+            flagged << file.fileName + u':' + file.owner;
+        QCOMPARE(flagged, (QStringList{"bin.csv:root", "bin@pc1.csv:nobody", "sys@pc1.csv:root"}));
+        QVERIFY(overview->flagged.at(1).reason.contains(QLatin1String("heet naar bin maar is van nobody")));
+        QCOMPARE(record::flagWarnings(*overview).size(), 3);
+    }
+
+    void impossibleCountsAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("count");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("0") << QByteArray("0") << true;
+        QTest::newRow("the largest a drill can reach") << QByteArray("32767") << true;
+        QTest::newRow("one more") << QByteArray("32768") << false;
+        QTest::newRow("negative") << QByteArray("-1") << false;
+        QTest::newRow("far beyond") << QByteArray("9999999999") << false;
+        QTest::newRow("exponent") << QByteArray("1e3") << false;
+        QTest::newRow("fraction") << QByteArray("12.5") << false;
+    }
+
+    void impossibleCountsAreSkipped()
+    {
+        QFETCH(QByteArray, count);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
+                          headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n2026-03-02;09:01:00;pc;D + D;" + count + ";x\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder());
+        QVERIFY(overview);
+        QCOMPARE(overview->children.size(), 1);
+        QCOMPARE(overview->children.first().kinds.first().drills, kept ? 2 : 1);
+        QCOMPARE(overview->skipped.size(), kept ? 0 : 1);
+    }
+
+    // A forged count must not make the page huge: the scale has at most a handful of lines.
+    void chartScaleIsBounded()
+    {
+        record::Overview overview;
+        overview.folder = QStringLiteral("/srv/verslag");
+        for (const int best : {12, 32767}) {
+            record::ChildRecord child;
+            child.name = QStringLiteral("kind%1").arg(best);
+            child.kinds << record::KindRecord{QStringLiteral("D + D"), 1, best, best, firstMoment};
+            overview.children << child;
+        }
+        const QString page = record::overviewHtml(overview, QDate(2026, 3, 2));
+        QVERIFY2(page.size() < 20000, qPrintable(QString::number(page.size())));
+        QXmlStreamReader xml(page);
+        int lines = 0;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"line")
+                ++lines;
+        QVERIFY(!xml.hasError());
+        QVERIFY2(lines <= 2 * 11, qPrintable(QString::number(lines)));
     }
 
     void htmlPageIsWellFormed_data()
@@ -826,6 +1116,8 @@ int main(int argc, char *argv[])
         return appendFullHelper(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "--program") == 0)
         return programHelper(argc, argv);
+    if (argc >= 5 && qstrcmp(argv[1], "--drills") == 0)
+        return drillsHelper(argc, argv);
     QApplication app(argc, argv);
     TestRecord test;
     QTEST_SET_MAIN_SOURCE_PATH

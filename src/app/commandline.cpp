@@ -63,8 +63,10 @@ const std::vector<OptionRow> &optionTable()
              return QString();
          }},
         {{QStringLiteral("verslag")}, QStringLiteral("MAP"),
-         QStringLiteral("schrijf elke afgewerkte oefening in MAP/<login>.csv\n"
-                        "(zonder deze optie: de instelling verslag/map)"),
+         QStringLiteral("schrijf elke afgewerkte oefening in MAP/<login>@<computer>.csv\n"
+                        "(zonder deze optie: de instelling verslag/map van de\n"
+                        "gebruiker); noemt /etc/xdg/Rekenregen/Rekenregen.conf een\n"
+                        "map, dan geldt die map en wordt de optie genegeerd"),
          [](CommandLine &c, const QString &value) {
              if (value.trimmed().isEmpty())
                  return QStringLiteral("de optie '--verslag' verwacht een map");

@@ -4,6 +4,11 @@ namespace record::csv {
 
 QString field(QString text)
 {
+    // A spreadsheet takes a field that starts like a formula for one: a quote first makes it
+    // text.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()))
+        text.prepend(u'\'');
     text.replace(u'\r', u' ').replace(u'\n', u' ');
     if (!text.contains(separator) && !text.contains(u'"'))
         return text;

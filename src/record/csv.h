@@ -11,7 +11,9 @@ namespace record::csv {
 
 inline constexpr char16_t separator = u';';
 
-// One field as it is written. Line breaks become blanks, so that a record stays one line.
+// One field as it is written. Line breaks become blanks, so that a record stays one line; a
+// field that a spreadsheet would take for a formula (=, +, -, @, tab or carriage return
+// first) starts with a quote, so it shows as text.
 QString field(QString text);
 
 // The fields as one line, without the line end.

@@ -1,6 +1,7 @@
 #include "record/login.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QUrl>
 
 #include <pwd.h>
@@ -29,8 +30,11 @@ QString currentLogin()
 
 namespace {
 
-// Long enough for any login, short enough that "<name>.csv.lock" fits every file system.
-constexpr qsizetype maxNameBytes = 200;
+// Long enough for any login, short enough that "<login>@<computer>~<tag>.csv" fits in the 255
+// bytes of a file name.
+constexpr qsizetype maxNameBytes = 160;
+// What a longer name keeps of itself before '~' and the start of its hash.
+constexpr qsizetype keptBytes = maxNameBytes - 17;
 
 bool needsEscape(char32_t c, bool first)
 {
@@ -39,8 +43,9 @@ bool needsEscape(char32_t c, bool first)
     if (first && c == U'.')
         return true;
     switch (c) {
+    // '@' parts the login from the computer and '~' starts a tag, in the record's file names.
     case U'/': case U'\\': case U'%': case U':': case U'*': case U'?': case U'"': case U'<': case U'>':
-    case U'|':
+    case U'|': case U'@': case U'~':
         return true;
     default:
         return false;
@@ -52,20 +57,24 @@ bool needsEscape(char32_t c, bool first)
 QString safeFileName(const QString &login)
 {
     QByteArray name;
+    qsizetype kept = 0; // how much of the name fits before a hash
     bool first = true;
     for (const char32_t c : login.toUcs4()) {
-        QByteArray piece;
         if (needsEscape(c, first))
-            piece = QStringLiteral("%%1").arg(uint(c), 2, 16, QLatin1Char('0')).toUpper().toUtf8();
+            name += QStringLiteral("%%1").arg(uint(c), 2, 16, QLatin1Char('0')).toUpper().toUtf8();
         else
-            piece = QString::fromUcs4(&c, 1).toUtf8();
-        if (name.size() + piece.size() > maxNameBytes)
-            break;
-        name += piece;
+            name += QString::fromUcs4(&c, 1).toUtf8();
+        if (name.size() <= keptBytes)
+            kept = name.size();
         first = false;
     }
     if (name.isEmpty())
         return QStringLiteral("onbekend");
+    // Cut short, two long logins could share a file: the cut name ends in a hash of the whole
+    // login, after a '~' that no escaped name contains.
+    if (name.size() > maxNameBytes)
+        name = name.left(kept) + '~'
+            + QCryptographicHash::hash(login.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return QString::fromUtf8(name);
 }
 

@@ -13,6 +13,13 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace record {
 
@@ -58,7 +65,7 @@ std::optional<Drill> parseDrill(QStringView text, const QHash<QString, int> &kin
         return std::nullopt;
     const QDateTime when(QDate::fromString(date, Qt::ISODate), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
     const int correct = count.toInt();
-    if (!when.isValid() || correct > 32767)
+    if (!when.isValid() || correct > maxCorrect)
         return std::nullopt;
     return Drill{when, caption, correct};
 }
@@ -101,10 +108,112 @@ const QString nothingYet = QStringLiteral("nog geen afgewerkte oefeningen");
 
 } // namespace
 
+namespace {
+
+// One entry of the folder, as read.
+struct FileRead
+{
+    QString fileName;
+    QString nameLogin; // the login its name gives
+    uint owner = 0;
+    bool plain = false;
+    QString notPlain;  // why it was not read
+    bool unreadable = false;
+    bool hasHeader = false;
+    int skipped = 0;
+    QList<KindRecord> perKind;
+};
+
+// The login part of a file's name: "<login>", "<login>@<computer>" or
+// "<login>@<computer>~<tag>", each part escaped by safeFileName().
+QString loginOfFileName(const QString &baseName)
+{
+    const qsizetype at = baseName.lastIndexOf(u'@');
+    return loginFromFileName(at < 0 ? baseName : baseName.left(at));
+}
+
+QString loginOfUser(uint uid, QHash<uint, QString> &known)
+{
+    const auto found = known.constFind(uid);
+    if (found != known.constEnd())
+        return *found;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd *result = nullptr;
+    QString login;
+    if (getpwuid_r(uid_t(uid), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_name)
+        login = QString::fromLocal8Bit(result->pw_name);
+    else
+        login = QStringLiteral("gebruiker %1").arg(uid);
+    known.insert(uid, login);
+    return login;
+}
+
+void readLines(QFile &file, const QHash<QString, int> &kinds, FileRead *read)
+{
+    bool first = true;
+    while (!file.atEnd()) {
+        bool tooLong = false;
+        QByteArray bytes = readLine(file, &tooLong);
+        if (first && bytes.startsWith("\xEF\xBB\xBF")) // a spreadsheet's byte order mark
+            bytes.remove(0, 3);
+        first = false;
+        if (tooLong) {
+            ++read->skipped;
+            continue;
+        }
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (bytes.trimmed().isEmpty())
+            continue;
+        if (bytes == header) {
+            read->hasHeader = true;
+            continue;
+        }
+        const std::optional<Drill> drill = parseDrill(QString::fromUtf8(bytes), kinds);
+        if (!drill) {
+            ++read->skipped;
+            continue;
+        }
+        KindRecord &kind = read->perKind[kinds.value(drill->caption)];
+        kind.caption = drill->caption;
+        ++kind.drills;
+        kind.best = std::max(kind.best, drill->correct);
+        // The latest drill by its date and time; of two at the same second, the later line.
+        if (kind.drills == 1 || drill->when >= kind.lastWhen) {
+            kind.last = drill->correct;
+            kind.lastWhen = drill->when;
+        }
+    }
+}
+
+void merge(QList<KindRecord> &into, const QList<KindRecord> &from)
+{
+    for (qsizetype i = 0; i < into.size(); ++i) {
+        const KindRecord &add = from.at(i);
+        if (add.drills == 0)
+            continue;
+        KindRecord &kind = into[i];
+        if (kind.drills == 0) {
+            kind = add;
+            continue;
+        }
+        kind.drills += add.drills;
+        kind.best = std::max(kind.best, add.best);
+        if (add.lastWhen > kind.lastWhen) {
+            kind.last = add.last;
+            kind.lastWhen = add.lastWhen;
+        }
+    }
+}
+
+} // namespace
+
 std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder)
 {
     const QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable())
+    struct stat folderInfo {};
+    if (!dir.exists() || !dir.isReadable() || ::stat(QFile::encodeName(folder).constData(), &folderInfo) != 0)
         return std::nullopt;
     QHash<QString, int> kinds;
     for (qsizetype i = 0; i < kindsInMenuOrder.size(); ++i)
@@ -112,65 +221,125 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
 
     Overview overview;
     overview.folder = folder;
-    // Links and special files are left alone: only the children's own files are read.
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::NoSymLinks,
-                                                 QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &info : files) {
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly)) {
-            overview.skipped << SkippedFile{printable(info.fileName()), 0, true};
+    QHash<uint, QString> logins;
+    QList<FileRead> reads;
+    // Every entry named *.csv: a link or a pipe planted under a child's name is told, not
+    // followed.
+    const QStringList names = dir.entryList({QStringLiteral("*.csv")}, QDir::AllEntries | QDir::Hidden | QDir::System
+                                                | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        FileRead read;
+        read.fileName = name;
+        read.nameLogin = loginOfFileName(name.chopped(4));
+        read.perKind.resize(kindsInMenuOrder.size());
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0) {
+            if (errno == ELOOP) {
+                read.notPlain = QStringLiteral("een koppeling");
+                if (::lstat(path.constData(), &info) == 0)
+                    read.owner = info.st_uid;
+            } else {
+                read.unreadable = true;
+            }
+            reads << read;
             continue;
         }
-        bool hasHeader = false;
-        int skipped = 0;
-        QList<KindRecord> perKind(kindsInMenuOrder.size());
-        bool first = true;
-        while (!file.atEnd()) {
-            bool tooLong = false;
-            QByteArray bytes = readLine(file, &tooLong);
-            if (first && bytes.startsWith("\xEF\xBB\xBF")) // a spreadsheet's byte order mark
-                bytes.remove(0, 3);
-            first = false;
-            if (tooLong) {
-                ++skipped;
-                continue;
-            }
-            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-                bytes.chop(1);
-            if (bytes.trimmed().isEmpty())
-                continue;
-            if (bytes == header) {
-                hasHeader = true;
-                continue;
-            }
-            const std::optional<Drill> drill = parseDrill(QString::fromUtf8(bytes), kinds);
-            if (!drill) {
-                ++skipped;
-                continue;
-            }
-            KindRecord &kind = perKind[kinds.value(drill->caption)];
-            kind.caption = drill->caption;
-            ++kind.drills;
-            kind.best = std::max(kind.best, drill->correct);
-            // The latest drill by its date and time; of two at the same second, the later line.
-            if (kind.drills == 1 || drill->when >= kind.lastWhen) {
-                kind.last = drill->correct;
-                kind.lastWhen = drill->when;
-            }
+        if (::fstat(fd, &info) != 0) {
+            ::close(fd);
+            read.unreadable = true;
+            reads << read;
+            continue;
         }
-        ChildRecord child;
-        child.name = printable(loginFromFileName(info.completeBaseName()));
-        for (const KindRecord &kind : std::as_const(perKind))
-            if (kind.drills > 0)
-                child.kinds << kind;
-        if (skipped > 0)
-            overview.skipped << SkippedFile{printable(info.fileName()), skipped, false};
-        if (hasHeader || !child.kinds.isEmpty())
-            overview.children << child;
+        read.owner = info.st_uid;
+        if (!S_ISREG(info.st_mode)) {
+            ::close(fd);
+            read.notPlain = S_ISDIR(info.st_mode) ? QStringLiteral("een map") : QStringLiteral("geen gewoon bestand");
+            reads << read;
+            continue;
+        }
+        read.plain = true;
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            read.unreadable = true;
+            reads << read;
+            continue;
+        }
+        readLines(file, kinds, &read);
+        reads << read;
     }
+
+    // A share that shows every file as one user (a CIFS mount), or a folder copied as a
+    // whole, keeps no owners: every file then has the folder's owner, who is none of the
+    // children.
+    bool oneOwner = keepsNoOwners(folder);
+    if (!oneOwner) {
+        bool any = false;
+        bool allFolders = true;
+        for (const FileRead &read : std::as_const(reads)) {
+            if (!read.plain)
+                continue;
+            any = true;
+            if (read.owner != folderInfo.st_uid || read.nameLogin == loginOfUser(read.owner, logins))
+                allFolders = false;
+        }
+        oneOwner = any && allFolders;
+    }
+    overview.ownersKept = !oneOwner;
+
+    QHash<QString, qsizetype> childIndex;
+    for (const FileRead &read : std::as_const(reads)) {
+        const QString shownName = printable(read.fileName);
+        if (read.unreadable) {
+            overview.skipped << SkippedFile{shownName, 0, true};
+            continue;
+        }
+        const QString owner = printable(loginOfUser(read.owner, logins));
+        if (!read.plain) {
+            overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("%1, niet gelezen").arg(read.notPlain)};
+            continue;
+        }
+        // The lines belong to the one who could write them.
+        const QString child = overview.ownersKept ? owner : printable(read.nameLogin);
+        if (overview.ownersKept && read.nameLogin != loginOfUser(read.owner, logins))
+            overview.flagged << FlaggedFile{shownName, owner,
+                                            QStringLiteral("heet naar %1 maar is van %2; de regels staan bij %2")
+                                                .arg(printable(read.nameLogin), owner)};
+        if (read.skipped > 0)
+            overview.skipped << SkippedFile{shownName, read.skipped, false};
+        bool any = false;
+        for (const KindRecord &kind : read.perKind)
+            any = any || kind.drills > 0;
+        if (!read.hasHeader && !any)
+            continue;
+        auto found = childIndex.constFind(child);
+        if (found == childIndex.constEnd()) {
+            found = childIndex.insert(child, overview.children.size());
+            ChildRecord record;
+            record.name = child;
+            record.kinds.resize(kindsInMenuOrder.size());
+            overview.children << record;
+        }
+        merge(overview.children[*found].kinds, read.perKind);
+    }
+    for (ChildRecord &child : overview.children)
+        child.kinds.removeIf([](const KindRecord &kind) { return kind.drills == 0; });
     std::stable_sort(overview.children.begin(), overview.children.end(),
                      [](const ChildRecord &a, const ChildRecord &b) { return namesBefore(a.name, b.name); });
     return overview;
+}
+
+QStringList flagWarnings(const Overview &overview)
+{
+    QStringList lines;
+    if (!overview.ownersKept)
+        lines << QStringLiteral("rekenregen: deze map houdt geen eigenaars bij (alle bestanden zijn van dezelfde "
+                                "gebruiker): elk verslag heet naar zijn bestandsnaam");
+    for (const FlaggedFile &file : overview.flagged)
+        lines << QStringLiteral("rekenregen: let op: %1 (van %2): %3").arg(file.fileName, file.owner, file.reason);
+    return lines;
 }
 
 namespace {
@@ -238,7 +407,7 @@ namespace {
 
 // The bar chart of one child: per kind the best count as a dark bar and the last one as a
 // light bar under it, against one scale for the whole class.
-void writeChart(QXmlStreamWriter &xml, const ChildRecord &child, int scale)
+void writeChart(QXmlStreamWriter &xml, const ChildRecord &child, int scale, int step)
 {
     const int labelWidth = 64;
     const int barWidth = 190;
@@ -263,8 +432,8 @@ void writeChart(QXmlStreamWriter &xml, const ChildRecord &child, int scale)
     xml.writeAttribute(QStringLiteral("font-size"), QStringLiteral("9"));
     xml.writeTextElement(QStringLiteral("title"), QStringLiteral("Beste en laatste score van %1").arg(child.name));
 
-    // The scale: a line and a number every five.
-    for (int n = 0; n <= scale; n += 5) {
+    // The scale: a line and a number every step.
+    for (int n = 0; n <= scale; n += step) {
         xml.writeEmptyElement(QStringLiteral("line"));
         xml.writeAttribute(QStringLiteral("x1"), number(x(n)));
         xml.writeAttribute(QStringLiteral("x2"), number(x(n)));
@@ -358,7 +527,14 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn)
     for (const ChildRecord &child : overview.children)
         for (const KindRecord &kind : child.kinds)
             scale = std::max(scale, kind.best);
-    scale = (scale + 4) / 5 * 5;
+    // At most ten steps of the scale, whatever the counts: every 5 up to 50, then 10, 20, 25…
+    int step = 5;
+    for (const int candidate : {5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000}) {
+        step = candidate;
+        if ((scale + candidate - 1) / candidate <= 10)
+            break;
+    }
+    scale = (scale + step - 1) / step * step;
 
     QString html;
     QXmlStreamWriter xml(&html);
@@ -415,16 +591,21 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn)
         }
         xml.writeEndElement(); // tbody
         xml.writeEndElement(); // table
-        writeChart(xml, child, scale);
+        writeChart(xml, child, scale, step);
         xml.writeEndElement(); // div
         xml.writeEndElement(); // section
     }
 
-    const QString summary = skippedSummary(overview);
-    if (!summary.isEmpty()) {
+    QStringList warnings = flagWarnings(overview);
+    for (QString &warning : warnings)
+        warning.remove(0, qsizetype(sizeof "rekenregen: ") - 1);
+    warnings << skippedSummary(overview);
+    for (const QString &warning : std::as_const(warnings)) {
+        if (warning.isEmpty())
+            continue;
         xml.writeStartElement(QStringLiteral("p"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("waarschuwing"));
-        xml.writeCharacters(summary);
+        xml.writeCharacters(warning);
         xml.writeEndElement();
     }
     xml.writeEndElement(); // body
@@ -458,6 +639,8 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
         }
     }
     out.flush();
+    for (const QString &line : flagWarnings(*overview))
+        err << line << '\n';
     const QString warning = skippedWarning(*overview);
     if (!warning.isEmpty())
         err << warning << '\n';

@@ -25,8 +25,9 @@ struct KindRecord
 
 struct ChildRecord
 {
-    QString name;            // the login, from the file's name
-    QList<KindRecord> kinds; // the kinds practised, in menu order
+    QString name;            // the login of the files' owner (from the files' names where the
+                             // folder keeps no owners)
+    QList<KindRecord> kinds; // the kinds practised, in menu order, over all the child's files
 };
 
 struct SkippedFile
@@ -36,16 +37,36 @@ struct SkippedFile
     bool unreadable = false; // the file could not be opened at all
 };
 
+// A file the teacher should look at: its name is not its owner's, or it is no plain file (a
+// link, a folder, a pipe) and was not read.
+struct FlaggedFile
+{
+    QString fileName;
+    QString owner;  // the owner's login
+    QString reason; // Dutch, e.g. "heet naar carl maar is van bert"
+};
+
 struct Overview
 {
     QString folder;
     QList<ChildRecord> children; // sorted by name
     QList<SkippedFile> skipped;  // in the order of the files' names
+    QList<FlaggedFile> flagged;  // in the order of the files' names
+    // False where the folder shows every file as one user (a CIFS mount, a copied folder):
+    // then names come from the files' names, and that is said once.
+    bool ownersKept = true;
 };
 
-// Reads every child's file in the folder; nothing when the folder cannot be read. Lines that
-// are broken or foreign (another format, an unknown kind) are skipped and counted; a file
-// with neither the header nor one good line is not a child's file.
+// The largest count a drill can end with: its count of correct answers is a 16-bit number
+// that stops there.
+inline constexpr int maxCorrect = 32767;
+
+// Reads every child's file in the folder; nothing when the folder cannot be read. A file's
+// lines belong to the login that owns the file (files "<login>.csv", "<login>@<computer>.csv"
+// and "<login>@<computer>~<tag>.csv" are read); a file whose name names someone else is
+// flagged, as is anything that is not a plain file. Lines that are broken, foreign (another
+// format, an unknown kind) or impossible (a count above maxCorrect) are skipped and counted;
+// a file with neither the header nor one good line is not a child's file.
 std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder);
 
 // The overview as text tables, one per child.
@@ -56,6 +77,9 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn);
 
 // One line that counts the skipped lines and unreadable files, or an empty string.
 QString skippedWarning(const Overview &overview);
+
+// One line per flagged file, and one about a folder that keeps no owners; none when all is well.
+QStringList flagWarnings(const Overview &overview);
 
 // The command "--overzicht MAP [--html FILE]": prints the tables to out, or writes the page to
 // htmlFile; problems go to err. Returns the exit status.

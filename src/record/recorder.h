@@ -12,31 +12,42 @@ class QThread;
 
 namespace record {
 
+class LocalQueue;
 class RecordWriter;
 
-// Keeps the teacher's record: one line per drill that ran to its end, in the child's file in
-// the record folder. Writing happens on a thread of its own, so that a slow or vanished
-// network share never holds up a window. A line that cannot be written is reported in one
-// line on standard error, kept, and written together with the next drill's line.
+// Keeps the teacher's record: one line per drill that ran to its end. The line is first put
+// on the disk in the child's own state folder, then handed to the child's file in the record
+// folder on a thread of its own, so that a slow or vanished network share never holds up a
+// window. What cannot be handed over now waits there for the next drill or the next start,
+// and is told in one line on standard error.
 class Recorder : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Recorder(const QString &folder, const QString &login = QString(), QObject *parent = nullptr);
-    // Tries the lines still waiting once more, giving the writing thread a moment for it.
+    // login and computer: the account's and the machine's own when empty; stateFolder:
+    // defaultStateFolder() when empty.
+    explicit Recorder(const QString &folder, const QString &login = QString(), const QString &stateFolder = QString(),
+                      QObject *parent = nullptr);
+    // Hands over what waits, giving the writing thread endWait() milliseconds for it; what is
+    // left stays in the state folder.
     ~Recorder() override;
 
-    // A recorder for the folder that the option or the settings name; none when there is none.
+    // A recorder for the folder that the settings or the option name; none when there is none.
     static std::unique_ptr<Recorder> fromOption(const QString &folderOption);
 
-    QString folder() const { return m_folder; }
-    QString filePath() const { return m_filePath; }
+    // $XDG_STATE_HOME/rekenregen, or ~/.local/state/rekenregen.
+    static QString defaultStateFolder();
 
-    // For tests: the clock that dates the lines, where failures are told, the lock's wait.
+    QString folder() const { return m_folder; }
+    // The child's own file in the folder (the lines go to another name when it is taken).
+    QString filePath() const { return m_filePath; }
+    QString queuePath() const;
+
+    // For tests: the clock that dates the lines, where failures are told, the end's wait.
     void setClock(std::function<QDateTime()> clock);
     void setErrorSink(std::function<void(const QString &)> sink);
-    void setLockTimeout(int milliseconds);
+    void setEndWait(int milliseconds) { m_endWait = milliseconds; }
 
     // The line as it is written, without its line end.
     QByteArray line(const QDateTime &when, const QString &caption, int correct, const QString &rating) const;
@@ -46,17 +57,22 @@ public slots:
     void drillFinished(const QString &caption, int correct, const QString &rating);
 
 signals:
-    // After every try to write: whether all lines are written, and how many still wait.
+    // After every try to hand lines over: whether all are in the record, and how many wait.
     void attempted(bool written, int waiting);
 
 private:
-    void reportAttempt(bool written, int waiting, const QString &error);
+    void keepUnsaved();
+    void deliverLater();
+    void reportAttempt(bool written, int waiting, const QString &error, const QString &path);
 
     QString m_folder;
     QString m_filePath;
     QString m_host;
     std::function<QDateTime()> m_clock;
     std::function<void(const QString &)> m_errorSink;
+    std::unique_ptr<LocalQueue> m_queue;
+    QByteArrayList m_unsaved; // lines the state folder did not take yet
+    int m_endWait = 3000;
     QThread *m_thread;
     RecordWriter *m_writer;
 };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
 
-// One child's file in the record folder: lines are only ever appended, each whole or not at
-// all, under a lock file beside it, so that the same child logged on at two computers cannot
-// mix two writes. The folder is never created, and nothing outside it is written: the file
-// itself is not followed when it is a link.
+// One child's file on one computer in the record folder, "<login>@<computer>.csv". Only this
+// child's own process writes it: a name that is taken by someone else's file, or by anything
+// but a plain file (a folder, a pipe, a link), is left alone and the lines go to a fresh name
+// that no one else can take, "<login>@<computer>~<tag>.csv". The folder is never created,
+// and nothing outside it is written.
 namespace record {
 
 inline constexpr char header[] = "datum;tijd;computer;oefening;juist;beoordeling";
@@ -14,22 +16,51 @@ inline constexpr char header[] = "datum;tijd;computer;oefening;juist;beoordeling
 class RecordFile
 {
 public:
+    // baseName: "<login>@<computer>" as safeFileName() makes both parts.
     RecordFile(const QString &folder, const QString &baseName);
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
 
-    QString path() const { return m_path; }
+    QString folder() const { return m_folder; }
+    // The file's path: the own name, or the name taken instead of it.
+    QString path() const;
+    QString fileName() const { return m_fileName; }
+    // A name taken instead of the own one earlier, tried before the own name.
+    void preferName(const QString &fileName);
 
-    // How long to wait for the lock that another program holds.
-    void setLockTimeout(int milliseconds) { m_lockTimeout = milliseconds; }
+    // Opens the file for appending, making it when it is missing. Empty when it is open, else
+    // why not.
+    QString open();
+    bool isOpen() const { return m_fd >= 0; }
+    qint64 size() const;
+    // The bytes that add the lines: the header first in a new file, and a line end first
+    // where the last line was cut short.
+    QByteArray bytesFor(const QByteArrayList &lines) const;
+    // Writes data at the end and to the disk; on failure the file is as it was and the
+    // answer says why.
+    QString write(const QByteArray &data);
+    // Whether the file holds, at offset, length bytes with this SHA-256, as an earlier write
+    // left them.
+    bool holds(qint64 offset, qint64 length, const QByteArray &sha256) const;
+    bool truncate(qint64 size);
+    void close();
 
-    // Appends the lines (without line ends) in one write, with the header first when the file
-    // is new. Returns an empty string when they are written, else why not; then the file is
-    // as it was before.
-    QString append(const QByteArrayList &lines);
+    // Opens an existing file in the folder for the checks above, only when it is this user's
+    // plain file; for a write whose end was not seen.
+    QString openExisting(const QString &fileName);
 
 private:
+    QString openName(const QString &fileName, bool create, bool exclusive, bool *taken);
+
     QString m_folder;
-    QString m_path;
-    int m_lockTimeout = 1000;
+    QString m_baseName;
+    QString m_fileName;
+    int m_fd = -1;
 };
+
+// Whether the file system of the folder keeps no owners (a CIFS or SMB mount shows every file
+// as one user): then no owner can be checked.
+bool keepsNoOwners(const QString &folder);
 
 } // namespace record
