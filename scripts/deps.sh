@@ -16,6 +16,9 @@ packages=(
   # the checks: fuzzing with clang, the package and its desktop files, the gallery
   clang libclang-rt-dev
   desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng faketime
+  # the teacher's overview in a real browser: headless rendering, PDF pages, the desktop's
+  # browser started from the teacher's menu entry
+  chromium poppler-utils xdg-utils libgtk-3-bin
 )
 packages+=("$@")
 
