@@ -18,7 +18,7 @@ packages=(
   desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng faketime
   # the teacher's overview in a real browser: headless rendering, PDF pages, the desktop's
   # browser started from the teacher's menu entry
-  chromium poppler-utils xdg-utils libgtk-3-bin
+  chromium poppler-utils xdg-utils libgtk-3-bin python3
 )
 packages+=("$@")
 

@@ -408,10 +408,12 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
     line(left, y(axes.scale / 2), right, y(axes.scale / 2), "#e4e4e4");
     line(left, bottom, right, bottom, "#888888");
     line(left, top, left, bottom, "#888888");
+    // The scale's two numbers, their glyphs kept inside the chart: the top one hangs from the
+    // top line, the bottom one stands on the base line.
     for (const int count : {0, axes.scale}) {
         xml.writeStartElement(QStringLiteral("text"));
         xml.writeAttribute(QStringLiteral("x"), number(left - 3));
-        xml.writeAttribute(QStringLiteral("y"), number(y(count) + 3));
+        xml.writeAttribute(QStringLiteral("y"), number(count == 0 ? bottom : top + 7));
         xml.writeAttribute(QStringLiteral("text-anchor"), QStringLiteral("end"));
         xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#444444"));
         xml.writeCharacters(QString::number(count));
