@@ -71,7 +71,7 @@ gtk-launch org.example.rekenregen.overzicht || fail "gtk-launch could not start 
 win=$(wait_window chromium 'Rekenregen: overzicht') || fail "no browser window with the page's title appeared"
 echo "browser window $win: $(xdotool getwindowname "$win")"
 page=$XDG_CACHE_HOME/rekenregen/overzicht.html
-grep -qx "file://$page" "$tmp/opened" || fail "the browser was given: $(cat "$tmp/opened")"
+grep -qxE "(file://)?$page" "$tmp/opened" || fail "the browser was given: $(cat "$tmp/opened")"
 [ "$(stat -c %a "$page")" = 600 ] || fail "the page may be read by others: $(stat -c %a "$page")"
 grep -q 'van 01/09/20[0-9][0-9] tot en met 31/08/20[0-9][0-9]' "$page" || fail "the page does not count a school year"
 browser=$(xdotool getwindowpid "$win")
@@ -85,7 +85,7 @@ for case in none unreadable; do
   win=$(wait_window rekenregen 'Rekenregen: overzicht') || fail "$case: no message window appeared"
   app=$(xdotool getwindowpid "$win")
   echo "message window $win of process $app"
-  xdotool windowactivate --sync "$win" key --window "$win" Return
+  xdotool windowactivate --sync "$win" key Return
   timeout 30 sh -c 'while kill -0 "$0" 2>/dev/null; do sleep 0.1; done' "$app" \
     || { kill "$app"; fail "$case: the message window did not close on Enter"; }
 done

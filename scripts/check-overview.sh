@@ -23,7 +23,7 @@ python3 tests/fixtures/overview/make-class.py "$tmp/klas" 2025
    --html "$OLDPWD/$out/overzicht.html" 2>"$OLDPWD/$out/warning.txt" >/dev/null)
 grep -q 'overgeslagen' "$out/warning.txt" || fail "the damaged lines were not reported: $(cat "$out/warning.txt")"
 page=$out/overzicht.html
-! grep -qiE '<script|https?://|@import|url\(' "$page" || fail "the page holds a script or an outside link"
+! grep -qiE '<script|<link|<iframe|<object|<img|(src|href) *=|@import|@font-face|url\(' "$page" || fail "the page holds a script or an outside link"
 
 chromium_run() {
   rm -rf "$tmp/profile"
@@ -42,7 +42,7 @@ html = html.replace("</body>", "<script>\n" + open(script, encoding="utf-8").rea
 open(target, "w", encoding="utf-8").write(html)
 PY
 # 794 CSS pixels are 210 mm: the window is exactly as wide as an A4 sheet.
-chromium_run --window-size=794,1123 --dump-dom "file://$PWD/$tmp/measured.html" >"$tmp/dom.html" \
+chromium_run --window-size=794,1123 --dump-dom "file://$tmp/measured.html" >"$tmp/dom.html" \
   || fail "Chromium could not lay out the page (see $out/chromium.log)"
 result=$(grep -o '^UITSLAG {.*}' "$tmp/dom.html" | tail -n 1 || true)
 [ -n "$result" ] || result=$(grep -o 'UITSLAG {[^<]*}' "$tmp/dom.html" | tail -n 1 || true)
@@ -70,7 +70,7 @@ pdfinfo "$out/overzicht.pdf" >"$tmp/pdfinfo"
 pages=$(sed -n 's/^Pages: *//p' "$tmp/pdfinfo")
 size=$(sed -n 's/^Page size: *//p' "$tmp/pdfinfo")
 echo "PDF: $pages pages of $size"
-grep -q '^595.*x 841.* pts (A4)' <<<"$size" || fail "the PDF's pages are not A4: $size"
+grep -q 'pts (A4)$' <<<"$size" || fail "the PDF's pages are not A4: $size"
 # Every page A4, none wider (a page that does not fit would be printed wider or scaled).
 pdfinfo -f 1 -l "$pages" "$out/overzicht.pdf" | grep '^Page.*size' | grep -v '(A4)' && fail "a page is not A4"
 [ "$pages" -ge 10 ] || fail "a class of 30 children on only $pages pages"
