@@ -23,6 +23,20 @@ add_custom_command(
   COMMENT "Rendering the program icon to PNG"
   VERBATIM)
 
+# The teacher's overview has its own menu entry and icon, rendered the same way.
+set(REKENREGEN_OVERVIEW_ID ${REKENREGEN_APP_ID}.overzicht)
+foreach(size ${REKENREGEN_ICON_SIZES})
+  list(APPEND REKENREGEN_OVERVIEW_ICON_PNGS ${REKENREGEN_ICON_DIR}/${size}x${size}/apps/${REKENREGEN_OVERVIEW_ID}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${REKENREGEN_OVERVIEW_ICON_PNGS}
+  COMMAND rekenregen_iconrender ${CMAKE_SOURCE_DIR}/assets/rekenregen-overzicht.svg
+          ${REKENREGEN_ICON_DIR} ${REKENREGEN_OVERVIEW_ID} ${REKENREGEN_ICON_SIZES}
+  DEPENDS rekenregen_iconrender ${CMAKE_SOURCE_DIR}/assets/rekenregen-overzicht.svg
+  COMMENT "Rendering the overview's icon to PNG"
+  VERBATIM)
+list(APPEND REKENREGEN_ICON_PNGS ${REKENREGEN_OVERVIEW_ICON_PNGS})
+
 # The window icon's sizes as raw pixels, :/icons/rekenregen-N.argb, stored uncompressed so
 # the program uses them in place.
 set(REKENREGEN_WINDOW_ICON_FILES)

@@ -18,15 +18,19 @@ add_custom_target(rekenregen_packaging_files ALL
   DEPENDS ${REKENREGEN_ICON_PNGS} ${_gen}/changelog.gz ${_gen}/rekenregen.1.gz)
 
 install(TARGETS rekenregen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${_pkg}/${REKENREGEN_APP_ID}.desktop
+install(FILES ${_pkg}/${REKENREGEN_APP_ID}.desktop ${_pkg}/${REKENREGEN_OVERVIEW_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_pkg}/${REKENREGEN_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/rekenregen.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${REKENREGEN_APP_ID}.svg)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/rekenregen-overzicht.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${REKENREGEN_OVERVIEW_ID}.svg)
 foreach(size ${REKENREGEN_ICON_SIZES})
   install(FILES ${REKENREGEN_ICON_DIR}/${size}x${size}/apps/${REKENREGEN_APP_ID}.png
+                ${REKENREGEN_ICON_DIR}/${size}x${size}/apps/${REKENREGEN_OVERVIEW_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${_gen}/rekenregen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

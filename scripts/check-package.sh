@@ -16,6 +16,7 @@ build=build
 
 echo "-- desktop entry and metadata"
 desktop-file-validate "packaging/$id.desktop"
+desktop-file-validate "packaging/$id.overzicht.desktop"
 appstreamcli validate --no-net "packaging/$id.metainfo.xml"
 
 echo "-- building the package"
@@ -28,10 +29,15 @@ echo "$deb"
 
 echo "-- lintian"
 # Root is what CI runs as; lintian only advises against it.
-lintian_out=$(lintian --fail-on none "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+lintian_out=$(lintian --pedantic --fail-on none "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 [ -z "$lintian_out" ] || echo "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then
   echo "FAIL: lintian reports errors" >&2
+  exit 1
+fi
+# Built with Debian's hardening flags: fortified functions, relocations bound at start.
+if grep -q 'hardening' <<<"$lintian_out"; then
+  echo "FAIL: lintian reports missing hardening" >&2
   exit 1
 fi
 
@@ -72,6 +78,8 @@ echo "-- files in place"
 expected=(
   usr/bin/rekenregen
   "usr/share/applications/$id.desktop"
+  "usr/share/applications/$id.overzicht.desktop"
+  "usr/share/icons/hicolor/scalable/apps/$id.overzicht.svg"
   "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
   usr/share/doc/rekenregen/copyright
@@ -79,7 +87,7 @@ expected=(
   usr/share/man/man1/rekenregen.1.gz
 )
 for size in 16 24 32 48 64 128 256; do
-  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png" "usr/share/icons/hicolor/${size}x${size}/apps/$id.overzicht.png")
 done
 for f in "${expected[@]}"; do
   [ -s "$root/$f" ] || fail "missing or empty in the package: /$f"
@@ -87,7 +95,11 @@ done
 [ -x "$root/usr/bin/rekenregen" ] || fail "/usr/bin/rekenregen is not executable"
 packaged_version=$("$root/usr/bin/rekenregen" --version)
 [ "$packaged_version" = "Rekenregen $(dpkg-deb -f "$deb" Version)" ] || fail "--version says: $packaged_version"
-zcat "$root/usr/share/man/man1/rekenregen.1.gz" | grep -q 'schaal' || fail "the man page does not describe --schaal"
+# The man page's synopsis names every option of --help.
+synopsis=$(zcat "$root/usr/share/man/man1/rekenregen.1.gz" | sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' | sed 's/\\-/-/g')
+for option in $("$root/usr/bin/rekenregen" --help | grep -oE -- '--[a-z-]+' | sort -u); do
+  grep -qF -- "$option" <<<"$synopsis" || fail "the man page's synopsis lacks $option"
+done
 for size in 16 24 32 48 64 128 256; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" \
     | grep -q "PNG image data, $size x $size" || fail "icon ${size}x${size} has the wrong size"
@@ -95,6 +107,12 @@ done
 # The menu entry must start the packaged binary and name the packaged icon.
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
 [ "$exec_line" = rekenregen ] || fail "unexpected Exec line: $exec_line"
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.overzicht.desktop")
+[ "$exec_line" = "rekenregen --toon-overzicht" ] || fail "unexpected Exec line of the teacher's entry: $exec_line"
+grep -qx "Icon=$id.overzicht" "$root/usr/share/applications/$id.overzicht.desktop" \
+  || fail "the teacher's entry names another icon"
+grep -qx 'Name\[nl\]=Rekenregen: overzicht' "$root/usr/share/applications/$id.overzicht.desktop" \
+  || fail "the teacher's entry has no Dutch name"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "desktop entry names another icon"
 # The metadata must find its desktop entry in the installed tree.
 appstreamcli validate-tree --no-net "$root"

@@ -20,6 +20,9 @@ packages=(
   desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng faketime
   # the record on a real network share: sshfs (FUSE) to an sshd of the check's own
   openssh-server openssh-client sshfs fuse3
+  # the teacher's overview in a real browser: headless rendering, PDF pages, the desktop's
+  # browser started from the teacher's menu entry
+  chromium poppler-utils xdg-utils libgtk-3-bin python3
 )
 packages+=("$@")
 

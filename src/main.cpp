@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/forms.h"
 #include "app/kindorder.h"
+#include "app/teacheroverview.h"
 #include "forms/formnames.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
@@ -8,6 +9,7 @@
 #include "platform/picture.h"
 #include "platform/termination.h"
 #include "platform/translations.h"
+#include "record/folder.h"
 #include "record/overview.h"
 #include "record/recorder.h"
 
@@ -42,9 +44,10 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
-                                     kindCaptionsInMenuOrder());
+                                     kindCaptionsInMenuOrder(), {commandLine.from, commandLine.to});
     }
-    if (commandLine.action != commandline::CommandLine::Action::Run) {
+    if (commandLine.action != commandline::CommandLine::Action::Run
+        && commandLine.action != commandline::CommandLine::Action::ShowOverview) {
         print(commandLine.action == commandline::CommandLine::Action::Error ? stderr : stdout, commandLine.text);
         return commandline::exitCode(commandLine);
     }
@@ -54,6 +57,18 @@ int main(int argc, char *argv[])
         return 1;
     }
     display::apply(plan);
+
+    // The teacher's menu entry: the page opens in the browser, or a small window says why not.
+    if (commandLine.action == commandline::CommandLine::Action::ShowOverview) {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("rekenregen"));
+        QApplication::setDesktopFileName(QStringLiteral("org.example.rekenregen.overzicht"));
+        QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen-overzicht.svg")));
+        translations::installQtDutch(&app);
+        return teacheroverview::show(teacheroverview::plan(record::recordFolder(QString()), kindCaptionsInMenuOrder(),
+                                                           {commandLine.from, commandLine.to},
+                                                           QDate::currentDate()));
+    }
 
     QApplication app(argc, argv);
     plan.x11Connection.reset();

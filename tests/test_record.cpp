@@ -257,6 +257,69 @@ int drillsHelper(int argc, char *argv[])
 
 } // namespace
 
+// The page as a reader sees it: the sections' names, the class table's rows, the charts.
+struct Page
+{
+    QStringList sections;
+    QStringList classRows;  // "name | cell | ... | last date"
+    QList<int> chartPoints; // per chart, its dots
+    int polylines = 0;
+    int scripts = 0;
+    QStringList externals;
+    QString error;
+};
+
+Page readPage(const QByteArray &html)
+{
+    Page page;
+    QXmlStreamReader xml(html);
+    QStringList row;
+    QString element;
+    QStringList openElements;
+    bool inClassBody = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString name = xml.name().toString();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            openElements << name;
+            const QString cls = attributes.value(QStringLiteral("class")).toString();
+            page.scripts += name == u"script";
+            for (const char *link : {"src", "href"})
+                if (attributes.hasAttribute(QString::fromLatin1(link)))
+                    page.externals << attributes.value(QString::fromLatin1(link)).toString();
+            if (name == u"svg" && cls == u"verloop")
+                page.chartPoints << 0;
+            if (name == u"circle")
+                ++page.chartPoints.last();
+            page.polylines += name == u"polyline";
+            if (name == u"tbody" && openElements.size() >= 2)
+                inClassBody = openElements.contains(QStringLiteral("section")) && cls.isEmpty()
+                              && page.sections.isEmpty();
+            if (name == u"tr")
+                row.clear();
+            if (name == u"section" && cls == u"leerling")
+                page.sections << QString();
+        } else if (xml.isEndElement()) {
+            const QString name = openElements.takeLast();
+            if (name == u"tr" && inClassBody)
+                page.classRows << row.join(QStringLiteral(" | "));
+            if (name == u"tbody")
+                inClassBody = false;
+        } else if (xml.isCharacters() && !xml.isWhitespace() && !openElements.isEmpty()) {
+            const QString &where = openElements.last();
+            if (inClassBody && (where == u"td" || where == u"th"))
+                row << xml.text().toString();
+            if (where == u"h2" && !page.sections.isEmpty() && page.sections.last().isEmpty())
+                page.sections.last() = xml.text().toString();
+        }
+    }
+    if (xml.hasError())
+        page.error = xml.errorString();
+    return page;
+}
+
+
 class TestRecord : public QObject
 {
     Q_OBJECT
@@ -988,8 +1051,9 @@ private slots:
         QTest::addColumn<QByteArray>("count");
         QTest::addColumn<bool>("kept");
         QTest::newRow("0") << QByteArray("0") << true;
-        QTest::newRow("the largest a drill can reach") << QByteArray("32767") << true;
-        QTest::newRow("one more") << QByteArray("32768") << false;
+        QTest::newRow("the most a child can type") << QByteArray::number(record::maxCorrect) << true;
+        QTest::newRow("one more") << QByteArray::number(record::maxCorrect + 1) << false;
+        QTest::newRow("the counter's ceiling") << QByteArray("32767") << false;
         QTest::newRow("negative") << QByteArray("-1") << false;
         QTest::newRow("far beyond") << QByteArray("9999999999") << false;
         QTest::newRow("exponent") << QByteArray("1e3") << false;
@@ -1018,7 +1082,11 @@ private slots:
         for (const int best : {12, 32767}) {
             record::ChildRecord child;
             child.name = QStringLiteral("kind%1").arg(best);
-            child.kinds << record::KindRecord{QStringLiteral("D + D"), 1, best, best, firstMoment};
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            kind.history << record::DrillResult{firstMoment, best};
+            record::summarise(kind);
+            child.kinds << kind;
             overview.children << child;
         }
         const QString page = record::overviewHtml(overview, QDate(2026, 3, 2));
@@ -1036,15 +1104,13 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("children");
-        QTest::addColumn<int>("bars");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("fixture folder") << "fixtures/record/map"
-                                        << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"} << 7
+        QTest::newRow("fixture folder") << "fixtures/record/map" << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"}
                                         << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"};
-        QTest::newRow("names that need escaping") << "" << QStringList{"<b>&amp;"} << 1 << QStringList{"<b>&amp;"};
-        QTest::newRow("empty folder") << "" << QStringList() << 0 << QStringList();
+        QTest::newRow("names that need escaping") << "" << QStringList{"<b>&amp;"} << QStringList{"<b>&amp;"};
+        QTest::newRow("empty folder") << "" << QStringList() << QStringList();
         // A child may name a file with an escape sequence or a character XML forbids.
-        QTest::newRow("control characters in a name") << "" << QStringList{QStringLiteral("\x1b[2Jjan\x01")} << 1
+        QTest::newRow("control characters in a name") << "" << QStringList{QStringLiteral("\x1b[2Jjan\x01")}
                                                       << QStringList{QStringLiteral("?[2Jjan?")};
     }
 
@@ -1052,7 +1118,6 @@ private slots:
     {
         QFETCH(QString, fixture);
         QFETCH(QStringList, children);
-        QFETCH(int, bars);
         QFETCH(QStringList, shown);
         QTemporaryDir dir;
         QString folder;
@@ -1065,46 +1130,137 @@ private slots:
                 QVERIFY(writeFile(QDir(folder).filePath(record::safeFileName(child) + QStringLiteral(".csv")),
                                   headerLine + "2026-03-02;09:00:00;pc;D + D;7;Dat gaat al aardig\n"));
         }
-        const QString page = dir.filePath(QStringLiteral("overzicht.html"));
+        const QString file = dir.filePath(QStringLiteral("overzicht.html"));
         QString out;
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        QCOMPARE(record::printOverview(folder, page, outStream, errStream, kindCaptionsInMenuOrder()), 0);
+        QCOMPARE(record::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder()), 0);
+        // The page names children: only the teacher reads it.
+        QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-        QXmlStreamReader xml(readAll(page));
-        QStringList names;
-        QStringList externals;
-        int sections = 0;
-        int charts = 0;
-        int bestBars = 0;
-        int scripts = 0;
-        bool inHeading = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement()) {
-                const QStringView name = xml.name();
-                const QXmlStreamAttributes attributes = xml.attributes();
-                sections += name == u"section";
-                charts += name == u"svg";
-                scripts += name == u"script";
-                bestBars += name == u"rect" && attributes.value(QStringLiteral("class")) == u"beste";
-                inHeading = name == u"h2";
-                for (const char *link : {"src", "href"})
-                    if (attributes.hasAttribute(QString::fromLatin1(link)))
-                        externals << attributes.value(QString::fromLatin1(link)).toString();
-            } else if (xml.isCharacters() && inHeading) {
-                names << xml.text().toString();
-                inHeading = false;
-            }
+        const Page page = readPage(readAll(file));
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        QCOMPARE(page.sections, shown);
+        QCOMPARE(page.classRows.size(), shown.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QVERIFY2(page.classRows.at(i).startsWith(shown.at(i) + QStringLiteral(" | ")), qPrintable(page.classRows.at(i)));
+        QCOMPARE(page.chartPoints.size(), fixture.isEmpty() ? int(children.size()) : 7);
+        QCOMPARE(page.polylines, page.chartPoints.size());
+        QCOMPARE(page.scripts, 0);
+        QCOMPARE(page.externals, QStringList());
+    }
+
+    // The class table, the charts and the period on small classes: each file is "login" and its
+    // lines; the rows are "name | last count per kind anyone did | date of the last drill".
+    void classTableAndCharts_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("points");
+
+        const QString twoYears = QStringLiteral(
+            "an\n"
+            "2024-10-01;10:00:00;pc;D + D;5;x\n"
+            "2026-09-03;10:00:00;pc;D + D;14;x\n"
+            "2025-09-02;10:00:00;pc;D + D;8;x\n"
+            "2026-03-01;10:00:00;pc;D + D;11;x\n"
+            "2025-09-01;08:00:00;pc;D - D;3;x\n");
+        const QString bertLongAgo = QStringLiteral("Bert\n2024-11-05;10:00:00;pc;DH + DH;9;x\n");
+
+        QTest::newRow("no drills") << QStringList{QStringLiteral("an\n")} << QDate() << QDate()
+                                   << QStringList{"an | nooit"} << QList<int>{};
+        QTest::newRow("one drill") << QStringList{QStringLiteral("an\n2026-03-02;09:00:00;pc;D + D;7;x\n")}
+                                   << QDate() << QDate() << QStringList{"an | 7 | 02/03/2026"} << QList<int>{1};
+        QTest::newRow("two years, all of it")
+            << QStringList{twoYears, bertLongAgo} << QDate() << QDate()
+            << QStringList{"an | 14 | \u2013 | 3 | 03/09/2026", "Bert | \u2013 | 9 | \u2013 | 05/11/2024"}
+            << QList<int>{4, 1, 1};
+        // The school year that the launcher shows: the first and last day count.
+        const record::Period year = record::schoolYear(QDate(2026, 3, 1));
+        QTest::newRow("two years, one school year")
+            << QStringList{twoYears, bertLongAgo} << year.from << year.to
+            << QStringList{"an | 11 | 3 | 01/03/2026", "Bert | \u2013 | \u2013 | nooit"} << QList<int>{2, 1};
+        QTest::newRow("up to a day") << QStringList{twoYears} << QDate() << QDate(2025, 9, 1)
+                                     << QStringList{"an | 5 | 3 | 01/09/2025"} << QList<int>{1, 1};
+        // Lines that only look like drills count nowhere; a file with the header is a child's.
+        QTest::newRow("only damaged lines")
+            << QStringList{QStringLiteral("carl\n2026-01-13;10:0\n2026-01-14;\"10:00:00;pc;D + D;7;x\n"),
+                           QStringLiteral("dirk!\nniet;een;oefening\n2026-01-15;10:00:00;pc;D + D;9999999;x\n"),
+                           QStringLiteral("an\n2026-03-02;09:00:00;pc;D + D;7;x\n")}
+            << QDate() << QDate() << QStringList{"an | 7 | 02/03/2026", "carl | \u2013 | nooit"} << QList<int>{1};
+    }
+
+    void classTableAndCharts()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, points);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("klas"));
+        QVERIFY(QDir().mkdir(folder));
+        for (const QString &file : files) {
+            QString login = file.section(u'\n', 0, 0);
+            // "name!" writes the file without the header.
+            const bool bare = login.endsWith(u'!');
+            if (bare)
+                login.chop(1);
+            QVERIFY(writeFile(QDir(folder).filePath(login + QStringLiteral(".csv")),
+                              (bare ? QByteArray() : headerLine) + file.section(u'\n', 1).toUtf8()));
         }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(names, shown);
-        QCOMPARE(sections, children.size());
-        QCOMPARE(bestBars, bars);
-        QCOMPARE(charts, fixture.isEmpty() ? int(children.size()) : 3);
-        QCOMPARE(scripts, 0);
-        QCOMPARE(externals, QStringList());
+        const QString file = dir.filePath(QStringLiteral("overzicht.html"));
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(record::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder(), {from, to}), 0);
+        const Page page = readPage(readAll(file));
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        QCOMPARE(page.classRows, rows);
+        QCOMPARE(page.chartPoints, points);
+        QCOMPARE(page.scripts, 0);
+    }
+
+    void schoolYearRunsFromSeptemberToAugust_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("first");
+        QTest::newRow("first day") << QDate(2025, 9, 1) << QDate(2025, 9, 1);
+        QTest::newRow("new year") << QDate(2026, 1, 1) << QDate(2025, 9, 1);
+        QTest::newRow("last day") << QDate(2026, 8, 31) << QDate(2025, 9, 1);
+        QTest::newRow("leap year") << QDate(2024, 2, 29) << QDate(2023, 9, 1);
+    }
+
+    void schoolYearRunsFromSeptemberToAugust()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QDate, first);
+        const record::Period year = record::schoolYear(day);
+        QCOMPARE(year.from, first);
+        QCOMPARE(year.to, QDate(first.year() + 1, 8, 31));
+        QVERIFY(year.contains(day));
+    }
+
+    // A forged count far beyond any drill keeps the class's scale and its cell's width.
+    void aForgedCountNeitherFlattensNorBursts()
+    {
+        record::Overview overview;
+        overview.kindOrder = kindCaptionsInMenuOrder();
+        for (const auto &[name, count] : {std::pair{"an", 20}, std::pair{"bob", 32767}}) {
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            kind.history = {{QDateTime(QDate(2026, 3, 2), QTime(9, 0)), count}};
+            record::summarise(kind);
+            overview.children << record::ChildRecord{QString::fromLatin1(name), {kind}};
+        }
+        const Page page = readPage(record::overviewHtml(overview, QDate(2026, 3, 3)).toUtf8());
+        QCOMPARE(page.classRows, (QStringList{"an | 20 | 02/03/2026", "bob | ! | 02/03/2026"}));
+        QVERIFY(record::overviewHtml(overview, QDate(2026, 3, 3)).contains(QStringLiteral(">20</text>")));
     }
 };
 

@@ -191,6 +191,20 @@ private slots:
                                                   << "'--html' hoort bij '--overzicht MAP'";
         QTest::newRow("record folder") << QStringList{"--verslag", "/srv/verslag"} << int(Action::Run) << 0.0
                                        << QString();
+        QTest::newRow("overview of a period") << QStringList{"--overzicht", "m", "--van", "1/9/2025", "--tot", "2026-06-30"}
+                                              << int(Action::Overview) << 0.0 << QString();
+        QTest::newRow("not a date") << QStringList{"--overzicht", "m", "--van", "31/2/2026"} << int(Action::Error)
+                                    << 0.0 << "'31/2/2026' is geen datum";
+        QTest::newRow("period backwards") << QStringList{"--overzicht", "m", "--van", "2/1/2026", "--tot", "1/1/2026"}
+                                          << int(Action::Error) << 0.0 << "'--van' valt na '--tot'";
+        QTest::newRow("period without an overview") << QStringList{"--tot", "1/1/2026"} << int(Action::Error) << 0.0
+                                                    << "horen bij '--overzicht MAP' of '--toon-overzicht'";
+        QTest::newRow("teacher's launcher") << QStringList{"--toon-overzicht"} << int(Action::ShowOverview) << 0.0
+                                            << QString();
+        QTest::newRow("launcher with a period") << QStringList{"--toon-overzicht", "--van", "01-01-2026"}
+                                                << int(Action::ShowOverview) << 0.0 << QString();
+        QTest::newRow("launcher and a folder") << QStringList{"--toon-overzicht", "--overzicht", "m"}
+                                               << int(Action::Error) << 0.0 << "niet beide";
         QTest::newRow("version beats the overview") << QStringList{"--overzicht", "m", "-v"} << int(Action::Version)
                                                     << 0.0 << QString();
     }
@@ -208,6 +222,10 @@ private slots:
             QCOMPARE(result.recordFolder, arguments.at(arguments.indexOf(QStringLiteral("--verslag")) + 1));
         if (result.action == Action::Overview)
             QCOMPARE(result.overviewFolder, arguments.at(arguments.indexOf(QStringLiteral("--overzicht")) + 1));
+        if (arguments.contains(QStringLiteral("--van")) && result.action != Action::Error)
+            QCOMPARE(result.from, commandline::parseDate(arguments.at(arguments.indexOf(QStringLiteral("--van")) + 1)));
+        if (result.action == Action::Overview && arguments.contains(QStringLiteral("--tot")))
+            QCOMPARE(result.to, QDate(2026, 6, 30));
         if (!text.isEmpty())
             QVERIFY2(result.text.contains(text), qPrintable(result.text));
         QCOMPARE(commandline::exitCode(result), result.action == Action::Error ? 2 : 0);
@@ -219,7 +237,7 @@ private slots:
     {
         const QString help = commandline::helpText();
         for (const char *expected : {"-h, --help", "-v, --version", "--schaal FACTOR", "--verslag MAP", "--overzicht MAP",
-                                     "--html BESTAND", "Opties:"})
+                                     "--html BESTAND", "--van DATUM", "--tot DATUM", "--toon-overzicht", "Opties:"})
             QVERIFY2(help.contains(QLatin1String(expected)), expected);
         for (const char *english : {"Usage", "Options", "Displays"})
             QVERIFY2(!help.contains(QLatin1String(english)), english);

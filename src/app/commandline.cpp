@@ -91,6 +91,29 @@ const std::vector<OptionRow> &optionTable()
              c.htmlFile = value;
              return QString();
          }},
+        {{QStringLiteral("van")}, QStringLiteral("DATUM"),
+         QStringLiteral("tel in het overzicht alleen oefeningen vanaf DATUM\n(bv. 1/9/2025 of 2025-09-01)"),
+         [](CommandLine &c, const QString &value) {
+             c.from = parseDate(value);
+             return c.from.isValid() ? QString() : QStringLiteral("'%1' is geen datum (bv. 1/9/2025)").arg(value);
+         }},
+        {{QStringLiteral("tot")}, QStringLiteral("DATUM"),
+         QStringLiteral("tel in het overzicht alleen oefeningen tot en met DATUM"),
+         [](CommandLine &c, const QString &value) {
+             c.to = parseDate(value);
+             return c.to.isValid() ? QString() : QStringLiteral("'%1' is geen datum (bv. 30/6/2026)").arg(value);
+         }},
+        {{QStringLiteral("toon-overzicht")}, {},
+         QStringLiteral("open het overzicht van de map die de school instelde\n"
+                        "in de browser (zonder --van en --tot: dit schooljaar)"),
+         [](CommandLine &c, const QString &) {
+             // Rows are applied in table order: --overzicht has been read already.
+             if (!c.overviewFolder.isEmpty())
+                 return QStringLiteral("kies '--overzicht MAP' of '--toon-overzicht', niet beide");
+             if (c.action == Action::Run)
+                 c.action = Action::ShowOverview;
+             return QString();
+         }},
     };
     return table;
 }
@@ -176,6 +199,11 @@ CommandLine parse(const QStringList &arguments)
         return error(firstError);
     else if (!result.htmlFile.isEmpty() && result.overviewFolder.isEmpty())
         return error(QStringLiteral("de optie '--html' hoort bij '--overzicht MAP'"));
+    else if ((result.from.isValid() || result.to.isValid()) && result.action != Action::Overview
+             && result.action != Action::ShowOverview)
+        return error(QStringLiteral("de opties '--van' en '--tot' horen bij '--overzicht MAP' of '--toon-overzicht'"));
+    else if (result.from.isValid() && result.to.isValid() && result.from > result.to)
+        return error(QStringLiteral("'--van' valt na '--tot'"));
     return result;
 }
 
@@ -226,6 +254,18 @@ QString helpText()
 QString versionText()
 {
     return QStringLiteral("Rekenregen %1\n").arg(QStringLiteral(REKENREGEN_VERSION));
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QString trimmed = text.trimmed();
+    if (const QRegularExpressionMatch m = dayFirst.match(trimmed); m.hasMatch())
+        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (const QRegularExpressionMatch m = yearFirst.match(trimmed); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate();
 }
 
 std::optional<double> parseScale(const QString &text)

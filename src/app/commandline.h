@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,8 @@ struct CommandLine
         Help,    // print text on standard output, exit 0
         Version, // print text on standard output, exit 0
         Error,   // print text (one line) on standard error, exit 2
-        Overview, // print the teacher's overview of recordFolder, open no window
+        Overview, // print the teacher's overview of overviewFolder, open no window
+        ShowOverview, // open the overview of the school's folder in the desktop's browser
     };
     Action action = Action::Run;
     QString text; // what Help, Version and Error print
@@ -31,6 +33,9 @@ struct CommandLine
     // --overzicht and --html: the record to sum up, and the HTML page to write it to.
     QString overviewFolder;
     QString htmlFile;
+    // --van and --tot: the first and last day the overview counts (invalid: open).
+    QDate from;
+    QDate to;
 };
 
 // Reads the arguments (the program's name first, as in argv).
@@ -41,6 +46,9 @@ int exitCode(const CommandLine &commandLine);
 
 QString helpText();
 QString versionText();
+
+// "31/08/2026", "31-8-2026" and "2026-08-31"; an invalid date when the text is none.
+QDate parseDate(const QString &text);
 
 // "1,5", "1.5", "150%" and "150 %" all read as 1.5; nullopt when the text is not a number.
 std::optional<double> parseScale(const QString &text);

@@ -10,18 +10,41 @@
 
 class QTextStream;
 
-// What the teacher reads: per child, per exercise kind, how many drills, the best and the
-// last count and the date of the last drill.
+// What the teacher reads: per child, per exercise kind, every drill's count in date order,
+// and from those how many drills, the best and the last count and the date of the last drill.
 namespace record {
+
+struct DrillResult
+{
+    QDateTime when;
+    int correct = 0;
+};
 
 struct KindRecord
 {
     QString caption;
+    QList<DrillResult> history; // in date order; of two at the same second, the later line last
+    // Derived from history by summarise().
     int drills = 0;
     int best = 0;
     int last = 0;
     QDateTime lastWhen;
 };
+
+// Sorts the history by date (keeping the order of equal times) and derives the figures.
+void summarise(KindRecord &kind);
+
+// A period of days, both ends included; an invalid date leaves that end open.
+struct Period
+{
+    QDate from;
+    QDate to;
+    bool contains(const QDate &day) const;
+    bool isOpen() const { return !from.isValid() && !to.isValid(); }
+};
+
+// The Flemish school year that a day falls in: 1 September to 31 August.
+Period schoolYear(const QDate &day);
 
 struct ChildRecord
 {
@@ -49,6 +72,8 @@ struct FlaggedFile
 struct Overview
 {
     QString folder;
+    Period period; // what limitedTo() kept; open: everything
+    QStringList kindOrder; // every kind's caption in menu order
     QList<ChildRecord> children; // sorted by name
     QList<SkippedFile> skipped;  // in the order of the files' names
     QList<FlaggedFile> flagged;  // in the order of the files' names
@@ -57,9 +82,10 @@ struct Overview
     bool ownersKept = true;
 };
 
-// The largest count a drill can end with: its count of correct answers is a 16-bit number
-// that stops there.
-inline constexpr int maxCorrect = 32767;
+// The largest count a child can bring about in one drill: every answer has at least three
+// digits (the first number has thousands), and nobody types ten keys a second for a whole
+// minute: 61 s x 10 / 3 is about 200. A higher count is a forged line.
+inline constexpr int maxCorrect = 200;
 
 // Reads every child's file in the folder; nothing when the folder cannot be read. A file's
 // lines belong to the login that owns the file (files "<login>.csv", "<login>@<computer>.csv"
@@ -69,10 +95,15 @@ inline constexpr int maxCorrect = 32767;
 // a file with neither the header nor one good line is not a child's file.
 std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder);
 
+// Only the drills within the period: kinds without one are left out, children stay (a child
+// without a drill in the period is what a teacher looks for).
+Overview limitedTo(const Overview &overview, const Period &period);
+
 // The overview as text tables, one per child.
 QString overviewText(const Overview &overview);
 
-// The overview as one self-contained HTML page with a bar chart per child, for screen and A4.
+// The overview as one self-contained HTML page for screen and A4: the whole class in one
+// table first, then per child a table with a line chart of every kind's counts over time.
 QString overviewHtml(const Overview &overview, const QDate &madeOn);
 
 // One line that counts the skipped lines and unreadable files, or an empty string.
@@ -81,9 +112,13 @@ QString skippedWarning(const Overview &overview);
 // One line per flagged file, and one about a folder that keeps no owners; none when all is well.
 QStringList flagWarnings(const Overview &overview);
 
-// The command "--overzicht MAP [--html FILE]": prints the tables to out, or writes the page to
-// htmlFile; problems go to err. Returns the exit status.
+// The command "--overzicht MAP [--html FILE] [--van DATUM] [--tot DATUM]": prints the tables to
+// out, or writes the page to htmlFile; problems go to err. Returns the exit status.
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
-                  const QStringList &kindsInMenuOrder);
+                  const QStringList &kindsInMenuOrder, const Period &period = {});
+
+// Writes text to a file only its owner may read (the record names children), replacing it
+// whole or not at all; returns an empty string or the reason it failed.
+QString writePrivateFile(const QString &fileName, const QByteArray &contents);
 
 } // namespace record
