@@ -102,6 +102,12 @@ int main(int argc, char *argv[])
     registerForms();
     FormRegistry &registry = FormRegistry::instance();
     show(forms::mainWindow);
+    // At start the main window ends up active, over the welcome window; the window manager
+    // may hand the focus back and forth first. Picture the screen once that has settled, so
+    // that the welcome button never shows a focus frame on one run and none on the next.
+    QWidget *main = registry.loaded(forms::mainWindow);
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == main && registry.activeForm() == main; }, 10000))
+        qWarning("the main window did not become the active window at start");
     saveScreen(QStringLiteral("main-welcome"));
     QWidget *welcome = registry.loaded(forms::welcome);
     save(welcome, QStringLiteral("welcome"));
