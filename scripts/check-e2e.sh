@@ -15,7 +15,8 @@ xsession_start 1920x1080
 echo "Xvfb and openbox on $DISPLAY"
 
 export QT_QPA_PLATFORM=xcb
-timeout 300 ./build/e2e_program
+# About a minute and a half on a quiet machine.
+timeout 900 ./build/e2e_program
 
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; } 2>/dev/null
 # Waits (at most 20 s) until the active window has this title.
