@@ -732,7 +732,7 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const Axes
         from = to + 1;
     }
     if (impossible)
-        xml.writeCharacters(QStringLiteral(" ! meer dan %1: geen echte oefening").arg(largestScale));
+        xml.writeCharacters(QStringLiteral(" ! meer dan %1 juist").arg(largestScale));
     xml.writeEndElement(); // p
     xml.writeEndElement(); // section
 }
