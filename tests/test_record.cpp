@@ -685,6 +685,50 @@ private slots:
         QCOMPARE(readAll(path), before + "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen\n");
     }
 
+    // A write that fails after its bytes reached the share (a sync error on a network mount),
+    // perhaps with an undo that fails too, is looked up at the next try: every line once.
+    void failedWriteIsNeitherLostNorDoubled_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("undoFails");
+        QTest::newRow("sync fails, undone") << int(record::RecordFile::Fault::SyncFails) << false;
+        QTest::newRow("sync fails, undo fails, the bytes stay") << int(record::RecordFile::Fault::SyncAndUndoFail) << true;
+        QTest::newRow("cut short, undo fails") << int(record::RecordFile::Fault::CutShortAndUndoFails) << true;
+    }
+
+    void failedWriteIsNeitherLostNorDoubled()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, undoFails);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        const QByteArray first = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
+        const QByteArray second = "2026-03-02;09:01:00;pc;D + D;8;Nog wat oefenen";
+        const QByteArray third = "2026-03-02;09:02:00;pc;D + H;9;Dat is prima";
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QCOMPARE(queue.add(first), QString());
+        QCOMPARE(queue.deliver(file), QString());
+        QCOMPARE(queue.add(second), QString());
+        QCOMPARE(queue.add(third), QString());
+
+        file.failNextWrite(record::RecordFile::Fault(fault));
+        const QString error = queue.deliver(file);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(error.contains(QLatin1String("niet ongedaan te maken")), undoFails);
+        QCOMPARE(queue.waiting(), 2);
+
+        QCOMPARE(queue.deliver(file), QString());
+        QCOMPARE(queue.waiting(), 0);
+        QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
+        // Another process of the child, later: nothing left to hand over.
+        record::LocalQueue again(state.path(), QStringLiteral("pc"));
+        record::RecordFile file2(dir.path(), QStringLiteral("jan@pc"));
+        QCOMPARE(again.deliver(file2), QString());
+        QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
+    }
+
     // Whatever holds the child's name (a link, a pipe, a folder, another user's file), it is
     // left as it is, and the lines go to a fresh name of the child's own, the same one each time.
     void takenNameIsLeftAloneAndTheLinesGoElsewhere_data()
