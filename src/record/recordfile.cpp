@@ -48,6 +48,19 @@ bool writeAll(int fd, const QByteArray &data)
 // Tries to open a name in a fresh, unguessable form before giving up.
 constexpr int freshNameTries = 8;
 
+// The lock on the data file itself, which no one else can create or hold for the child: the
+// child's processes on this computer take turns. A share that keeps no locks (an NFS mount
+// without its lock service) still takes the lines: no other computer writes this file.
+bool lockFile(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
+    }
+    return true;
+}
+
 } // namespace
 
 bool keepsNoOwners(const QString &folder)
@@ -116,6 +129,11 @@ QString RecordFile::openName(const QString &fileName, bool create, bool exclusiv
         ::close(fd);
         *taken = true;
         return QStringLiteral("de naam is bezet door een bestand dat niet van deze leerling is");
+    }
+    if (!lockFile(fd)) {
+        const int error = errno;
+        ::close(fd);
+        return systemError(error);
     }
     // The umask does not decide who reads the record: the owner writes, the folder's group
     // (the teachers) reads, no one else.

@@ -29,8 +29,9 @@ public:
     // A name taken instead of the own one earlier, tried before the own name.
     void preferName(const QString &fileName);
 
-    // Opens the file for appending, making it when it is missing. Empty when it is open, else
-    // why not.
+    // Opens the file for appending, making it when it is missing, and locks it (flock) until
+    // it is closed: the child's processes on this computer write it one at a time. Empty when
+    // it is open, else why not.
     QString open();
     bool isOpen() const { return m_fd >= 0; }
     qint64 size() const;
@@ -70,7 +71,7 @@ private:
     Fault m_fault = Fault::None;
 };
 
-// Where a write whose end was not seen stands, looked up in its file:
+// Where a write whose end was not seen stands, looked up in its file under the file's lock:
 // there whole, or not there (bytes of it cut off again), or not to be told (error says why).
 enum class EarlierWrite { Whole, Absent, Unknown };
 EarlierWrite lookUpWrite(const QString &folder, const QString &fileName, qint64 offset, qint64 length,
