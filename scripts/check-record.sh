@@ -6,8 +6,9 @@
 # delete, pre-empt or block a classmate's record (a file, a lock, a pipe, a folder, a link
 # planted under the classmate's name); the teacher's overview shows every drill and flags the
 # planted files; ten processes of one pupil on two computers (host names of their own) finish
-# at the same moment and are ended with SIGTERM without losing or doubling a line; lines
-# written while the folder is missing reach it after the next start. Needs root; removes its
+# at the same moment and are ended with SIGTERM without losing or doubling a line; ended while
+# the folder takes nothing, a pupil's lines arrive once at the next start; lines written while
+# the folder is missing reach it after the next start. Needs root; removes its
 # users, mounts and sshd again, also when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -197,13 +198,29 @@ scenario() {
   for i in $(seq 0 9); do wait_for 300 "process $i finishing its drills" grep -qx klaar "$tmp/out$i"; done
   kill -TERM "${pids[@]}"
   for i in $(seq 0 9); do wait "${pids[$i]}" || fail "process $i ended with $?: $(cat "$tmp/err$i")"; done
-  # One more start on each computer hands over what may still wait.
-  for host in pc4 pc5; do as "$an" "$host" -- "${program[@]}" - 0 0 || fail "start on $host"; done
+  # Compared at once: what the program's end hands over must be there without another start.
   local got expected
-  got=$(lines_of "$an" | awk -F';' '$3 ~ /^pc[45]$/ { print $3 ";" $5 }' | sort)
   expected=$(for i in $(seq 0 9); do for k in 0 1 2; do echo "pc$((4 + i % 2));$((100 + 10 * i + k))"; done; done | sort)
-  [ "$got" = "$expected" ] || fail "ten processes: lines lost or doubled: $(diff <(echo "$expected") <(echo "$got") | head)"
+  got=$(lines_of "$an" | awk -F';' '$3 ~ /^pc[45]$/ { print $3 ";" $5 }' | sort)
+  [ "$got" = "$expected" ] || fail "ten processes: lines lost or doubled at the end: $(diff <(echo "$expected") <(echo "$got") | head)"
+  # Another start on each computer finds nothing left to hand over, and doubles nothing.
+  for host in pc4 pc5; do as "$an" "$host" -- "${program[@]}" - 0 0 || fail "start on $host"; done
+  got=$(lines_of "$an" | awk -F';' '$3 ~ /^pc[45]$/ { print $3 ";" $5 }' | sort)
+  [ "$got" = "$expected" ] || fail "ten processes: lines doubled by the next start: $(diff <(echo "$expected") <(echo "$got") | head)"
   echo "ok  ten processes of one pupil, SIGTERM at once: 30 lines, none lost, none doubled"
+
+  # 7. SIGTERM while the delivery is held up (pupils may not create in the folder for now):
+  # the lines wait in the pupil's state folder and arrive once at the next start.
+  chmod 3751 "$real"
+  run_drills "$an" pc6 2 5
+  grep -q "wachten in .*wachtrij-pc6.csv" "$tmp/err" || fail "the held-up lines were not said to wait: $(cat "$tmp/err")"
+  [ "$(lines_of "$an" | grep -c ';pc6;')" -eq 0 ] || fail "lines reached a folder that took none"
+  chmod 3753 "$real"
+  as "$an" pc6 -- "${program[@]}" - 0 0 || fail "start on pc6"
+  as "$an" pc6 -- "${program[@]}" - 0 0 || fail "second start on pc6"
+  got=$(lines_of "$an" | awk -F';' '$3 == "pc6" { print $5 }' | sort | tr '\n' ' ')
+  [ "$got" = "5 6 " ] || fail "held-up lines: not once each after the next start: $got"
+  echo "ok  SIGTERM while the delivery is held up: the lines arrive once at the next start"
 }
 
 # ---- A local folder ------------------------------------------------------------------------

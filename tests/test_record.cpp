@@ -31,6 +31,7 @@
 #include <QXmlStreamReader>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -683,6 +684,149 @@ private slots:
         QCOMPARE(file.open(), QString());
         QCOMPARE(file.write(file.bytesFor({"2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen"})), QString());
         QCOMPARE(readAll(path), before + "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen\n");
+    }
+
+    // A write that fails after its bytes reached the share (a sync error on a network mount),
+    // perhaps with an undo that fails too, is looked up at the next try: every line once.
+    void failedWriteIsNeitherLostNorDoubled_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("undoFails");
+        QTest::newRow("sync fails, undone") << int(record::RecordFile::Fault::SyncFails) << false;
+        QTest::newRow("sync fails, undo fails, the bytes stay") << int(record::RecordFile::Fault::SyncAndUndoFail) << true;
+        QTest::newRow("cut short, undo fails") << int(record::RecordFile::Fault::CutShortAndUndoFails) << true;
+    }
+
+    void failedWriteIsNeitherLostNorDoubled()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, undoFails);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        const QByteArray first = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
+        const QByteArray second = "2026-03-02;09:01:00;pc;D + D;8;Nog wat oefenen";
+        const QByteArray third = "2026-03-02;09:02:00;pc;D + H;9;Dat is prima";
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QCOMPARE(queue.add(first), QString());
+        QCOMPARE(queue.deliver(file), QString());
+        QCOMPARE(queue.add(second), QString());
+        QCOMPARE(queue.add(third), QString());
+
+        file.failNextWrite(record::RecordFile::Fault(fault));
+        const QString error = queue.deliver(file);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(error.contains(QLatin1String("niet ongedaan te maken")), undoFails);
+        QCOMPARE(queue.waiting(), 2);
+
+        QCOMPARE(queue.deliver(file), QString());
+        QCOMPARE(queue.waiting(), 0);
+        QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
+        // Another process of the child, later: nothing left to hand over.
+        record::LocalQueue again(state.path(), QStringLiteral("pc"));
+        record::RecordFile file2(dir.path(), QStringLiteral("jan@pc"));
+        QCOMPARE(again.deliver(file2), QString());
+        QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
+    }
+
+    // A full or read-only home folder: the state folder takes no line, yet every line reaches
+    // the record once, and what waits in memory is counted as such.
+    void unwritableStateFolderStillRecords_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::newRow("state folder read-only") << "readonly";
+        QTest::newRow("state folder missing and not creatable") << "uncreatable";
+    }
+
+    void unwritableStateFolderStillRecords()
+    {
+        QFETCH(QString, breakage);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("verslag"));
+        const QString moved = dir.filePath(QStringLiteral("weg"));
+        QVERIFY(QDir().mkdir(folder));
+        QString state = dir.filePath(QStringLiteral("staat"));
+        const bool root = geteuid() == 0;
+        if (breakage == QLatin1String("uncreatable")) {
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("thuis")), "geen map\n"));
+            state = dir.filePath(QStringLiteral("thuis/rekenregen"));
+        } else if (root) {
+            // The superuser writes anywhere: the child is an ordinary user, the state folder
+            // is not theirs.
+            QVERIFY(QDir().mkdir(state));
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        } else {
+            QVERIFY(QDir().mkdir(state));
+            const QString queueFile = QDir(state).filePath(
+                QStringLiteral("wachtrij-%1.csv").arg(record::safeFileName(QSysInfo::machineHostName())));
+            QVERIFY(writeFile(queueFile, QByteArray()));
+            QVERIFY(QFile::setPermissions(queueFile, QFile::ReadOwner));
+            QVERIFY(QFile::setPermissions(state, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        // Moves the record folder away and back, as the superuser where the child cannot.
+        const auto move = [&](const QString &from, const QString &to) {
+            if (root && ::seteuid(0) != 0)
+                return false;
+            const bool done = QDir().rename(from, to);
+            return (!root || breakage != QLatin1String("readonly") || ::seteuid(65534) == 0) && done;
+        };
+        struct Child
+        {
+            bool dropped;
+            ~Child()
+            {
+                if (dropped && ::seteuid(0) != 0)
+                    std::abort();
+            }
+        } child{root && breakage == QLatin1String("readonly")};
+        if (child.dropped)
+            QVERIFY(::seteuid(65534) == 0);
+
+        QStringList errors;
+        const auto drill = [](record::Recorder &recorder, QSignalSpy &spy, int correct) {
+            const int before = int(spy.count());
+            recorder.drillFinished(QStringLiteral("D + D"), correct, QStringLiteral("Dat is prima"));
+            return QTest::qWaitFor([&] { return spy.count() > before; }, 10000);
+        };
+        {
+            record::Recorder recorder(folder, QStringLiteral("jan"), state);
+            recorder.setClock(steppingClock());
+            recorder.setErrorSink([&errors](const QString &message) { errors << message; });
+            QSignalSpy spy(&recorder, &record::Recorder::attempted);
+            QVERIFY(drill(recorder, spy, 11));
+            QVERIFY(spy.last().at(0).toBool());
+            QCOMPARE(spy.last().at(1).toInt(), 0);
+            QVERIFY(move(folder, moved));
+            QVERIFY(drill(recorder, spy, 12));
+            QVERIFY(drill(recorder, spy, 13));
+            QVERIFY(!spy.last().at(0).toBool());
+            QCOMPARE(spy.last().at(1).toInt(), 2);
+            QVERIFY2(errors.last().contains(QLatin1String("2 regels wachten in het geheugen")), qPrintable(errors.last()));
+            QVERIFY(move(moved, folder));
+        }
+        // Handed over at the end, each line once, and none said to be lost.
+        const QString path = QDir(folder).filePath(ownFile());
+        QByteArray expected = headerLine;
+        for (int i = 0; i < 3; ++i)
+            expected += expectedLine(firstMoment.addSecs(60 * i), QStringLiteral("D + D"), 11 + i, QStringLiteral("Dat is prima"));
+        QCOMPARE(readAll(path), expected);
+        QVERIFY2(!errors.join(u'\n').contains(QLatin1String("verloren")), qPrintable(errors.join(u'\n')));
+        QVERIFY2(!errors.join(u'\n').contains(QLatin1String(" 0 regels")), qPrintable(errors.join(u'\n')));
+
+        // The folder is still gone at the end: the line in memory is said to be lost, counted.
+        errors.clear();
+        QVERIFY(move(folder, moved));
+        {
+            record::Recorder recorder(folder, QStringLiteral("jan"), state);
+            recorder.setErrorSink([&errors](const QString &message) { errors << message; });
+            QSignalSpy spy(&recorder, &record::Recorder::attempted);
+            QVERIFY(drill(recorder, spy, 14));
+        }
+        QVERIFY2(errors.last().contains(QLatin1String("1 regel gaat verloren")), qPrintable(errors.join(u'\n')));
+        QVERIFY(move(moved, folder));
+        QCOMPARE(readAll(path), expected);
     }
 
     // Whatever holds the child's name (a link, a pipe, a folder, another user's file), it is

@@ -4,7 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -289,24 +288,20 @@ QString LocalQueue::deliver(RecordFile &file)
     qint64 tokenLength = 0;
     const QByteArray token = tokenOf(bytes, &tokenLength);
 
-    // A write whose end was not seen: in the file whole, or undone, before anything else.
+    // A write whose end was not seen, or that failed without being undone: in the file whole,
+    // or cut off, before anything else.
     if (state.busy) {
-        RecordFile earlier(state.busyFolder, QString());
-        const QString error = earlier.openExisting(state.busyName);
-        if (error.isEmpty()) {
-            if (earlier.holds(state.busyOffset, state.busyLength, state.busyHash)) {
-                if (state.token == token)
-                    state.delivered = state.busyEnd;
-            } else if (earlier.size() > state.busyOffset) {
-                earlier.truncate(state.busyOffset);
-            }
-        } else if (QFileInfo::exists(state.busyFolder)
-                   && !QFileInfo(QDir(state.busyFolder).filePath(state.busyName)).exists()
-                   && !QFileInfo(QDir(state.busyFolder).filePath(state.busyName)).isSymLink()) {
-            // The file is gone (the teacher cleared the folder): the lines are not there.
-        } else {
-            return QStringLiteral("niet na te gaan of %1 de vorige regels heeft: %2")
-                .arg(QDir(state.busyFolder).filePath(state.busyName), error);
+        QString error;
+        switch (lookUpWrite(state.busyFolder, state.busyName, state.busyOffset, state.busyLength, state.busyHash,
+                            &error)) {
+        case EarlierWrite::Whole:
+            if (state.token == token)
+                state.delivered = state.busyEnd;
+            break;
+        case EarlierWrite::Absent:
+            break;
+        case EarlierWrite::Unknown:
+            return error;
         }
         state.busy = false;
         if (!writeState(state))
@@ -344,14 +339,15 @@ QString LocalQueue::deliver(RecordFile &file)
         }
         error = file.write(data);
         file.close();
-        state.busy = false;
-        if (error.isEmpty())
-            state.delivered = end;
-        // Failing here leaves the write as busy: the next try looks it up in the file.
-        if (!writeState(state))
-            return error.isEmpty() ? stateError : error;
+        // A failed write stays noted as busy: its bytes may have reached the share before the
+        // error, and its undo may have failed, so the next try looks them up in the file.
         if (!error.isEmpty())
             return error;
+        state.busy = false;
+        state.delivered = end;
+        // Failing here leaves the write as busy too.
+        if (!writeState(state))
+            return stateError;
     }
 
     // Everything is handed over: the queue starts again, unless a line came in meanwhile.

@@ -23,6 +23,8 @@ public:
     LocalQueue &operator=(const LocalQueue &) = delete;
 
     QString path() const { return m_path; }
+    // Whether the queue file could be opened: when not, nothing is in it or can be added.
+    bool isOpen() const { return m_fd >= 0; }
 
     // Appends the line and puts it on the disk. Empty when done, else why not.
     QString add(const QByteArray &line);

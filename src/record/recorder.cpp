@@ -7,15 +7,19 @@
 #include "record/recordfile.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QStringList>
 #include <QSysInfo>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 
 namespace record {
 
-// Lives on the recorder's thread: hands the queue's lines to the child's file.
+// Lives on the recorder's thread: hands the queue's lines to the child's file, and the lines
+// that the queue did not take straight to the file.
 class RecordWriter : public QObject
 {
     Q_OBJECT
@@ -26,18 +30,91 @@ public:
     {
     }
 
-    void deliver()
+    // Lines the state folder did not take: only this thread holds them from now on.
+    void keep(const QByteArrayList &lines)
     {
-        const QString error = m_queue.deliver(m_file);
-        emit attempted(error.isEmpty(), m_queue.waiting(), error, m_file.path());
+        m_memory += lines;
+        m_inMemory = int(m_memory.size());
     }
 
+    void deliver()
+    {
+        // The state folder may take them again (a full disk got room): on the disk first.
+        while (!m_memory.isEmpty() && !m_direct.busy && m_queue.isOpen() && m_queue.add(m_memory.first()).isEmpty())
+            m_memory.removeFirst();
+        QString error = m_queue.isOpen() ? m_queue.deliver(m_file) : QString();
+        const QString memoryError = writeMemory();
+        if (error.isEmpty())
+            error = memoryError;
+        m_inMemory = int(m_memory.size());
+        emit attempted(error.isEmpty() && m_memory.isEmpty(), m_queue.waiting(), int(m_memory.size()), error,
+                       m_file.path());
+    }
+
+    // Any thread: the lines that only memory holds.
+    int inMemory() const { return m_inMemory; }
+
 signals:
-    void attempted(bool written, int waiting, const QString &error, const QString &path);
+    void attempted(bool written, int queued, int inMemory, const QString &error, const QString &path);
 
 private:
+    // The lines in memory to the file in one write, forgotten only once they are there; a
+    // write that failed is looked up first, as the queue does, so that none goes twice.
+    QString writeMemory()
+    {
+        if (m_direct.busy) {
+            QString error;
+            switch (lookUpWrite(m_direct.folder, m_direct.name, m_direct.offset, m_direct.length, m_direct.hash,
+                                &error)) {
+            case EarlierWrite::Whole:
+                m_memory.remove(0, m_direct.lines);
+                break;
+            case EarlierWrite::Absent:
+                break;
+            case EarlierWrite::Unknown:
+                return error;
+            }
+            m_direct.busy = false;
+        }
+        if (m_memory.isEmpty())
+            return QString();
+        QString error = m_file.open();
+        if (!error.isEmpty())
+            return error;
+        const QByteArray data = m_file.bytesFor(m_memory);
+        const qint64 offset = m_file.size();
+        if (offset < 0) {
+            m_file.close();
+            return QStringLiteral("de grootte van %1 is niet te lezen").arg(m_file.path());
+        }
+        m_direct = {true,           m_file.folder(), m_file.fileName(), offset, data.size(),
+                    QCryptographicHash::hash(data, QCryptographicHash::Sha256), int(m_memory.size())};
+        error = m_file.write(data);
+        m_file.close();
+        if (!error.isEmpty())
+            return error;
+        m_memory.remove(0, m_direct.lines);
+        m_direct.busy = false;
+        return QString();
+    }
+
+    // The last write of lines in memory, while it is not known whether they are in the file.
+    struct DirectWrite
+    {
+        bool busy = false;
+        QString folder;
+        QString name;
+        qint64 offset = 0;
+        qint64 length = 0;
+        QByteArray hash;
+        qsizetype lines = 0; // the first lines of m_memory
+    };
+
     RecordFile m_file;
     LocalQueue m_queue;
+    QByteArrayList m_memory;
+    DirectWrite m_direct;
+    std::atomic<int> m_inMemory{0};
 };
 
 namespace {
@@ -84,7 +161,6 @@ Recorder::Recorder(const QString &folder, const QString &login, const QString &s
 
 Recorder::~Recorder()
 {
-    keepUnsaved();
     QMetaObject::invokeMethod(
         m_writer,
         [writer = m_writer, thread = m_thread] {
@@ -92,21 +168,25 @@ Recorder::~Recorder()
             thread->quit();
         },
         Qt::QueuedConnection);
+    int lost = 0;
     if (m_thread->wait(m_endWait)) {
         // The writer's last reports are still on their way to this thread: a last try that
         // failed must still say so.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        lost = m_writer->inMemory();
         delete m_writer;
         delete m_thread;
     } else {
         // A hung share holds the thread; it must not hold up the end of the program, and a
         // running thread may not be destroyed, so both are left to the end of the process.
+        lost = m_writer->inMemory();
         m_errorSink(QStringLiteral("rekenregen: verslag niet afgeleverd in %1: de map antwoordt niet; "
                                    "de regels wachten in %2 tot de volgende start")
                         .arg(m_filePath, queuePath()));
     }
-    if (!m_unsaved.isEmpty())
-        m_errorSink(QStringLiteral("rekenregen: verslag niet bewaard: %1 regels gaan verloren").arg(m_unsaved.size()));
+    if (lost > 0)
+        m_errorSink(lost == 1 ? QStringLiteral("rekenregen: verslag niet bewaard: 1 regel gaat verloren")
+                              : QStringLiteral("rekenregen: verslag niet bewaard: %1 regels gaan verloren").arg(lost));
 }
 
 std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption)
@@ -142,20 +222,6 @@ QByteArray Recorder::line(const QDateTime &when, const QString &caption, int cor
         .toUtf8();
 }
 
-void Recorder::keepUnsaved()
-{
-    while (!m_unsaved.isEmpty()) {
-        const QString error = m_queue->add(m_unsaved.first());
-        if (!error.isEmpty()) {
-            m_errorSink(QStringLiteral("rekenregen: verslag niet bewaard in %1: %2; %3 regels wachten in het geheugen")
-                            .arg(queuePath(), error)
-                            .arg(m_unsaved.size()));
-            return;
-        }
-        m_unsaved.removeFirst();
-    }
-}
-
 void Recorder::deliverLater()
 {
     QMetaObject::invokeMethod(m_writer, &RecordWriter::deliver, Qt::QueuedConnection);
@@ -164,20 +230,40 @@ void Recorder::deliverLater()
 void Recorder::drillFinished(const QString &caption, int correct, const QString &rating)
 {
     // On this computer's disk before anything else: the share may be gone, the program may end.
-    m_unsaved << line(m_clock(), caption, correct, rating);
-    keepUnsaved();
+    const QByteArray drill = line(m_clock(), caption, correct, rating);
+    const QString error = m_queue->add(drill);
+    if (!error.isEmpty()) {
+        // A full or read-only home folder: the writer takes the line straight to the file.
+        m_errorSink(QStringLiteral("rekenregen: verslag niet bewaard in %1: %2; de regel gaat rechtstreeks naar %3")
+                        .arg(queuePath(), error, m_filePath));
+        QMetaObject::invokeMethod(
+            m_writer, [writer = m_writer, drill] { writer->keep({drill}); }, Qt::QueuedConnection);
+    }
     deliverLater();
 }
 
-void Recorder::reportAttempt(bool written, int waiting, const QString &error, const QString &path)
+QString Recorder::inMemoryText(int lines) const
+{
+    return lines == 1 ? QStringLiteral("1 regel wacht in het geheugen op de volgende oefening")
+                      : QStringLiteral("%1 regels wachten in het geheugen op de volgende oefening").arg(lines);
+}
+
+void Recorder::reportAttempt(bool written, int queued, int inMemory, const QString &error, const QString &path)
 {
     if (!written && m_errorSink) {
-        const QString waitingText = waiting == 1
-            ? QStringLiteral("1 regel wacht in %1 op de volgende oefening of start").arg(queuePath())
-            : QStringLiteral("%1 regels wachten in %2 op de volgende oefening of start").arg(waiting).arg(queuePath());
-        m_errorSink(QStringLiteral("rekenregen: verslag niet afgeleverd in %1: %2; %3").arg(path, error, waitingText));
+        QStringList waiting;
+        if (queued > 0 || inMemory == 0)
+            waiting << (queued == 1
+                            ? QStringLiteral("1 regel wacht in %1 op de volgende oefening of start").arg(queuePath())
+                            : QStringLiteral("%1 regels wachten in %2 op de volgende oefening of start")
+                                  .arg(queued)
+                                  .arg(queuePath()));
+        if (inMemory > 0)
+            waiting << inMemoryText(inMemory);
+        m_errorSink(QStringLiteral("rekenregen: verslag niet afgeleverd in %1: %2; %3")
+                        .arg(path, error, waiting.join(QStringLiteral(", en "))));
     }
-    emit attempted(written, waiting);
+    emit attempted(written, queued + inMemory);
 }
 
 } // namespace record

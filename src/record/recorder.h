@@ -19,7 +19,9 @@ class RecordWriter;
 // on the disk in the child's own state folder, then handed to the child's file in the record
 // folder on a thread of its own, so that a slow or vanished network share never holds up a
 // window. What cannot be handed over now waits there for the next drill or the next start,
-// and is told in one line on standard error.
+// and is told in one line on standard error. When the state folder takes no line (a full or
+// read-only home folder), the line goes straight to the child's file, and only what that
+// cannot take either waits in memory.
 class Recorder : public QObject
 {
     Q_OBJECT
@@ -61,9 +63,9 @@ signals:
     void attempted(bool written, int waiting);
 
 private:
-    void keepUnsaved();
     void deliverLater();
-    void reportAttempt(bool written, int waiting, const QString &error, const QString &path);
+    void reportAttempt(bool written, int queued, int inMemory, const QString &error, const QString &path);
+    QString inMemoryText(int lines) const;
 
     QString m_folder;
     QString m_filePath;
@@ -71,7 +73,6 @@ private:
     std::function<QDateTime()> m_clock;
     std::function<void(const QString &)> m_errorSink;
     std::unique_ptr<LocalQueue> m_queue;
-    QByteArrayList m_unsaved; // lines the state folder did not take yet
     int m_endWait = 3000;
     QThread *m_thread;
     RecordWriter *m_writer;

@@ -14,6 +14,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace record {
 
 namespace {
@@ -45,6 +47,19 @@ bool writeAll(int fd, const QByteArray &data)
 
 // Tries to open a name in a fresh, unguessable form before giving up.
 constexpr int freshNameTries = 8;
+
+// The lock on the data file itself, which no one else can create or hold for the child: the
+// child's processes on this computer take turns. A share that keeps no locks (an NFS mount
+// without its lock service) still takes the lines: no other computer writes this file.
+bool lockFile(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -114,6 +129,11 @@ QString RecordFile::openName(const QString &fileName, bool create, bool exclusiv
         ::close(fd);
         *taken = true;
         return QStringLiteral("de naam is bezet door een bestand dat niet van deze leerling is");
+    }
+    if (!lockFile(fd)) {
+        const int error = errno;
+        ::close(fd);
+        return systemError(error);
     }
     // The umask does not decide who reads the record: the owner writes, the folder's group
     // (the teachers) reads, no one else.
@@ -195,13 +215,28 @@ QString RecordFile::write(const QByteArray &data)
     if (m_fd < 0)
         return QStringLiteral("het bestand is niet open");
     const qint64 before = size();
-    if (!writeAll(m_fd, data) || ::fsync(m_fd) != 0) {
-        const int error = errno;
-        if (before >= 0 && ::ftruncate(m_fd, before) == 0)
-            ::fsync(m_fd);
-        return systemError(error);
+    const Fault fault = std::exchange(m_fault, Fault::None);
+    bool done = false;
+    if (fault == Fault::CutShortAndUndoFails) {
+        writeAll(m_fd, data.left(data.size() / 2));
+        errno = EIO;
+    } else {
+        done = writeAll(m_fd, data) && ::fsync(m_fd) == 0;
+        if (done && fault != Fault::None) {
+            done = false;
+            errno = EIO;
+        }
     }
-    return QString();
+    if (done)
+        return QString();
+    const int error = errno;
+    const bool undoFails = fault == Fault::SyncAndUndoFail || fault == Fault::CutShortAndUndoFails;
+    if (before < 0 || undoFails || ::ftruncate(m_fd, before) != 0 || ::fsync(m_fd) != 0) {
+        // The bytes may be there after all: whoever writes next must look first.
+        const int undoError = undoFails ? ENOTCONN : errno;
+        return QStringLiteral("%1; niet ongedaan te maken: %2").arg(systemError(error), systemError(undoError));
+    }
+    return systemError(error);
 }
 
 bool RecordFile::holds(qint64 offset, qint64 length, const QByteArray &sha256) const
@@ -225,6 +260,28 @@ bool RecordFile::holds(qint64 offset, qint64 length, const QByteArray &sha256) c
 bool RecordFile::truncate(qint64 size)
 {
     return m_fd >= 0 && ::ftruncate(m_fd, size) == 0 && ::fsync(m_fd) == 0;
+}
+
+EarlierWrite lookUpWrite(const QString &folder, const QString &fileName, qint64 offset, qint64 length,
+                         const QByteArray &sha256, QString *error)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    RecordFile earlier(folder, QString());
+    const QString openError = earlier.openExisting(fileName);
+    if (openError.isEmpty()) {
+        if (earlier.holds(offset, length, sha256))
+            return EarlierWrite::Whole;
+        if (earlier.size() > offset && !earlier.truncate(offset)) {
+            *error = QStringLiteral("een half geschreven stuk in %1 kan niet weg: %2").arg(path, systemError(errno));
+            return EarlierWrite::Unknown;
+        }
+        return EarlierWrite::Absent;
+    }
+    // The file is gone (the teacher cleared the folder): the lines are not there.
+    if (QFileInfo::exists(folder) && !QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+        return EarlierWrite::Absent;
+    *error = QStringLiteral("niet na te gaan of %1 de vorige regels heeft: %2").arg(path, openError);
+    return EarlierWrite::Unknown;
 }
 
 } // namespace record
