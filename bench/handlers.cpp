@@ -160,10 +160,10 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     for (const kinds::ExerciseKind &kind : kinds::catalogue())
-        benchmark::RegisterBenchmark(("drawProblem/" + kind.window.toStdString()).c_str(), BM_KindDrawProblem, &kind);
+        benchmark::RegisterBenchmark(("drawProblem/" + kind.window.name().toStdString()).c_str(), BM_KindDrawProblem, &kind);
     for (const kinds::ExerciseKind &kind : kinds::catalogue())
-        benchmark::RegisterBenchmark(("window_drawProblem/" + kind.window.toStdString()).c_str(), BM_WindowDrawProblem,
-                                     kind.window);
+        benchmark::RegisterBenchmark(("window_drawProblem/" + kind.window.name().toStdString()).c_str(),
+                                     BM_WindowDrawProblem, kind.window.name());
     benchmark::RegisterBenchmark("keystroke_digit", BM_KeystrokeDigit);
     benchmark::RegisterBenchmark("keystroke_correct", BM_KeystrokeCorrect);
     benchmark::RegisterBenchmark("type_answer", BM_TypeAnswer);

@@ -97,8 +97,8 @@ private slots:
         QTest::addColumn<QString>("inUse");
         const char *behind[] = {"cmdplus", "cmdmin", "Command1"};
         for (const char *b : behind) {
-            QTest::addRow("plus menu, %s", b) << QByteArray("cmdplus") << QByteArray() << QByteArray(b) << forms::additionMenu;
-            QTest::addRow("min menu, %s", b) << QByteArray("cmdmin") << QByteArray() << QByteArray(b) << forms::subtractionMenu;
+            QTest::addRow("plus menu, %s", b) << QByteArray("cmdplus") << QByteArray() << QByteArray(b) << forms::additionMenu.name();
+            QTest::addRow("min menu, %s", b) << QByteArray("cmdmin") << QByteArray() << QByteArray(b) << forms::subtractionMenu.name();
             QTest::addRow("addition drill, %s", b) << QByteArray("cmdplus") << QByteArray("Cmd50") << QByteArray(b) << "train30";
             QTest::addRow("subtraction drill, %s", b)
                 << QByteArray("cmdmin") << QByteArray("Cmd30") << QByteArray(b) << "frmminde";

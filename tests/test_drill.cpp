@@ -455,6 +455,52 @@ private slots:
         QCOMPARE(check.correct, correct);
     }
 
+    // A decimal answer close to the problem's answer is not the answer, however it rounds.
+    void nearMissIsNotCounted_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("text");
+        const QString point = QLocale::system().decimalPoint();
+        QTest::newRow("a tenth above") << 9390 << "9390" + point + "4";
+        QTest::newRow("a tenth below") << 9390 << "9389" + point + "6";
+        QTest::newRow("a half above") << 9390 << "9390" + point + "5";
+        QTest::newRow("a half below") << 9390 << "9389" + point + "5";
+        QTest::newRow("a hundredth above") << 8400 << "8400" + point + "01";
+    }
+
+    void nearMissIsNotCounted()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        const AnswerCheck check = checkAnswer(text, qint16(answer), true);
+        QVERIFY(!check.refuse);
+        QVERIFY(!check.correct);
+    }
+
+    // The drill's timers, as they run once a drill has started.
+    void timerIntervals_data()
+    {
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("clock") << "Timer1" << 1000;
+        QTest::newRow("countdown") << "Tmrchrono" << 1000;
+        QTest::newRow("fall") << "tmrval" << 100;
+    }
+
+    void timerIntervals()
+    {
+        QFETCH(QString, timer);
+        QFETCH(int, interval);
+        ExerciseWindow *w = openWindow(QStringLiteral("train90"));
+        testsupport::invoke(w, "cmdStart_Click");
+        auto *t = w->findChild<QTimer *>(timer);
+        QVERIFY(t);
+        QVERIFY(t->isActive());
+        QCOMPARE(t->interval(), interval);
+        QCOMPARE(t->timerType(), Qt::PreciseTimer);
+        testsupport::invoke(w, "Cmdstop_Click");
+    }
+
     // Enter, Space or a held key as the drill ends: the child stays on the rating.
     void keysAsTheDrillEndsLeaveTheChildOnTheRating_data()
     {
@@ -640,8 +686,14 @@ private slots:
                               : seen == QLatin1String("Imgpotloodgroen") ? Pencil::Green
                               : seen == QLatin1String("Imgpotloodgeel")  ? Pencil::Yellow
                                                                          : Pencil::Blue;
-        QCOMPARE(w->controls().lblmemo->palette().color(QPalette::Window), pencilBackground(pencil));
-        QCOMPARE(w->controls().lblmemo->palette().color(QPalette::WindowText), pencilText(pencil));
+        // The pairs as the children have always seen them, written out rather than asked of the code.
+        const QColor background = pencil == Pencil::Red    ? QColor(255, 0, 0)
+                                  : pencil == Pencil::Green  ? QColor(0, 255, 0)
+                                  : pencil == Pencil::Yellow ? QColor(255, 255, 0)
+                                                             : QColor(0, 0, 255);
+        const QColor text = pencil == Pencil::Red || pencil == Pencil::Blue ? QColor(255, 255, 255) : QColor(0, 0, 0);
+        QCOMPARE(w->controls().lblmemo->palette().color(QPalette::Window), background);
+        QCOMPARE(w->controls().lblmemo->palette().color(QPalette::WindowText), text);
         QCOMPARE(int(w->drill().correct()), count);
         QCOMPARE(w->drill().secondsLeft(), qint16(0));
     }
@@ -653,7 +705,7 @@ private slots:
         for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
             const bool leavesTimer = kind.window == QLatin1String("train40") || kind.window == QLatin1String("mintrain90")
                                      || kind.window == QLatin1String("mintrain100");
-            QTest::newRow(qPrintable(kind.window)) << kind.window << !leavesTimer;
+            QTest::newRow(qPrintable(kind.window.name())) << kind.window.name() << !leavesTimer;
         }
     }
 

@@ -427,6 +427,9 @@ void FarewellTest::reactivationShowsZeroUntilNextTick()
     const QString scrolled = status->panel(0)->text();
     const QPoint moved = farewell->pos() + QPoint(37, 23);
     farewell->move(moved);
+    // Some of the hour-long interval has gone by; a restarted timer would begin it again.
+    QTRY_VERIFY(timer->remainingTime() < hour - 20);
+    const int remaining = timer->remainingTime();
 
     if (throughRegistry) {
         invoke(form(forms::mainWindow), "aftrek2_Click");
@@ -442,6 +445,7 @@ void FarewellTest::reactivationShowsZeroUntilNextTick()
     QCOMPARE(bar->geometry(), status->panel(1)->geometry());
     QVERIFY(bar->isVisible());
     QVERIFY(timer->isActive());
+    QVERIFY2(timer->remainingTime() <= remaining, "re-activation restarted the farewell timer");
     QCOMPARE(farewell->pos(), moved);
     QCOMPARE(static_cast<FarewellWindow *>(farewell)->teller, 40);
     QCOMPARE(status->panel(0)->text(), scrolled);

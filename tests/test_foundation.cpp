@@ -465,7 +465,7 @@ private slots:
                                     forms::subtractionMenu, forms::farewell})
             QTest::newRow(qPrintable(name)) << name;
         for (const kinds::ExerciseKind &kind : kinds::catalogue())
-            QTest::newRow(qPrintable(kind.window)) << kind.window;
+            QTest::newRow(qPrintable(kind.window.name())) << kind.window.name();
     }
 
     void everyButtonHasAName()

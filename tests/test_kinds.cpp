@@ -114,10 +114,11 @@ const ExerciseKind &kindOf(const QString &window)
 // The menu button that opens a kind's window: its caption names the kind's places.
 const menus::ButtonEntry &buttonOf(const QString &window)
 {
-    const menus::ButtonEntry *button = menus::buttonOpening(window);
-    if (!button)
-        qFatal("no menu button opens %s", qPrintable(window));
-    return *button;
+    for (const menus::MenuTable &menu : menus::menuTables())
+        for (const menus::ButtonEntry &button : menu.buttons)
+            if (button.opens == window)
+                return button;
+    qFatal("no menu button opens %s", qPrintable(window));
 }
 
 const menus::MenuTable &menuOf(const menus::ButtonEntry &button)
@@ -453,7 +454,7 @@ void TestKinds::catalogueShape()
     for (const ExerciseKind &k : kinds) {
         windows.insert(k.window);
         // The full variant is the train windows, plain the rest.
-        const bool full = k.window.startsWith(u"train") || k.window.startsWith(u"mintrain");
+        const bool full = k.window.name().startsWith(u"train") || k.window.name().startsWith(u"mintrain");
         QCOMPARE(k.variant, full ? Variant::Full : Variant::Plain);
     }
     QCOMPARE(windows.size(), 24);
@@ -529,8 +530,8 @@ void TestKinds::generationDataMatchesTheCaption()
     for (const ExerciseKind &k : catalogue()) {
         const CaptionPlaces places = placesFromCaption(buttonOf(k.window).caption);
         QCOMPARE(k.operation, places.op == u'+' ? Operation::Addition : Operation::Subtraction);
-        QCOMPARE(k.firstPlaces, places.first);
-        QCOMPARE(k.secondPlaces, places.second);
+        QCOMPARE(k.firstPlaces(), places.first);
+        QCOMPARE(k.secondPlaces(), places.second);
 
         QSet<Digit> expected;
         for (QChar c : places.first)
@@ -574,8 +575,6 @@ void TestKinds::lookups()
     QCOMPARE(buttonOf(k->window).name, QStringLiteral("cmd90b"));
     QVERIFY(!findByWindow(u"train"));
     QVERIFY(!findByWindow(u""));
-    QVERIFY(!menus::buttonOpening(u"train"));
-    QVERIFY(!menus::buttonOpening(u""));
 
     // Both menus have a Cmd30; the menu decides.
     QCOMPARE(menuOf(buttonOf(QStringLiteral("frmde"))).name, forms::additionMenu);
@@ -587,7 +586,7 @@ void TestKinds::lookups()
     QVERIFY(!hasButton(forms::subtractionMenu, QStringLiteral("Cmdeinde")));
 
     for (const ExerciseKind &kind : catalogue()) {
-        QCOMPARE(findByWindow(kind.window), &kind);
+        QCOMPARE(findByWindow(kind.window.name()), &kind);
         QCOMPARE(buttonOf(kind.window).opens, kind.window);
     }
 }

@@ -917,6 +917,46 @@ private slots:
         QCOMPARE(record::csv::field(text), written);
     }
 
+    // What the writer quotes, the overview's reader takes back whole.
+    void quotedFieldsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("rating");
+        QTest::newRow("quote inside") << "D + \"D\"" << "Dat is \"SUPER\"";
+        QTest::newRow("quote first") << "\"D + D" << "\"";
+        QTest::newRow("separator and quote") << "D; \"D\"" << "a;\"b\";c";
+        QTest::newRow("formula") << "=D + D" << "-1";
+    }
+
+    void quotedFieldsRoundTrip()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, rating);
+        QTemporaryDir folder;
+        QTemporaryDir state;
+        QByteArray line;
+        {
+            record::Recorder recorder(folder.path(), QStringLiteral("an"), state.path());
+            line = recorder.line(firstMoment, caption, 12, rating);
+        }
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("an.csv")), headerLine + line + '\n'));
+        const std::optional<QStringList> fields = record::csv::parse(QString::fromUtf8(line));
+        QVERIFY(fields);
+        QCOMPARE(fields->size(), 6);
+        const QString written = fields->at(3);
+        // A formula comes back as text, behind its quote; everything else exactly.
+        QCOMPARE(written, caption.startsWith(u'=') ? "'" + caption : caption);
+        QCOMPARE(fields->at(5), rating.startsWith(u'-') ? "'" + rating : rating);
+
+        const std::optional<record::Overview> overview = record::readOverview(folder.path(), {written});
+        QVERIFY(overview);
+        QCOMPARE(overview->skipped.size(), 0);
+        QCOMPARE(overview->children.size(), 1);
+        QCOMPARE(overview->children.first().kinds.size(), 1);
+        QCOMPARE(overview->children.first().kinds.first().caption, written);
+        QCOMPARE(overview->children.first().kinds.first().best, 12);
+    }
+
     // ---- The child's file name --------------------------------------------------------------
 
     void oddLoginGivesASafeFileName_data()

@@ -2,6 +2,7 @@
 
 #include "forms/formnames.h"
 #include "platform/centre.h"
+#include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
 #include "platform/fonts.h"
@@ -28,7 +29,7 @@ FarewellWindow::FarewellWindow()
 {
     using controls::label;
     const QColor paleYellow(255, 255, 192);
-    const QColor navy(0, 0, 128);
+    const QColor &navy = colours::navy;
     auto credit = [](const char *key) { return credits::text(QStringLiteral("farewell.") + QLatin1String(key)); };
     auto picture = [](QWidget *parent, const char *name, const char *file, double l, double t, double w, double h) {
         auto *result = new Picture(QString::fromLatin1(file), parent);

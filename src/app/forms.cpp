@@ -35,9 +35,7 @@ void registerForms(record::Recorder *recorder)
     for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
         const QString name = kind.window;
         // An exercise window wears the caption of the menu button that opens it, trimmed.
-        const menus::ButtonEntry *button = menus::buttonOpening(name);
-        Q_ASSERT_X(button, "registerForms", "every exercise window has its menu button");
-        const QString title = button ? button->caption.trimmed() : QString();
+        const QString title = kind.button.caption.trimmed();
         registry.registerForm(name, [name, title, recorder] {
             ExerciseWindow *window = ExerciseWindow::create(name, title);
             if (window && recorder)

@@ -1,13 +1,12 @@
 #include "app/kindorder.h"
 
-#include "menus/menutables.h"
+#include "kinds/catalogue.h"
 
 QStringList kindCaptionsInMenuOrder()
 {
+    // The kinds table lists each menu's buttons in the menu's order, addition first.
     QStringList captions;
-    for (const menus::MenuTable &menu : menus::menuTables())
-        for (const menus::ButtonEntry &button : menu.buttons)
-            if (!button.opens.isEmpty())
-                captions << button.caption.trimmed();
+    for (const kinds::ExerciseKind &kind : kinds::catalogue())
+        captions << kind.button.caption.trimmed();
     return captions;
 }

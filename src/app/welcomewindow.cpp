@@ -2,6 +2,7 @@
 
 #include "forms/formnames.h"
 #include "platform/centre.h"
+#include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
 #include "platform/fonts.h"
@@ -15,7 +16,7 @@ WelcomeWindow::WelcomeWindow()
 {
     using controls::label;
     const QColor paleYellow(255, 255, 192);
-    const QColor navy(0, 0, 128);
+    const QColor &navy = colours::navy;
 
     QFrame *frame = controls::frame(client(), QStringLiteral("Frame1(1)"), 0, 0, 11520, 19530, paleYellow);
     Frame1[1] = frame;

@@ -4,6 +4,7 @@
 #include "drill/fallinglabel.h"
 #include "platform/centre.h"
 #include "platform/clocktext.h"
+#include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/formregistry.h"
@@ -22,12 +23,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
-namespace {
-
-const QColor navy(0, 0, 128);
-const QColor white(255, 255, 255);
-
-struct Scheme
+// The look that the addition and the subtraction windows each share.
+struct ExerciseWindow::Scheme
 {
     QColor window;
     QColor picture;
@@ -35,7 +32,9 @@ struct Scheme
     QString instruction;
 };
 
-Scheme schemeOf(kinds::Operation operation)
+namespace {
+
+ExerciseWindow::Scheme schemeOf(kinds::Operation operation)
 {
     if (operation == kinds::Operation::Addition)
         return {QColor(255, 192, 128), QColor(128, 0, 0), QStringLiteral("start_addition.svg"),
@@ -59,10 +58,7 @@ QTimer *makeTimer(QObject *parent, const QString &name, int interval)
 ExerciseWindow *ExerciseWindow::create(const QString &name, const QString &title)
 {
     const kinds::ExerciseKind *kind = kinds::findByWindow(name);
-    const WindowSettings *settings = findWindowSettings(name);
-    if (!kind || !settings)
-        return nullptr;
-    return new ExerciseWindow(*kind, *settings, title);
+    return kind ? new ExerciseWindow(*kind, kind->settings, title) : nullptr;
 }
 
 ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSettings &settings,
@@ -112,18 +108,22 @@ void ExerciseWindow::hideEvent(QHideEvent *event)
     c.Timer1->stop();
 }
 
+// Built in stacking order, bottom first: each step's controls lie above the previous steps'.
 void ExerciseWindow::buildControls()
 {
-    using controls::label;
-    using controls::place;
-    QWidget *parent = client();
     const Scheme scheme = schemeOf(m_kind.operation);
-    const QPoint right = m_settings.rightColumnOffset();
-    const bool groupD = m_settings.layout == WindowSettings::Layout::D;
-    const QFont bold135 = fonts::make(fonts::sansSerif, 13.5, true);
-    const QFont small = fonts::make(fonts::sansSerif, 8.25);
+    buildFrames();
+    buildPictureArea(scheme);
+    buildRightColumn(scheme);
+    buildClockPanel(scheme);
+    buildAnswerAndButtons(scheme);
+    buildTimers();
+}
 
-    // Shapes first: they lie beneath every other control.
+// The rounded frames, beneath every other control, and the tip beside the answer box.
+void ExerciseWindow::buildFrames()
+{
+    const QPoint right = m_settings.rightColumnOffset();
     const struct { int index; int left, top, width, height; bool rightColumn; } tips[] = {
         {0, 6360, 3960, 3615, 735, true},
         {2, 6360, 480, 3615, 1095, true},
@@ -132,20 +132,25 @@ void ExerciseWindow::buildControls()
     };
     for (const auto &tip : tips) {
         const bool isTip = tip.index == 1;
-        auto *shape = new Shape(parent, QStringLiteral("shpTip(%1)").arg(tip.index), Shape::RoundedRectangle,
-                                isTip ? std::optional<QColor>(white) : std::nullopt, navy, 1);
+        auto *shape = new Shape(client(), QStringLiteral("shpTip(%1)").arg(tip.index), Shape::RoundedRectangle,
+                                isTip ? std::optional<QColor>(colours::white) : std::nullopt, colours::navy, 1);
         const QPoint offset = tip.rightColumn ? right : QPoint();
-        place(shape, tip.left + offset.x(), tip.top + offset.y(), tip.width, tip.height);
+        controls::place(shape, tip.left + offset.x(), tip.top + offset.y(), tip.width, tip.height);
         c.shpTip[size_t(tip.index)] = shape;
     }
     c.shpTip[1]->hide();
-    c.lblTip[1] = label(parent, QStringLiteral("lblTip(1)"), 360, 5040, 1245, 615,
-                      QStringLiteral("Vul hier zo snel mogelijk de oplossing in"), small, Qt::black, white,
-                      Qt::AlignLeft | Qt::AlignTop);
+    c.lblTip[1] = controls::label(client(), QStringLiteral("lblTip(1)"), 360, 5040, 1245, 615,
+                                  QStringLiteral("Vul hier zo snel mogelijk de oplossing in"),
+                                  fonts::make(fonts::sansSerif, 8.25), colours::black, colours::white,
+                                  Qt::AlignLeft | Qt::AlignTop);
     c.lblTip[1]->hide();
+}
 
-    // The picture area: a sunken box whose inner area holds the start picture and the problem.
-    c.Picture1 = new QFrame(parent);
+// A sunken box whose inner area holds the falling problem and, above it, the start picture.
+void ExerciseWindow::buildPictureArea(const Scheme &scheme)
+{
+    using controls::place;
+    c.Picture1 = new QFrame(client());
     c.Picture1->setObjectName(QStringLiteral("Picture1"));
     c.Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     c.Picture1->setLineWidth(2);
@@ -153,13 +158,13 @@ void ExerciseWindow::buildControls()
     c.pictureArea = new QWidget(c.Picture1);
     c.pictureArea->setObjectName(QStringLiteral("Picture1_area"));
     c.pictureArea->setGeometry(c.Picture1->contentsRect());
-    controls::setColours(c.pictureArea, white, scheme.picture);
+    controls::setColours(c.pictureArea, colours::white, scheme.picture);
 
     c.lblvalprobleem = new FallingLabel(QStringLiteral(" "), c.pictureArea);
     c.lblvalprobleem->setObjectName(QStringLiteral("lblvalprobleem"));
     c.lblvalprobleem->setFont(fonts::make(fonts::comic, 18));
     c.lblvalprobleem->setTextFormat(Qt::PlainText);
-    controls::setColours(c.lblvalprobleem, white, std::nullopt);
+    controls::setColours(c.lblvalprobleem, colours::white, std::nullopt);
     place(c.lblvalprobleem, 480, 240, m_settings.labelWidth, 495);
     c.lblvalprobleem->hide();
 
@@ -167,30 +172,37 @@ void ExerciseWindow::buildControls()
     c.Picpaddestoel->setObjectName(QStringLiteral("Picpaddestoel"));
     place(c.Picpaddestoel, 0, 0, m_settings.startPictureWidth.value_or(5775), 4335);
     c.Picpaddestoel->setAutoFillBackground(true);
-    controls::setColours(c.Picpaddestoel, Qt::black, white);
+    controls::setColours(c.Picpaddestoel, colours::black, colours::white);
     c.Picpaddestoel->raise();
+}
 
-    // The right-hand column.
+// The instruction, the count, the owl, the pencils with the rating and the countdown line;
+// the layout group moves them together.
+void ExerciseWindow::buildRightColumn(const Scheme &scheme)
+{
+    QWidget *parent = client();
+    const QPoint right = m_settings.rightColumnOffset();
+    const QFont bold135 = fonts::make(fonts::sansSerif, 13.5, true);
     auto rightLabel = [&](const QString &name, int left, int top, int width, int height, const QString &text,
-                          const QFont &font, Qt::Alignment alignment) {
-        return label(parent, name, left + right.x(), top + right.y(), width, height, text, font, Qt::black, white,
-                     alignment);
+                          const QFont &font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+        return controls::label(parent, name, left + right.x(), top + right.y(), width, height, text, font,
+                               colours::black, colours::white, alignment);
     };
     c.Label2 = rightLabel(QStringLiteral("Label2"), 6480, 720, 3375, 615, scheme.instruction,
-                        fonts::make(fonts::sansSerif, 9.75), Qt::AlignLeft | Qt::AlignTop);
+                          fonts::make(fonts::sansSerif, 9.75));
     c.Lbltotaal = rightLabel(QStringLiteral("Lbltotaal"), 6600, 1920, 735, 495, QStringLiteral("0"), bold135,
-                           Qt::AlignHCenter | Qt::AlignTop);
+                             Qt::AlignHCenter | Qt::AlignTop);
     c.Label1 = rightLabel(QStringLiteral("Label1"), 6600, 2520, 1815, 495, QStringLiteral("oefeningen juist"),
-                        fonts::make(fonts::sansSerif, 12), Qt::AlignLeft | Qt::AlignTop);
+                          fonts::make(fonts::sansSerif, 12));
     c.Image1 = new Picture(QStringLiteral("owl.svg"), parent);
     c.Image1->setObjectName(QStringLiteral("Image1"));
-    place(c.Image1, 8760 + right.x(), 1800 + right.y(), 1200, 1275);
+    controls::place(c.Image1, 8760 + right.x(), 1800 + right.y(), 1200, 1275);
 
     // Pencils from the bottom of the pile up: blue, yellow, green, red; the message on top.
     auto makePencil = [&](const QString &name, const QString &file) {
         auto *picture = new Picture(file, parent);
         picture->setObjectName(name);
-        place(picture, 6600 + right.x(), 3240 + right.y(), 3300, 615);
+        controls::place(picture, 6600 + right.x(), 3240 + right.y(), 3300, 615);
         picture->hide();
         return picture;
     };
@@ -198,35 +210,45 @@ void ExerciseWindow::buildControls()
     c.Imgpotloodgeel = makePencil(QStringLiteral("Imgpotloodgeel"), QStringLiteral("pencil_yellow.svg"));
     c.Imgpotloodgroen = makePencil(QStringLiteral("Imgpotloodgroen"), QStringLiteral("pencil_green.svg"));
     c.Imgpotloodrood = makePencil(QStringLiteral("Imgpotloodrood"), QStringLiteral("pencil_red.svg"));
-    c.lblmemo = label(parent, QStringLiteral("lblmemo"), 7320 + right.x(), 3420 + right.y(), 2415, 255, QString(),
-                    fonts::make(fonts::sansSerif, 9.75, true), Qt::black, std::nullopt, Qt::AlignCenter);
+    c.lblmemo = controls::label(parent, QStringLiteral("lblmemo"), 7320 + right.x(), 3420 + right.y(), 2415, 255,
+                                QString(), fonts::make(fonts::sansSerif, 9.75, true), colours::black, std::nullopt,
+                                Qt::AlignCenter);
     c.lblmemo->setWordWrap(false);
     c.lblmemo->hide();
 
-    c.Label6 = rightLabel(QStringLiteral("Label6"), 6600, 4080, 615, 495, QStringLiteral("nog"), bold135,
-                        Qt::AlignLeft | Qt::AlignTop);
-    c.Lblchrono = rightLabel(QStringLiteral("Lblchrono"), 7440, 4080, 480, 555, QStringLiteral("60"), bold135,
-                           Qt::AlignLeft | Qt::AlignTop);
-    c.Label8 = rightLabel(QStringLiteral("Label8"), 8040, 4080, 1575, 495, QStringLiteral("seconden"), bold135,
-                        Qt::AlignLeft | Qt::AlignTop);
+    c.Label6 = rightLabel(QStringLiteral("Label6"), 6600, 4080, 615, 495, QStringLiteral("nog"), bold135);
+    c.Lblchrono = rightLabel(QStringLiteral("Lblchrono"), 7440, 4080, 480, 555, QStringLiteral("60"), bold135);
+    c.Label8 = rightLabel(QStringLiteral("Label8"), 8040, 4080, 1575, 495, QStringLiteral("seconden"), bold135);
+}
 
-    // The clock panel.
-    c.Frame1 = controls::frame(parent, QStringLiteral("Frame1"), groupD ? 6480 : 6960, 4800, 3060, 960, scheme.window);
-    c.LblVandaag = label(c.Frame1, QStringLiteral("LblVandaag"), 135, 270, 1275, 195, QStringLiteral("Vandaag :"), small,
-                       Qt::black, scheme.window);
+// The date and the time in a frame of the window's colour.
+void ExerciseWindow::buildClockPanel(const Scheme &scheme)
+{
+    using controls::label;
+    const bool groupD = m_settings.layout == WindowSettings::Layout::D;
+    const QFont small = fonts::make(fonts::sansSerif, 8.25);
+    c.Frame1 = controls::frame(client(), QStringLiteral("Frame1"), groupD ? 6480 : 6960, 4800, 3060, 960,
+                               scheme.window);
+    c.LblVandaag = label(c.Frame1, QStringLiteral("LblVandaag"), 135, 270, 1275, 195, QStringLiteral("Vandaag :"),
+                         small, colours::black, scheme.window);
     c.Lblmoment = label(c.Frame1, QStringLiteral("Lblmoment"), groupD ? 1560 : 960, 240, groupD ? 1230 : 1830, 195,
-                      QStringLiteral("#"), small, Qt::black, scheme.window);
+                        QStringLiteral("#"), small, colours::black, scheme.window);
     c.Lbltijd = label(c.Frame1, QStringLiteral("Lbltijd"), 135, 585, 1320, 195, QStringLiteral("Tijdstip :"), small,
-                    Qt::black, scheme.window);
-    c.Lblnu = label(c.Frame1, QStringLiteral("Lblnu"), 1560, 600, 1230, 195, QStringLiteral("#"), small, Qt::black,
-                  scheme.window);
+                      colours::black, scheme.window);
+    c.Lblnu = label(c.Frame1, QStringLiteral("Lblnu"), 1560, 600, 1230, 195, QStringLiteral("#"), small,
+                    colours::black, scheme.window);
     for (QLabel *clockLabel : {c.LblVandaag, c.Lblmoment, c.Lbltijd, c.Lblnu})
         clockLabel->setWordWrap(false);
+}
 
-    // The answer box and the buttons, in tab order: start first, so it has the focus.
+// The answer box and the buttons, in tab order: start first, so it has the focus.
+void ExerciseWindow::buildAnswerAndButtons(const Scheme &scheme)
+{
+    using controls::place;
+    QWidget *parent = client();
     const QFont buttonFont = fonts::make(fonts::sansSerif, 8.25);
     c.cmdStart = new PictureButton(parent, QStringLiteral("cmdStart"), QString(), QStringLiteral("shuttle.svg"),
-                                 m_settings.startBackground.value_or(QColor(192, 0, 192)), buttonFont);
+                                   m_settings.startBackground.value_or(QColor(192, 0, 192)), buttonFont);
     place(c.cmdStart, m_settings.startLeft.value_or(4800), 4920, 975, 855);
     c.cmdStart->setToolTipText(QStringLiteral("start"));
 
@@ -236,7 +258,7 @@ void ExerciseWindow::buildControls()
     c.txtAntwoord->setAlignment(Qt::AlignCenter);
     c.txtAntwoord->setMaxLength(32767);
     c.txtAntwoord->setAccessibleName(QStringLiteral("antwoord"));
-    controls::setColours(c.txtAntwoord, white, scheme.picture);
+    controls::setColours(c.txtAntwoord, colours::white, scheme.picture);
     QPalette answerPalette = c.txtAntwoord->palette();
     answerPalette.setColor(QPalette::Disabled, QPalette::Text, QColor(224, 224, 224));
     answerPalette.setColor(QPalette::Disabled, QPalette::Base, scheme.picture);
@@ -244,13 +266,13 @@ void ExerciseWindow::buildControls()
     place(c.txtAntwoord, 2040, m_settings.answerTop, 1575, m_settings.answerHeight);
 
     c.Cmdstop = new PictureButton(parent, QStringLiteral("Cmdstop"), QString(), QStringLiteral("stop.svg"),
-                                QColor(128, 0, 0), buttonFont);
+                                  colours::maroon, buttonFont);
     place(c.Cmdstop, 3720, 4920, 975, 855);
     c.Cmdstop->setToolTipText(QStringLiteral("stop"));
     c.Cmdstop->hide();
 
     c.cmdoeifout = new PictureButton(parent, QStringLiteral("cmdoeifout"), QString(), QStringLiteral("oldman.svg"),
-                                   QColor(128, 128, 255), buttonFont);
+                                     QColor(128, 128, 255), buttonFont);
     const QPoint oops = m_settings.oopsPosition.value_or(QPoint(3720, 4920));
     place(c.cmdoeifout, oops.x(), oops.y(), 975, 855);
     c.cmdoeifout->setToolTipText(QStringLiteral("Oei een fout !"));
@@ -259,7 +281,10 @@ void ExerciseWindow::buildControls()
     setTabOrder(c.cmdStart, c.txtAntwoord);
     setTabOrder(c.txtAntwoord, c.cmdoeifout);
     setTabOrder(c.cmdoeifout, c.Cmdstop);
+}
 
+void ExerciseWindow::buildTimers()
+{
     c.Timer1 = makeTimer(this, QStringLiteral("Timer1"), 1000);
     c.Tmrchrono = makeTimer(this, QStringLiteral("Tmrchrono"), 1000);
     c.tmrval = makeTimer(this, QStringLiteral("tmrval"), 100);

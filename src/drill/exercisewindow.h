@@ -111,8 +111,17 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+public:
+    struct Scheme;
+
 private:
     void buildControls();
+    void buildFrames();
+    void buildPictureArea(const Scheme &scheme);
+    void buildRightColumn(const Scheme &scheme);
+    void buildClockPanel(const Scheme &scheme);
+    void buildAnswerAndButtons(const Scheme &scheme);
+    void buildTimers();
     void open(bool activation);
     void showProblem();
     void endDrill();

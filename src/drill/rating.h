@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kinds/windowsettings.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -20,8 +22,6 @@ struct RatingBand
 };
 
 using RatingTable = QList<RatingBand>;
-
-enum class RatingKind { Table20, Table24, Table21 };
 
 // The table of a kind; superAtThreshold is the message for a count exactly at the top band's
 // threshold ("Dat is SUPER" or "dat is SUPER"), which the 24- and 21-tables word per window.

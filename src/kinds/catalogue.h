@@ -1,31 +1,56 @@
 #pragma once
 
+#include "forms/formnames.h"
 #include "kinds/problem.h"
 #include "kinds/rule.h"
+#include "kinds/windowsettings.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <optional>
 
 class RandomSource;
 
 namespace kinds {
 
-// One exercise kind: how the problems of one exercise window are drawn.
+// The menu button that opens a kind's window. Caption and tooltip are exactly what the
+// children see, odd blanks included; the trimmed caption is also the window's title.
+// Positions are twips in the menu window, or in its frameTE when insideFrame is set.
+struct MenuButton
+{
+    QString name;
+    QString caption;
+    QString tooltip;
+    bool insideFrame = false;
+    int left = 0;
+    int top = 0;
+    std::optional<QColor> frameColour; // none: the click leaves frameTE as it is
+    QStringList hover;                 // the lines the information box shows
+};
+
+// One exercise window and everything that belongs to it: its menu button, how its problems
+// are drawn and how its drill window differs from the others.
 struct ExerciseKind
 {
-    QString window;           // the exercise window, e.g. "train90"
+    forms::FormId window;
+    MenuButton button;
     Operation operation;
     Variant variant;
-    QString firstPlaces;      // places of the first operand, e.g. "DH"
-    QString secondPlaces;     // places of the second operand, e.g. "DHTE"
-    QList<Digit> drawOrder;   // every digit of those places, once, in the order drawn
+    QList<Digit> drawOrder;   // every digit of the operands' places, once, in the order drawn
     RedrawRule rule;          // what the digits must meet
     QList<Digit> redrawnSet;  // drawn again, in draw order, while the rule fails
     bool switchesFallTimerOn = true;
+    WindowSettings settings;
+
+    // The places each operand has, "DHTE" order, read from the draw order, e.g. "DH".
+    QString firstPlaces() const;
+    QString secondPlaces() const;
 };
 
-// All 24 kinds, in the order of the catalogue.
+// All 24 kinds, each menu's buttons in its tab order, the addition menu first.
 const QList<ExerciseKind> &catalogue();
 
 // The kind whose exercise window has this name, or nullptr.

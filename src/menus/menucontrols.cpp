@@ -1,5 +1,7 @@
 #include "menus/menucontrols.h"
 
+#include "platform/colours.h"
+
 #include <QPainter>
 #include <QScrollBar>
 
@@ -37,7 +39,7 @@ void CaptionFrame::paintEvent(QPaintEvent *)
     const QRect outer(0, lineY, width() - 2, height() - lineY - 2);
     painter.setPen(QColor(128, 128, 128));
     painter.drawRect(outer);
-    painter.setPen(QColor(255, 255, 255));
+    painter.setPen(colours::white);
     painter.drawRect(outer.translated(1, 1));
 
     if (m_caption.isEmpty())

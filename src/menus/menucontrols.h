@@ -14,7 +14,6 @@ public:
     CaptionFrame(QWidget *parent, const QString &name, const QString &caption, const QFont &captionFont,
                  const QColor &captionColour, const QColor &background);
 
-    QString caption() const { return m_caption; }
     QColor background() const;
     void setBackground(const QColor &colour);
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "forms/formnames.h"
+#include "kinds/catalogue.h"
+
 #include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -9,7 +13,7 @@
 #include <array>
 #include <optional>
 
-// Everything in which the two exercise menus differ. Positions and sizes are twips relative
+// Everything in which the two exercise menus differ; the buttons come from the kinds table. Positions and sizes are twips relative
 // to the control's parent.
 namespace menus {
 
@@ -47,24 +51,15 @@ struct PanelLook
     std::optional<QColor> border; // none: the system's window-text colour
 };
 
-// One exercise button. Caption and tooltip are exactly what the children see, odd blanks
-// included; the trimmed caption is also the title of the window the button opens.
-struct ButtonEntry
+// One exercise button: its row's button and the window it opens.
+struct ButtonEntry : kinds::MenuButton
 {
-    QString name;
-    QString caption;
-    QString tooltip;
-    QString opens;            // the exercise window
-    bool insideFrame = false; // true: left and top are frame coordinates inside frameTE
-    int left = 0;
-    int top = 0;
-    std::optional<QColor> frameColour; // none: the click leaves frameTE as it is
-    QStringList hover;
+    forms::FormId opens;
 };
 
 struct MenuTable
 {
-    QString name;
+    forms::FormId name;
     QString caption;
     QSize client;
     QColor colour;
@@ -80,7 +75,7 @@ struct MenuTable
     std::array<QPoint, 18> imgvoet;
 
     QSize buttonSize;
-    std::array<ButtonEntry, 12> buttons; // also the tab order
+    QList<ButtonEntry> buttons; // the twelve rows of this menu in the kinds table, in tab order
 
     PanelLook shpinfo;
     Area txtinfo;
@@ -88,7 +83,7 @@ struct MenuTable
     QColor infoBackground;
     PanelLook shprozazoda;
     Area Cmdeinde;
-    QString eindeTooltip;
+    QString exitTooltip;
     PanelLook shpkwop;
     Area imgkwop;
     PanelLook shptamu;
@@ -96,7 +91,7 @@ struct MenuTable
     TextControl Lblidee;
     Area Image8;
 
-    QStringList eindeHover;
+    QStringList exitHover;
     QStringList frameHover; // over frameTE where no control covers it
 };
 
@@ -105,9 +100,6 @@ const std::array<MenuTable, 2> &menuTables();
 
 // The table of the menu window with this name, or nullptr.
 const MenuTable *findMenu(QStringView name);
-
-// The button that opens this exercise window, or nullptr.
-const ButtonEntry *buttonOpening(QStringView window);
 
 // The lines as one text for the information box: CR LF between lines, none after the last.
 QString joinLines(const QStringList &lines);

@@ -4,6 +4,7 @@
 #include "menus/menucontrols.h"
 #include "menus/menutables.h"
 #include "platform/centre.h"
+#include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
 #include "platform/fonts.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const QColor buttonFace(212, 208, 200);
-const QColor exitColour(128, 0, 0);
 const int shapeBorder = 2;
 
 void place(QWidget *widget, const menus::Area &area)
@@ -72,25 +72,44 @@ MenuWindow::MenuWindow(const menus::MenuTable &table)
     buildControls();
 }
 
+// Built in stacking order, bottom first: each step's controls lie above the previous steps'.
 void MenuWindow::buildControls()
 {
+    buildShapes();
+    buildHeading();
+    buildFrame();
+    buildExerciseButtons();
+    buildInfoBox();
+    buildExitButton();
+    buildCredits();
+    // The window's free area: over the shapes too, since they do not take the mouse.
+    hoverWith(client(), [this] { Form_MouseMove(); });
+    buildTabOrder();
+}
+
+// The outline and the rounded panels beneath every other control.
+void MenuWindow::buildShapes()
+{
     QWidget *c = client();
+    shptel = new Shape(c, QStringLiteral("shptel"), Shape::Rectangle, std::nullopt, m_table.shptelBorder,
+                       shapeBorder);
+    place(shptel, m_table.shptel);
+    shpinfo = panel(c, QStringLiteral("shpinfo"), m_table.shpinfo);
+    shprozazoda = panel(c, QStringLiteral("shprozazoda"), m_table.shprozazoda);
+    shpkwop = panel(c, QStringLiteral("shpkwop"), m_table.shpkwop);
+    shptamu = panel(c, QStringLiteral("shptamu"), m_table.shptamu);
+}
+
+// The title and the goal sentence.
+void MenuWindow::buildHeading()
+{
     const menus::MenuTable &t = m_table;
-
-    // Shapes first: they lie beneath every other control.
-    shptel = new Shape(c, QStringLiteral("shptel"), Shape::Rectangle, std::nullopt, t.shptelBorder, shapeBorder);
-    place(shptel, t.shptel);
-    shpinfo = panel(c, QStringLiteral("shpinfo"), t.shpinfo);
-    shprozazoda = panel(c, QStringLiteral("shprozazoda"), t.shprozazoda);
-    shpkwop = panel(c, QStringLiteral("shpkwop"), t.shpkwop);
-    shptamu = panel(c, QStringLiteral("shptamu"), t.shptamu);
-
-    Lblinfo = controls::label(c, QStringLiteral("Lblinfo"), t.Lblinfo.area.left, t.Lblinfo.area.top,
+    Lblinfo = controls::label(client(), QStringLiteral("Lblinfo"), t.Lblinfo.area.left, t.Lblinfo.area.top,
                               t.Lblinfo.area.width, t.Lblinfo.area.height, t.Lblinfo.text, fontOf(t.Lblinfo.font),
                               t.Lblinfo.textColour, t.Lblinfo.background, Qt::AlignCenter);
     keepMouseMoves(Lblinfo);
 
-    txtdoel = new QLineEdit(t.txtdoel.text, c);
+    txtdoel = new QLineEdit(t.txtdoel.text, client());
     txtdoel->setObjectName(QStringLiteral("txtdoel"));
     txtdoel->setReadOnly(true);
     txtdoel->setFocusPolicy(Qt::NoFocus);
@@ -100,62 +119,82 @@ void MenuWindow::buildControls()
     place(txtdoel, t.txtdoel.area);
     txtdoel->setCursorPosition(0);
     keepMouseMoves(txtdoel);
+}
 
-    frameTE = new CaptionFrame(c, QStringLiteral("frameTE"), t.frameCaption, fonts::make(fonts::sansSerif, 8.25, true),
-                               Qt::white, t.frameColour);
-    place(frameTE, t.frameTE);
+// frameTE with the footprints climbing its edges.
+void MenuWindow::buildFrame()
+{
+    frameTE = new CaptionFrame(client(), QStringLiteral("frameTE"), m_table.frameCaption,
+                               fonts::make(fonts::sansSerif, 8.25, true), colours::white, m_table.frameColour);
+    place(frameTE, m_table.frameTE);
     hoverWith(frameTE, [this] { frameTE_MouseMove(); });
 
     for (size_t i = 0; i < imgvoet.size(); ++i) {
-        const QPoint at = t.imgvoet[i];
+        const QPoint at = m_table.imgvoet[i];
         imgvoet[i] = picture(frameTE, QStringLiteral("imgvoet(%1)").arg(i), QStringLiteral("footprint.svg"),
                              {at.x(), at.y(), 405, 405});
     }
+}
 
+// The twelve buttons, from this menu's rows of the kinds table.
+void MenuWindow::buildExerciseButtons()
+{
     const QFont buttonFont = fonts::make(fonts::sansSerif, 12, true);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
-        const menus::ButtonEntry &entry = t.buttons[i];
-        auto *button = new PictureButton(entry.insideFrame ? static_cast<QWidget *>(frameTE) : c, entry.name,
+        const menus::ButtonEntry &entry = m_table.buttons.at(qsizetype(i));
+        auto *button = new PictureButton(entry.insideFrame ? static_cast<QWidget *>(frameTE) : client(), entry.name,
                                          entry.caption, QString(), buttonFace, buttonFont);
-        controls::setColours(button, Qt::black, std::nullopt);
+        controls::setColours(button, colours::black, std::nullopt);
         button->setToolTipText(entry.tooltip);
-        controls::place(button, entry.left, entry.top, t.buttonSize.width(), t.buttonSize.height());
+        controls::place(button, entry.left, entry.top, m_table.buttonSize.width(), m_table.buttonSize.height());
         m_buttons[i] = button;
         connect(button, &QAbstractButton::clicked, this, [this, i] { exerciseClick(i); });
         hoverWith(button, [this, i] { exerciseMouseMove(i); });
     }
+}
 
-    txtinfo = new InfoBox(c);
+void MenuWindow::buildInfoBox()
+{
+    txtinfo = new InfoBox(client());
     txtinfo->setObjectName(QStringLiteral("txtinfo"));
     txtinfo->setFont(fonts::make(fonts::sansSerif, 8.25, true));
     txtinfo->setFocusPolicy(Qt::NoFocus);
-    controls::setColours(txtinfo, t.infoText, t.infoBackground);
-    place(txtinfo, t.txtinfo);
+    controls::setColours(txtinfo, m_table.infoText, m_table.infoBackground);
+    place(txtinfo, m_table.txtinfo);
     keepMouseMoves(txtinfo);
+}
 
-    Cmdeinde = new PictureButton(c, QStringLiteral("Cmdeinde"), QString(), QStringLiteral("exit.svg"), exitColour,
-                                 buttonFont);
-    Cmdeinde->setToolTipText(t.eindeTooltip);
-    place(Cmdeinde, t.Cmdeinde);
+void MenuWindow::buildExitButton()
+{
+    Cmdeinde = new PictureButton(client(), QStringLiteral("Cmdeinde"), QString(), QStringLiteral("exit.svg"),
+                                 colours::maroon, fonts::make(fonts::sansSerif, 12, true));
+    Cmdeinde->setToolTipText(m_table.exitTooltip);
+    place(Cmdeinde, m_table.Cmdeinde);
     connect(Cmdeinde, &QAbstractButton::clicked, this, &MenuWindow::Cmdeinde_Click);
     hoverWith(Cmdeinde, [this] { Cmdeinde_MouseMove(); });
+}
 
-    imgkwop = picture(c, QStringLiteral("imgkwop"), QStringLiteral("logo_large.svg"), t.imgkwop);
+// The logos, the author's picture and its label.
+void MenuWindow::buildCredits()
+{
+    const menus::MenuTable &t = m_table;
+    imgkwop = picture(client(), QStringLiteral("imgkwop"), QStringLiteral("logo_large.svg"), t.imgkwop);
     hoverWith(imgkwop, [this] { imgkwop_MouseMove(); });
-    imgtamu = picture(c, QStringLiteral("imgtamu"), QStringLiteral("author.svg"), t.imgtamu);
+    imgtamu = picture(client(), QStringLiteral("imgtamu"), QStringLiteral("author.svg"), t.imgtamu);
     hoverWith(imgtamu, [this] { imgtamu_MouseMove(); });
 
-    Lblidee = controls::label(c, QStringLiteral("Lblidee"), t.Lblidee.area.left, t.Lblidee.area.top,
+    Lblidee = controls::label(client(), QStringLiteral("Lblidee"), t.Lblidee.area.left, t.Lblidee.area.top,
                               t.Lblidee.area.width, t.Lblidee.area.height, t.Lblidee.text, fontOf(t.Lblidee.font),
                               t.Lblidee.textColour, t.Lblidee.background, Qt::AlignCenter);
     keepMouseMoves(Lblidee);
 
-    Image8 = picture(c, QStringLiteral("Image8"), QStringLiteral("logo_small.svg"), t.Image8);
+    Image8 = picture(client(), QStringLiteral("Image8"), QStringLiteral("logo_small.svg"), t.Image8);
     Image8->setToolTip(credits::text(QStringLiteral("web")));
+}
 
-    // The window's free area: over the shapes too, since they do not take the mouse.
-    hoverWith(c, [this] { Form_MouseMove(); });
-
+// The exercise buttons in table order, then the exit button.
+void MenuWindow::buildTabOrder()
+{
     QWidget *previous = m_buttons.front();
     for (QWidget *next : m_buttons) {
         if (next != previous)
@@ -223,7 +262,7 @@ void MenuWindow::imgtamu_MouseMove()
 
 void MenuWindow::Cmdeinde_MouseMove()
 {
-    txtinfo->setText(menus::joinLines(m_table.eindeHover));
+    txtinfo->setText(menus::joinLines(m_table.exitHover));
 }
 
 void MenuWindow::Cmdeinde_Click()

@@ -64,6 +64,14 @@ protected:
 private:
     explicit MenuWindow(const menus::MenuTable &table);
     void buildControls();
+    void buildShapes();
+    void buildHeading();
+    void buildFrame();
+    void buildExerciseButtons();
+    void buildInfoBox();
+    void buildExitButton();
+    void buildCredits();
+    void buildTabOrder();
     void hoverWith(QWidget *control, std::function<void()> onMove);
     // An exercise button, by its place in the table.
     void exerciseClick(size_t index);

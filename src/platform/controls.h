@@ -37,9 +37,6 @@ public:
     Shape(QWidget *parent, const QString &name, Kind kind, std::optional<QColor> fill, const QColor &border,
           int borderWidth = 1);
 
-    std::optional<QColor> fill() const { return m_fill; }
-    QColor border() const { return m_border; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "platform/formwindow.h"
 
+#include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/windowchrome.h"
@@ -81,7 +82,7 @@ void FormWindow::paintEvent(QPaintEvent *)
     const bool active = isActiveWindow();
     // A raised dialog frame: light outer edge, dark inner edge.
     painter.fillRect(rect(), QColor(212, 208, 200));
-    painter.setPen(QColor(255, 255, 255));
+    painter.setPen(colours::white);
     painter.drawLine(0, 0, width() - 1, 0);
     painter.drawLine(0, 0, 0, height() - 1);
     painter.setPen(QColor(64, 64, 64));
@@ -89,7 +90,7 @@ void FormWindow::paintEvent(QPaintEvent *)
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
     if (m_captionStrip) {
         const QRect strip = captionRect();
-        painter.fillRect(strip, active ? QColor(0, 0, 128) : QColor(128, 128, 128));
+        painter.fillRect(strip, active ? colours::navy : colours::grey);
         painter.setPen(active ? Qt::white : QColor(212, 208, 200));
         QFont font = fonts::make(fonts::sansSerif, 9, true);
         painter.setFont(font);

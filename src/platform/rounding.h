@@ -5,8 +5,9 @@
 
 namespace rounding {
 
-// Rounds to the nearest whole number, a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-// qRound and std::round take halves away from zero, which is not what the layouts expect.
+// Rounds to the nearest whole number, a half to the even neighbour (2.5 -> 2, 3.5 -> 4), as
+// the farewell window's status bar measures its panels. Window layouts round their edges with
+// twips::edge (qRound, halves away from zero) instead.
 inline qint32 halfEven(double value)
 {
     const double floor = std::floor(value);

@@ -239,6 +239,122 @@ void merge(QList<KindRecord> &into, const QList<KindRecord> &from)
     }
 }
 
+// Opens an entry without following a link and tells what it is; -1 when it is not a plain
+// file that can be read.
+int openPlainFile(const QByteArray &path, FileRead &read)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            read.notPlain = QStringLiteral("een koppeling");
+            if (::lstat(path.constData(), &info) == 0)
+                read.owner = info.st_uid;
+        } else {
+            read.unreadable = true;
+        }
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        read.unreadable = true;
+        return -1;
+    }
+    read.owner = info.st_uid;
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        read.notPlain = S_ISDIR(info.st_mode) ? QStringLiteral("een map") : QStringLiteral("geen gewoon bestand");
+        return -1;
+    }
+    read.plain = true;
+    return fd;
+}
+
+FileRead readEntry(const QDir &dir, const QString &name, const QHash<QString, int> &kinds, qsizetype kindCount)
+{
+    FileRead read;
+    read.fileName = name;
+    read.nameLogin = loginOfFileName(name.chopped(4));
+    read.perKind.resize(kindCount);
+    const int fd = openPlainFile(QFile::encodeName(dir.filePath(name)), read);
+    if (fd < 0)
+        return read;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        read.unreadable = true;
+        return read;
+    }
+    readLines(file, kinds, &read);
+    return read;
+}
+
+// A share that shows every file as one user (a CIFS mount), or a folder copied as a whole,
+// keeps no owners: every file then has the folder's owner, who is none of the children.
+bool keepsOwners(const QString &folder, uint folderOwner, const QList<FileRead> &reads, QHash<uint, QString> &logins)
+{
+    if (keepsNoOwners(folder))
+        return false;
+    bool any = false;
+    bool allFolders = true;
+    for (const FileRead &read : reads) {
+        if (!read.plain)
+            continue;
+        any = true;
+        if (read.owner != folderOwner || read.nameLogin == loginOfUser(read.owner, logins))
+            allFolders = false;
+    }
+    return !(any && allFolders);
+}
+
+bool hasDrills(const FileRead &read)
+{
+    for (const KindRecord &kind : read.perKind)
+        if (kind.drills > 0)
+            return true;
+    return false;
+}
+
+ChildRecord &childNamed(Overview &overview, QHash<QString, qsizetype> &childIndex, const QString &name)
+{
+    auto found = childIndex.constFind(name);
+    if (found == childIndex.constEnd()) {
+        found = childIndex.insert(name, overview.children.size());
+        ChildRecord record;
+        record.name = name;
+        record.kinds.resize(overview.kindOrder.size());
+        overview.children << record;
+    }
+    return overview.children[*found];
+}
+
+// Files the overview as unreadable, flagged or skipped where it is, and its drills under the
+// child who could write them.
+void addFile(Overview &overview, const FileRead &read, QHash<QString, qsizetype> &childIndex,
+             QHash<uint, QString> &logins)
+{
+    const QString shownName = printable(read.fileName);
+    if (read.unreadable) {
+        overview.skipped << SkippedFile{shownName, 0, true};
+        return;
+    }
+    const QString owner = printable(loginOfUser(read.owner, logins));
+    if (!read.plain) {
+        overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("%1, niet gelezen").arg(read.notPlain)};
+        return;
+    }
+    const QString child = overview.ownersKept ? owner : printable(read.nameLogin);
+    if (overview.ownersKept && read.nameLogin != loginOfUser(read.owner, logins))
+        overview.flagged << FlaggedFile{shownName, owner,
+                                        QStringLiteral("heet naar %1 maar is van %2; de regels staan bij %2")
+                                            .arg(printable(read.nameLogin), owner)};
+    if (read.skipped > 0)
+        overview.skipped << SkippedFile{shownName, read.skipped, false};
+    if (!read.hasHeader && !hasDrills(read))
+        return;
+    merge(childNamed(overview, childIndex, child).kinds, read.perKind);
+}
+
 } // namespace
 
 std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder)
@@ -251,112 +367,23 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
     for (qsizetype i = 0; i < kindsInMenuOrder.size(); ++i)
         kinds.insert(kindsInMenuOrder.at(i).trimmed(), int(i));
 
-    Overview overview;
-    overview.folder = folder;
-    overview.kindOrder = kindsInMenuOrder;
-    QHash<uint, QString> logins;
-    QList<FileRead> reads;
     // Every entry named *.csv: a link or a pipe planted under a child's name is told, not
     // followed.
     const QStringList names = dir.entryList({QStringLiteral("*.csv")}, QDir::AllEntries | QDir::Hidden | QDir::System
                                                 | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names) {
-        FileRead read;
-        read.fileName = name;
-        read.nameLogin = loginOfFileName(name.chopped(4));
-        read.perKind.resize(kindsInMenuOrder.size());
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat info {};
-        if (fd < 0) {
-            if (errno == ELOOP) {
-                read.notPlain = QStringLiteral("een koppeling");
-                if (::lstat(path.constData(), &info) == 0)
-                    read.owner = info.st_uid;
-            } else {
-                read.unreadable = true;
-            }
-            reads << read;
-            continue;
-        }
-        if (::fstat(fd, &info) != 0) {
-            ::close(fd);
-            read.unreadable = true;
-            reads << read;
-            continue;
-        }
-        read.owner = info.st_uid;
-        if (!S_ISREG(info.st_mode)) {
-            ::close(fd);
-            read.notPlain = S_ISDIR(info.st_mode) ? QStringLiteral("een map") : QStringLiteral("geen gewoon bestand");
-            reads << read;
-            continue;
-        }
-        read.plain = true;
-        QFile file;
-        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            read.unreadable = true;
-            reads << read;
-            continue;
-        }
-        readLines(file, kinds, &read);
-        reads << read;
-    }
+    QList<FileRead> reads;
+    for (const QString &name : names)
+        reads << readEntry(dir, name, kinds, kindsInMenuOrder.size());
 
-    // A share that shows every file as one user (a CIFS mount), or a folder copied as a
-    // whole, keeps no owners: every file then has the folder's owner, who is none of the
-    // children.
-    bool oneOwner = keepsNoOwners(folder);
-    if (!oneOwner) {
-        bool any = false;
-        bool allFolders = true;
-        for (const FileRead &read : std::as_const(reads)) {
-            if (!read.plain)
-                continue;
-            any = true;
-            if (read.owner != folderInfo.st_uid || read.nameLogin == loginOfUser(read.owner, logins))
-                allFolders = false;
-        }
-        oneOwner = any && allFolders;
-    }
-    overview.ownersKept = !oneOwner;
-
+    Overview overview;
+    overview.folder = folder;
+    overview.kindOrder = kindsInMenuOrder;
+    QHash<uint, QString> logins;
+    overview.ownersKept = keepsOwners(folder, folderInfo.st_uid, reads, logins);
     QHash<QString, qsizetype> childIndex;
-    for (const FileRead &read : std::as_const(reads)) {
-        const QString shownName = printable(read.fileName);
-        if (read.unreadable) {
-            overview.skipped << SkippedFile{shownName, 0, true};
-            continue;
-        }
-        const QString owner = printable(loginOfUser(read.owner, logins));
-        if (!read.plain) {
-            overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("%1, niet gelezen").arg(read.notPlain)};
-            continue;
-        }
-        // The lines belong to the one who could write them.
-        const QString child = overview.ownersKept ? owner : printable(read.nameLogin);
-        if (overview.ownersKept && read.nameLogin != loginOfUser(read.owner, logins))
-            overview.flagged << FlaggedFile{shownName, owner,
-                                            QStringLiteral("heet naar %1 maar is van %2; de regels staan bij %2")
-                                                .arg(printable(read.nameLogin), owner)};
-        if (read.skipped > 0)
-            overview.skipped << SkippedFile{shownName, read.skipped, false};
-        bool any = false;
-        for (const KindRecord &kind : read.perKind)
-            any = any || kind.drills > 0;
-        if (!read.hasHeader && !any)
-            continue;
-        auto found = childIndex.constFind(child);
-        if (found == childIndex.constEnd()) {
-            found = childIndex.insert(child, overview.children.size());
-            ChildRecord record;
-            record.name = child;
-            record.kinds.resize(kindsInMenuOrder.size());
-            overview.children << record;
-        }
-        merge(overview.children[*found].kinds, read.perKind);
-    }
+    for (const FileRead &read : std::as_const(reads))
+        addFile(overview, read, childIndex, logins);
+
     for (ChildRecord &child : overview.children)
         child.kinds.removeIf([](const KindRecord &kind) { return kind.drills == 0; });
     std::stable_sort(overview.children.begin(), overview.children.end(),
