@@ -1244,6 +1244,60 @@ private slots:
         QTest::newRow("fraction") << QByteArray("12.5") << false;
     }
 
+    // A forged date far from today would stretch the page's one time axis to a dot.
+    void implausibleDatesAreSkipped_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("kept");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("year 1") << QDate(1, 1, 1) << false;
+        QTest::newRow("before the program") << QDate(2019, 12, 31) << false;
+        QTest::newRow("its first day") << QDate(2020, 1, 1) << true;
+        QTest::newRow("today") << today << true;
+        QTest::newRow("tomorrow, a clock ahead") << today.addDays(1) << true;
+        QTest::newRow("the day after") << today.addDays(2) << false;
+        QTest::newRow("year 9999") << QDate(9999, 12, 31) << false;
+    }
+
+    void implausibleDatesAreSkipped()
+    {
+        QFETCH(QDate, day);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
+                          headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n" + day.toString(Qt::ISODate).toLatin1()
+                              + ";09:01:00;pc;D + D;9;x\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder());
+        QVERIFY(overview);
+        QCOMPARE(overview->children.first().kinds.first().drills, kept ? 2 : 1);
+        QCOMPARE(overview->skipped.size(), kept ? 0 : 1);
+    }
+
+    // One pupil's own files must not make the overview unbounded: a huge file is read up to
+    // a limit and its rest counted as one damaged line; thousands of strange files are named
+    // a few at a time; a day's many drills are one point of the chart.
+    void onePupilCannotFloodTheOverview()
+    {
+        QTemporaryDir dir;
+        QByteArray many = headerLine;
+        const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Goed\n";
+        while (many.size() < 5 * 1024 * 1024)
+            many += line;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), many));
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("x%1.csv").arg(i)), "vreemd\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder());
+        QVERIFY(overview);
+        const record::KindRecord &kind = overview->children.first().kinds.first();
+        QVERIFY(kind.drills > 1000);
+        QVERIFY(kind.drills < (5 * 1024 * 1024) / line.size());
+        const QString warning = record::skippedWarning(*overview);
+        QVERIFY2(warning.size() < 2000, qPrintable(QString::number(warning.size())));
+        QVERIFY(warning.contains(QStringLiteral("en nog")));
+        const QString page = record::overviewHtml(*overview, QDate(2026, 3, 3));
+        QCOMPARE(page.count(QStringLiteral("<circle")), 1);
+    }
+
     void impossibleCountsAreSkipped()
     {
         QFETCH(QByteArray, count);

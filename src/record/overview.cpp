@@ -41,6 +41,23 @@ QString printable(const QString &text)
 // Longer lines are not ours; reading stops at this many bytes per line.
 constexpr qint64 maxLineBytes = 4096;
 
+// A child's file on one computer grows by some 50 bytes a drill: this is decades of drills.
+// A larger file (a sparse one costs its owner nothing) is read this far, the rest counted as
+// one damaged line, so one pupil cannot make the overview run for minutes.
+constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
+
+// Warnings name this many files and count the rest: a pupil who makes thousands of files
+// must not bury the page under them.
+constexpr qsizetype maxNamedFiles = 20;
+
+// Drills are dated by the computer's clock: nothing before the program existed, nothing later
+// than tomorrow (a computer whose clock runs a little ahead). A forged date far away would
+// stretch the page's one time axis until every child's line is a dot.
+bool plausibleDay(const QDate &day)
+{
+    return day >= QDate(2020, 1, 1) && day <= QDate::currentDate().addDays(1);
+}
+
 struct Drill
 {
     QDateTime when;
@@ -65,7 +82,7 @@ std::optional<Drill> parseDrill(QStringView text, const QHash<QString, int> &kin
         return std::nullopt;
     const QDateTime when(QDate::fromString(date, Qt::ISODate), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
     const int correct = count.toInt();
-    if (!when.isValid() || correct > maxCorrect)
+    if (!when.isValid() || correct > maxCorrect || !plausibleDay(when.date()))
         return std::nullopt;
     return Drill{when, caption, correct};
 }
@@ -157,7 +174,9 @@ namespace {
 struct FileRead
 {
     QString fileName;
-    QString nameLogin; // the login its name gives
+    QString nameLogin;      // the login its name gives
+    QString wholeNameLogin; // the same without cutting at '@': an earlier version's name of a
+                            // login that holds an '@' itself ("jan@school.lan.csv")
     uint owner = 0;
     bool plain = false;
     QString notPlain;  // why it was not read
@@ -196,6 +215,10 @@ void readLines(QFile &file, const QHash<QString, int> &kinds, FileRead *read)
 {
     bool first = true;
     while (!file.atEnd()) {
+        if (file.pos() >= maxFileBytes) {
+            ++read->skipped;
+            break;
+        }
         bool tooLong = false;
         QByteArray bytes = readLine(file, &tooLong);
         if (first && bytes.startsWith("\xEF\xBB\xBF")) // a spreadsheet's byte order mark
@@ -218,6 +241,9 @@ void readLines(QFile &file, const QHash<QString, int> &kinds, FileRead *read)
             ++read->skipped;
             continue;
         }
+        // A file's kinds are made with its first drill: an empty file costs nothing.
+        if (read->perKind.isEmpty())
+            read->perKind.resize(kinds.size());
         KindRecord &kind = read->perKind[kinds.value(drill->caption)];
         kind.caption = drill->caption;
         kind.history << DrillResult{drill->when, drill->correct};
@@ -228,7 +254,7 @@ void readLines(QFile &file, const QHash<QString, int> &kinds, FileRead *read)
 
 void merge(QList<KindRecord> &into, const QList<KindRecord> &from)
 {
-    for (qsizetype i = 0; i < into.size(); ++i) {
+    for (qsizetype i = 0; i < from.size(); ++i) {
         const KindRecord &add = from.at(i);
         if (add.drills == 0)
             continue;
@@ -270,12 +296,12 @@ int openPlainFile(const QByteArray &path, FileRead &read)
     return fd;
 }
 
-FileRead readEntry(const QDir &dir, const QString &name, const QHash<QString, int> &kinds, qsizetype kindCount)
+FileRead readEntry(const QDir &dir, const QString &name, const QHash<QString, int> &kinds)
 {
     FileRead read;
     read.fileName = name;
     read.nameLogin = loginOfFileName(name.chopped(4));
-    read.perKind.resize(kindCount);
+    read.wholeNameLogin = loginFromFileName(name.chopped(4));
     const int fd = openPlainFile(QFile::encodeName(dir.filePath(name)), read);
     if (fd < 0)
         return read;
@@ -344,7 +370,8 @@ void addFile(Overview &overview, const FileRead &read, QHash<QString, qsizetype>
         return;
     }
     const QString child = overview.ownersKept ? owner : printable(read.nameLogin);
-    if (overview.ownersKept && read.nameLogin != loginOfUser(read.owner, logins))
+    const QString &ownerLogin = loginOfUser(read.owner, logins);
+    if (overview.ownersKept && read.nameLogin != ownerLogin && read.wholeNameLogin != ownerLogin)
         overview.flagged << FlaggedFile{shownName, owner,
                                         QStringLiteral("heet naar %1 maar is van %2; de regels staan bij %2")
                                             .arg(printable(read.nameLogin), owner)};
@@ -373,7 +400,7 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
                                                 | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     QList<FileRead> reads;
     for (const QString &name : names)
-        reads << readEntry(dir, name, kinds, kindsInMenuOrder.size());
+        reads << readEntry(dir, name, kinds);
 
     Overview overview;
     overview.folder = folder;
@@ -397,8 +424,11 @@ QStringList flagWarnings(const Overview &overview)
     if (!overview.ownersKept)
         lines << QStringLiteral("rekenregen: deze map houdt geen eigenaars bij (alle bestanden zijn van dezelfde "
                                 "gebruiker): elk verslag heet naar zijn bestandsnaam");
-    for (const FlaggedFile &file : overview.flagged)
+    for (const FlaggedFile &file : overview.flagged.first(std::min<qsizetype>(overview.flagged.size(), maxNamedFiles)))
         lines << QStringLiteral("rekenregen: let op: %1 (van %2): %3").arg(file.fileName, file.owner, file.reason);
+    if (overview.flagged.size() > maxNamedFiles)
+        lines << QStringLiteral("rekenregen: let op: en nog %1 bestanden zoals deze")
+                     .arg(overview.flagged.size() - maxNamedFiles);
     return lines;
 }
 
@@ -413,9 +443,12 @@ QString skippedSummary(const Overview &overview)
     QStringList parts;
     for (const SkippedFile &file : overview.skipped) {
         lines += file.lines;
-        parts << (file.unreadable ? QStringLiteral("%1 (onleesbaar)").arg(file.fileName)
-                                  : QStringLiteral("%1 (%2)").arg(file.fileName).arg(file.lines));
+        if (parts.size() < maxNamedFiles)
+            parts << (file.unreadable ? QStringLiteral("%1 (onleesbaar)").arg(file.fileName)
+                                      : QStringLiteral("%1 (%2)").arg(file.fileName).arg(file.lines));
     }
+    if (overview.skipped.size() > maxNamedFiles)
+        parts << QStringLiteral("en nog %1 bestanden").arg(overview.skipped.size() - maxNamedFiles);
     const QString what = lines == 1 ? QStringLiteral("1 beschadigde of vreemde regel overgeslagen")
                                     : QStringLiteral("%1 beschadigde of vreemde regels overgeslagen").arg(lines);
     return QStringLiteral("%1: %2").arg(what, parts.join(QStringLiteral(", ")));
@@ -611,8 +644,17 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
         xml.writeEndElement();
     }
 
+    // One point a day, the day's last drill: a day is narrower than a dot on the page anyway,
+    // and so no chart holds more points than its axis has days, however many lines a file has.
+    QList<DrillResult> days;
+    for (const DrillResult &drill : kind.history) {
+        if (!days.isEmpty() && days.constLast().when.date() == drill.when.date())
+            days.last() = drill;
+        else
+            days << drill;
+    }
     QStringList points;
-    for (const DrillResult &drill : kind.history)
+    for (const DrillResult &drill : std::as_const(days))
         points << QStringLiteral("%1,%2").arg(number(x(drill.when)), number(y(drill.correct)));
     xml.writeEmptyElement(QStringLiteral("polyline"));
     xml.writeAttribute(QStringLiteral("points"), points.join(u' '));
@@ -620,11 +662,11 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
     xml.writeAttribute(QStringLiteral("stroke"), QStringLiteral("#1f4e8c"));
     xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1.2"));
     xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
-    for (qsizetype i = 0; i < kind.history.size(); ++i) {
-        const bool lastOne = i == kind.history.size() - 1;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const bool lastOne = i == days.size() - 1;
         xml.writeEmptyElement(QStringLiteral("circle"));
-        xml.writeAttribute(QStringLiteral("cx"), number(x(kind.history.at(i).when)));
-        xml.writeAttribute(QStringLiteral("cy"), number(y(kind.history.at(i).correct)));
+        xml.writeAttribute(QStringLiteral("cx"), number(x(days.at(i).when)));
+        xml.writeAttribute(QStringLiteral("cy"), number(y(days.at(i).correct)));
         xml.writeAttribute(QStringLiteral("r"), lastOne ? QStringLiteral("2.6") : QStringLiteral("1.4"));
         xml.writeAttribute(QStringLiteral("fill"), lastOne ? QStringLiteral("#e08a1e") : QStringLiteral("#1f4e8c"));
     }
