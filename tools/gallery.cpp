@@ -1,6 +1,7 @@
 // Renders every window of the program in its main states to PNG files, for the README and
 // for looking at the program the way a child and a teacher see it.
 
+#include "app/flow.h"
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
@@ -101,7 +102,7 @@ int main(int argc, char *argv[])
 
     registerForms();
     FormRegistry &registry = FormRegistry::instance();
-    show(forms::mainWindow);
+    Flow::instance().start();
     saveScreen(QStringLiteral("main-welcome"));
     QWidget *welcome = registry.loaded(forms::welcome);
     save(welcome, QStringLiteral("welcome"));

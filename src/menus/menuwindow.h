@@ -48,9 +48,19 @@ public:
     QLabel *Lblidee;
     Picture *Image8;
 
+    void Form_Load() override;
+    void Form_Activate() override;
+
+signals:
+    // The menu became the active form: it is in use, and the flow keeps the main window
+    // resting.
+    void becameActive();
+    // The child chose the exercise window with this name, or to leave the menu; the flow
+    // moves on.
+    void exerciseChosen(const QString &exercise);
+    void exitChosen();
+
 private slots:
-    void Form_Load();
-    void Form_Activate();
     void Form_MouseMove();
     void frameTE_MouseMove();
     void imgkwop_MouseMove();

@@ -1,5 +1,6 @@
 #include "platform/formwindow.h"
 
+#include "platform/centre.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "platform/windowchrome.h"
@@ -68,6 +69,16 @@ void FormWindow::releaseWhileHidden()
                 destroy();
         },
         Qt::QueuedConnection);
+}
+
+void FormWindow::Form_Load()
+{
+    CentreerVenster(this);
+}
+
+void FormWindow::Form_Activate()
+{
+    CentreerVenster(this);
 }
 
 void FormWindow::closeEvent(QCloseEvent *event)
