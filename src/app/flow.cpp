@@ -75,7 +75,7 @@ void Flow::backToMenu(const QString &exercise, const QString &menu, qint16 total
     m_count.set(total);
 }
 
-void Flow::menuActive()
+void Flow::menuInFront()
 {
     enableMainWindow(false);
 }

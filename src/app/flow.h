@@ -39,9 +39,9 @@ public:
     // The drill window's stop button: back to its menu, with the window's count of correct
     // answers as the program's count.
     void backToMenu(const QString &exercise, const QString &menu, qint16 total);
-    // A menu became the active form, however it came to the front: the main window rests
-    // while a menu is in use.
-    void menuActive();
+    // A menu loaded or became the active form, however it came to the front: the main window
+    // rests while a menu is in use.
+    void menuInFront();
     // The menu's exit button: back to the choice window.
     void leaveMenu(const QString &menu);
     // The choice window's exit button: the farewell window counts down to the end.

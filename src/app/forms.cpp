@@ -37,7 +37,7 @@ void registerForms(record::Recorder *recorder)
                 QObject::connect(menu, &MenuWindow::exerciseChosen, menu,
                                  [name](const QString &exercise) { Flow::instance().openExercise(name, exercise); });
                 QObject::connect(menu, &MenuWindow::exitChosen, menu, [name] { Flow::instance().leaveMenu(name); });
-                QObject::connect(menu, &MenuWindow::becameActive, menu, [] { Flow::instance().menuActive(); });
+                QObject::connect(menu, &MenuWindow::inFront, menu, [] { Flow::instance().menuInFront(); });
             }
             return menu;
         });

@@ -186,13 +186,14 @@ bool MenuWindow::eventFilter(QObject *watched, QEvent *event)
 void MenuWindow::Form_Load()
 {
     FormWindow::Form_Load();
+    emit inFront();
     m_buttons.front()->setFocus();
 }
 
 void MenuWindow::Form_Activate()
 {
     FormWindow::Form_Activate();
-    emit becameActive();
+    emit inFront();
 }
 
 void MenuWindow::Form_MouseMove()

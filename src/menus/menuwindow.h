@@ -52,9 +52,9 @@ public:
     void Form_Activate() override;
 
 signals:
-    // The menu became the active form: it is in use, and the flow keeps the main window
-    // resting.
-    void becameActive();
+    // The menu loaded or became the active form: while it is in use the flow keeps the main
+    // window resting.
+    void inFront();
     // The child chose the exercise window with this name, or to leave the menu; the flow
     // moves on.
     void exerciseChosen(const QString &exercise);
