@@ -7,8 +7,8 @@
 
 // Which window follows which. Every move from one stage to the next happens here, each as
 // one short sequence: the window in use first, so that the window about to be shown is never
-// inert; then showing and hiding; then enabling or disabling. Windows ask the flow to move
-// on; none shows, hides, enables or disables another.
+// inert; then the windows shown, hidden, enabled and disabled, in the order of that move.
+// Windows ask the flow to move on; none shows, hides, enables or disables another.
 class Flow : public QObject
 {
     Q_OBJECT
