@@ -19,6 +19,7 @@
 #include "benchsupport.h"
 #include "paintwatch.h"
 
+#include "app/flow.h"
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
@@ -261,7 +262,7 @@ void startAsMainDoes(bool phases)
     phase("phase_fonts_ms");
     registerForms();
     phase("phase_register_ms");
-    registry().show(QStringLiteral("MDIForm2"));
+    Flow::instance().start();
     phase("phase_shown_ms");
 }
 

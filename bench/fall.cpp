@@ -10,6 +10,7 @@
 //
 //   rekenregen_fall [TICKS]    (default 100, 10 seconds of falling)
 
+#include "app/flow.h"
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "platform/display.h"
@@ -79,7 +80,7 @@ int main(int argc, char *argv[])
     programend::setHandler([](int) {});
     registerForms();
     FormRegistry &registry = FormRegistry::instance();
-    registry.show(QStringLiteral("MDIForm2"));
+    Flow::instance().start();
     registry.show(QStringLiteral("train90"));
     auto *w = qobject_cast<ExerciseWindow *>(registry.loaded(QStringLiteral("train90")));
     {

@@ -3,6 +3,7 @@
 // answer box (a digit that answers nothing, and the digit that completes a correct answer),
 // and one fall tick (the handler alone, and with the repaint it causes).
 
+#include "app/flow.h"
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
@@ -155,7 +156,7 @@ int main(int argc, char *argv[])
     programend::setHandler([](int) {});
     fonts::installSubstitutions();
     registerForms();
-    FormRegistry::instance().show(QStringLiteral("MDIForm2"));
+    Flow::instance().start();
     invoke(FormRegistry::instance().mainWindow(), "aftrek2_Click");
     QCoreApplication::processEvents();
 

@@ -1,11 +1,10 @@
 #include "app/commandline.h"
+#include "app/flow.h"
 #include "app/forms.h"
 #include "app/kindorder.h"
 #include "app/teacheroverview.h"
-#include "forms/formnames.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
-#include "platform/formregistry.h"
 #include "platform/picture.h"
 #include "platform/termination.h"
 #include "platform/translations.h"
@@ -87,6 +86,6 @@ int main(int argc, char *argv[])
     // A logout or shutdown ends the program as closing it does: the record hands over what it
     // can before the recorder goes.
     termination::quitOnSignals(&app);
-    FormRegistry::instance().show(forms::mainWindow);
+    Flow::instance().start();
     return app.exec();
 }

@@ -49,9 +49,12 @@ void typeAnswer(ExerciseWindow *w)
     QTest::keyClicks(w->controls().txtAntwoord, QString::number(w->problem().answer));
 }
 
+// What the choice window's counter label shows, empty while there is no choice window.
 QString counterText()
 {
-    return ExerciseCounter::label() ? ExerciseCounter::label()->text() : QString();
+    QWidget *choice = testsupport::form(forms::choice);
+    auto *label = choice ? choice->findChild<QLabel *>(QStringLiteral("lblgemaakt")) : nullptr;
+    return label ? label->text() : QString();
 }
 
 QStringList visiblePencils(ExerciseWindow *w)
@@ -167,7 +170,7 @@ private slots:
         typeAnswer(w);
         tick(w, "Tmrchrono_Timer", 61);
         testsupport::invoke(w, "Cmdstop_Click");
-        ExerciseCounter::write(40);
+        Flow::instance().count().set(40);
         registry().show(QStringLiteral("teleen"));
         QCOMPARE(w->drill().total(), qint16(40));
         QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
@@ -321,7 +324,16 @@ private slots:
         const qint16 answerBefore = w->problem().answer;
         auto watch = testsupport::answerNextMessageBox();
         QTest::keyClick(w->controls().txtAntwoord, Qt::Key_A);
-        QVERIFY(watch->seen);
+        // The message opens after the answer box's change handler has returned.
+        QVERIFY(!watch->seen);
+        // A second key before it opens brings no second message.
+        QTest::keyClick(w->controls().txtAntwoord, Qt::Key_B);
+        QTRY_VERIFY(watch->seen);
+        auto second = testsupport::answerNextMessageBox();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!second->seen);
+        delete second->poll;
         QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
         QCOMPARE(watch->title, QStringLiteral("Let eens op !!"));
         QCOMPARE(watch->icon, QMessageBox::Information);
@@ -344,13 +356,25 @@ private slots:
             // The whole countdown runs out while the message is still open.
             tick(w, "Tmrchrono_Timer", 61);
         });
+        QSignalSpy finished(w, &ExerciseWindow::drillFinished);
         QTest::keyClick(w->controls().txtAntwoord, Qt::Key_Minus);
-        QVERIFY(watch->seen);
+        QVERIFY(!watch->seen);
+        QTRY_VERIFY(watch->seen);
         QCOMPARE(topWhileOpen, 100.0f);
+        // The drill ended inside the message's event loop, and ended cleanly: rated once,
+        // the way out offered, nothing counted afterwards.
         QVERIFY(!w->drillRunning());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(w->drill().correct(), qint16(0));
         QVERIFY(!w->controls().txtAntwoord->isEnabled());
         QVERIFY(w->controls().txtAntwoord->text().isEmpty());
+        QVERIFY(!w->controls().tmrval->isActive());
+        QVERIFY(!w->controls().Tmrchrono->isActive());
+        QVERIFY(w->controls().Cmdstop->isVisibleTo(w));
+        QVERIFY(w->controls().cmdStart->isVisibleTo(w));
+        QVERIFY(!w->controls().lblvalprobleem->isVisibleTo(w));
         QCOMPARE(w->controls().lblmemo->text(), QStringLiteral(" Dat is te traag"));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void oopsButtonEmptiesTheBoxAndKeepsTheFocus()
@@ -565,7 +589,7 @@ private slots:
         // A letter still brings the message.
         QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 24, 0, 0, QStringLiteral("a"));
         QApplication::sendEvent(w->controls().txtAntwoord, &letter);
-        QVERIFY(watch->seen);
+        QTRY_VERIFY(watch->seen);
         QCOMPARE(watch->text, QStringLiteral("Je mag alleen cijfers invoegen"));
         keyboard::setKeymapForTesting(nullptr);
     }
@@ -583,13 +607,13 @@ private slots:
         // Letters still get their message.
         auto watch = testsupport::answerNextMessageBox();
         QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("x"));
-        QVERIFY(watch->seen);
+        QTRY_VERIFY(watch->seen);
     }
 
     void countersStopAtTheLargestValue()
     {
         testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
-        ExerciseCounter::write(32766);
+        Flow::instance().count().set(32766);
         ExerciseWindow *w = openWindow(QStringLiteral("frmtene"));
         testsupport::invoke(w, "cmdStart_Click");
         w->drill().setCorrect(32766);

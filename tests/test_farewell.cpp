@@ -437,7 +437,7 @@ void FarewellTest::reactivationShowsZeroUntilNextTick()
         FormRegistry::instance().show(forms::farewell);
         QCOMPARE(FormRegistry::instance().activeForm(), farewell);
     } else {
-        invoke(farewell, "Form_Activate");
+        static_cast<FarewellWindow *>(farewell)->Form_Activate();
     }
 
     QCOMPARE(bar->value(), 0);

@@ -37,9 +37,8 @@ public:
     int loads = 0;
     int activations = 0;
 
-private slots:
-    void Form_Load() { ++loads; }
-    void Form_Activate() { ++activations; }
+    void Form_Load() override { ++loads; }
+    void Form_Activate() override { ++activations; }
 };
 
 ProbeForm *probe(const char *name)
@@ -237,24 +236,34 @@ private slots:
         QVERIFY(main->isEnabled());
     }
 
-    void counterTextSaturates_data()
+    void counterSaturatesAndSignalsChanges_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("answers");
         QTest::addColumn<int>("value");
-        QTest::newRow("zero") << "0" << 0;
-        QTest::newRow("twelve") << "12" << 12;
-        QTest::newRow("largest") << "32767" << 32767;
-        QTest::newRow("beyond") << "40000" << 32767;
-        QTest::newRow("far beyond") << "123456789012345678901234567890" << 32767;
-        QTest::newRow("empty") << "" << 0;
+        QTest::addColumn<int>("changes");
+        QTest::newRow("from zero") << 0 << 12 << 12 << 12;
+        QTest::newRow("up to the largest") << 32765 << 2 << 32767 << 2;
+        QTest::newRow("stops at the largest") << 32766 << 3 << 32767 << 1;
+        QTest::newRow("at the largest") << 32767 << 1 << 32767 << 0;
+        QTest::newRow("negative is zero") << -5 << 0 << 0 << 0;
     }
 
-    void counterTextSaturates()
+    void counterSaturatesAndSignalsChanges()
     {
-        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, answers);
         QFETCH(int, value);
-        QCOMPARE(int(ExerciseCounter::fromText(text)), value);
-        QCOMPARE(int(ExerciseCounter::increment(32767)), 32767);
+        QFETCH(int, changes);
+        ExerciseCounter count;
+        count.set(qint16(start));
+        QSignalSpy changed(&count, &ExerciseCounter::changed);
+        for (int i = 0; i < answers; ++i)
+            count.set(ExerciseCounter::increment(count.value()));
+        QCOMPARE(int(count.value()), value);
+        QCOMPARE(int(changed.count()), changes);
+        if (changes > 0)
+            QCOMPARE(changed.last().first().value<qint16>(), qint16(value));
     }
 
     void exerciseWindowOpensInItsFreshState()

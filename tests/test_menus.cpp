@@ -442,9 +442,14 @@ private slots:
     {
         const QString main = forms::mainWindow;
         const QString choice = forms::choice;
-        auto expectStage = [&](const QStringList &visible, bool mainEnabled) {
+        using Stage = Flow::Stage;
+        // The windows on the screen, the main window's state, the stage the flow knows and
+        // the window in use (none outside a menu or a drill).
+        auto expectStage = [&](const QStringList &visible, bool mainEnabled, Stage stage, const QString &inUse) {
             QCOMPARE(visibleForms(), sorted(visible));
             QCOMPARE(registry().isEnabled(main), mainEnabled);
+            QCOMPARE(Flow::instance().stage(), stage);
+            QCOMPARE(registry().windowInUse(), inUse.isEmpty() ? nullptr : registry().loaded(inUse));
         };
         // One drill of `answers` correct answers, ended by its countdown, then stopped.
         auto drill = [&](const QString &window, int answers) {
@@ -461,45 +466,48 @@ private slots:
         };
 
         testsupport::startProgram();
-        expectStage({main, forms::welcome}, true);
+        expectStage({main, forms::welcome}, true, Stage::Welcome, {});
 
         QTest::mouseClick(control<QAbstractButton>(testsupport::form(forms::welcome), QStringLiteral("cmdkombinnen")),
                           Qt::LeftButton);
-        expectStage({main, choice}, true);
+        expectStage({main, choice}, true, Stage::Choice, {});
 
         MenuWindow *plus = clickOpener(addition);
         QCOMPARE(plus->windowTitle(), QStringLiteral("KIES OM DE OPTELLING TE OEFENEN"));
-        expectStage({main, choice, addition}, false);
+        expectStage({main, choice, addition}, false, Stage::Menu, addition);
 
         QTest::mouseClick(button(plus, QStringLiteral("Cmd50")), Qt::LeftButton);
-        expectStage({main, choice, QStringLiteral("train30")}, false);
+        expectStage({main, choice, QStringLiteral("train30")}, false, Stage::Drill, QStringLiteral("train30"));
         QVERIFY(!plus->isEnabled());
 
         drill(QStringLiteral("train30"), 2);
-        expectStage({main, choice, addition}, false);
+        expectStage({main, choice, addition}, false, Stage::Menu, addition);
         QVERIFY(plus->isEnabled());
         QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("2"));
 
         QTest::mouseClick(plus->Cmdeinde, Qt::LeftButton);
-        expectStage({main, choice}, true);
+        expectStage({main, choice}, true, Stage::Choice, {});
 
         MenuWindow *min = clickOpener(subtraction);
         QCOMPARE(min->windowTitle(), QStringLiteral("KIES OM DE AFTREKKING TE OEFENEN"));
-        expectStage({main, choice, subtraction}, false);
+        expectStage({main, choice, subtraction}, false, Stage::Menu, subtraction);
 
         QTest::mouseClick(button(min, QStringLiteral("Command1")), Qt::LeftButton);
-        expectStage({main, choice, QStringLiteral("mintrain50")}, false);
+        expectStage({main, choice, QStringLiteral("mintrain50")}, false, Stage::Drill, QStringLiteral("mintrain50"));
         QVERIFY(!min->isEnabled());
 
         drill(QStringLiteral("mintrain50"), 3);
-        expectStage({main, choice, subtraction}, false);
+        expectStage({main, choice, subtraction}, false, Stage::Menu, subtraction);
         QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("5"));
 
         QTest::mouseClick(min->Cmdeinde, Qt::LeftButton);
-        expectStage({main, choice}, true);
+        expectStage({main, choice}, true, Stage::Choice, {});
         QCOMPARE(registry().activeForm(), choiceWindow());
         // Both menus stay alive, hidden and enabled, for the next visit.
         QVERIFY(plus->isEnabled() && min->isEnabled());
+
+        QTest::mouseClick(control<QAbstractButton>(choiceWindow(), QStringLiteral("Command1")), Qt::LeftButton);
+        expectStage({main, forms::farewell}, true, Stage::Farewell, {});
     }
 
     void activationCentresTheMenuAndDisablesTheMainWindow()

@@ -655,7 +655,8 @@ private:
         }
         if (inUse && inUse->drill().total() != expected)
             return QStringLiteral("%1 holds gemaakt %2 after %3 answers").arg(inUse->objectName()).arg(inUse->drill().total()).arg(m_total);
-        if (QLabel *counter = ExerciseCounter::label()) {
+        QWidget *choice = FormRegistry::instance().loaded(forms::choice);
+        if (QLabel *counter = choice ? choice->findChild<QLabel *>(QStringLiteral("lblgemaakt")) : nullptr) {
             if (!digitsOnly(counter->text()))
                 return QStringLiteral("the counter shows \"%1\"").arg(counter->text());
             if (!inUse && counter->text() != QString::number(expected))

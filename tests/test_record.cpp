@@ -217,7 +217,7 @@ int programHelper(int argc, char *argv[])
     for (int i = 2; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
-    FormRegistry::instance().show(forms::mainWindow);
+    Flow::instance().start();
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
     runDrill(w, 2);
     testsupport::invoke(w, "Cmdstop_Click");
@@ -241,7 +241,7 @@ int drillsHelper(int argc, char *argv[])
     const int first = QByteArray(argv[4]).toInt();
     const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
     termination::quitOnSignals(&app);
-    FormRegistry::instance().show(forms::mainWindow);
+    Flow::instance().start();
     if (count == 0)
         return 0;
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
@@ -422,7 +422,7 @@ private slots:
             runDrill(w, 4);
             testsupport::invoke(w, "Cmdstop_Click");
             openWindow(QStringLiteral("train90"));
-            testsupport::invoke(w, "Form_Activate");
+            w->Form_Activate();
         }
         // A line of our own behind whatever was handed over: once it is tried, all are.
         session.recorder.drillFinished(QStringLiteral("merkteken"), 0, QString());

@@ -103,7 +103,7 @@ private slots:
         qInfo("soak: %d drills; heap in use %lld kB before, %lld kB after; resident %lld kB before, %lld kB after",
               drills, heapBefore, heapAfter, residentBefore, residentAfter);
 
-        QCOMPARE(ExerciseCounter::label()->text(), QString::number(qMin(32767, 3 * (drills + int(windows.size())))));
+        QCOMPARE(testsupport::form(forms::choice)->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QString::number(qMin(32767, 3 * (drills + int(windows.size())))));
         QVERIFY2(heapBefore > 0, "the heap reading measures nothing");
         // A leak of even 100 bytes a drill would show as a megabyte here; the rest is noise.
         QVERIFY2(heapAfter - heapBefore < 1024, "the heap grew over the drills");

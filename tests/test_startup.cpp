@@ -261,7 +261,7 @@ private slots:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(counter);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Aantal gemaakte oefeningen: 0"));
-        ExerciseCounter::write(12);
+        Flow::instance().count().set(12);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Aantal gemaakte oefeningen: 12"));
         QCOMPARE(counter->text(), QStringLiteral("12"));
     }

@@ -2,6 +2,7 @@
 
 // Helpers shared by the QtTest executables.
 
+#include "app/flow.h"
 #include "app/forms.h"
 #include "forms/formnames.h"
 #include "platform/fonts.h"
@@ -43,7 +44,7 @@ inline void startProgram()
 {
     setUpProgram();
     FormRegistry::instance().reset();
-    FormRegistry::instance().show(forms::mainWindow);
+    Flow::instance().start();
 }
 
 inline QWidget *form(const QString &name)
@@ -68,6 +69,8 @@ struct MessageWatch
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool seen = false;
+    // Polls until a box opens; delete it to stop waiting for one.
+    QPointer<QTimer> poll;
 };
 
 inline std::shared_ptr<MessageWatch> answerNextMessageBox(std::function<void()> whileOpen = {})
@@ -90,6 +93,7 @@ inline std::shared_ptr<MessageWatch> answerNextMessageBox(std::function<void()> 
         box->accept();
         poll->deleteLater();
     });
+    watch->poll = poll;
     poll->start();
     return watch;
 }

@@ -1,6 +1,7 @@
 // Renders every window of the program in its main states to PNG files, for the README and
 // for looking at the program the way a child and a teacher see it.
 
+#include "app/flow.h"
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
@@ -101,7 +102,7 @@ int main(int argc, char *argv[])
 
     registerForms();
     FormRegistry &registry = FormRegistry::instance();
-    show(forms::mainWindow);
+    Flow::instance().start();
     // At start the main window ends up active, over the welcome window; the window manager
     // may hand the focus back and forth first. Picture the screen once that has settled, so
     // that the welcome button never shows a focus frame on one run and none on the next.

@@ -1,11 +1,9 @@
 #include "app/choicewindow.h"
 
-#include "drill/exercisecounter.h"
+#include "app/flow.h"
 #include "forms/formnames.h"
-#include "platform/centre.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
-#include "platform/formregistry.h"
 #include "platform/picture.h"
 
 #include <QLabel>
@@ -50,44 +48,37 @@ ChoiceWindow::ChoiceWindow()
     connect(Command1, &QAbstractButton::clicked, this, &ChoiceWindow::Command1_Click);
     setTabOrder(cmdplus, cmdmin);
     setTabOrder(cmdmin, Command1);
+    connect(&Flow::instance().count(), &ExerciseCounter::changed, this, &ChoiceWindow::showCount);
 }
 
 void ChoiceWindow::Form_Load()
 {
-    CentreerVenster(this);
-    ExerciseCounter::attach(lblgemaakt);
-    ExerciseCounter::write(0);
+    FormWindow::Form_Load();
+    ExerciseCounter &count = Flow::instance().count();
+    count.set(0);
+    showCount(count.value());
     cmdplus->setFocus();
 }
 
-void ChoiceWindow::Form_Activate()
+void ChoiceWindow::showCount(qint16 count)
 {
-    CentreerVenster(this);
-}
-
-void ChoiceWindow::openMenu(const QString &menu)
-{
-    FormRegistry &registry = FormRegistry::instance();
-    registry.setWindowInUse(menu);
-    registry.show(menu);
-    registry.setEnabled(menu, true);
-    registry.setEnabled(registry.mainName(), false);
+    lblgemaakt->setText(QString::number(count));
+    // A screen reader reads the label by its name; the name carries the count, so it is
+    // announced whenever the count changes.
+    lblgemaakt->setAccessibleName(ExerciseCounter::accessibleName(count));
 }
 
 void ChoiceWindow::cmdplus_Click()
 {
-    openMenu(forms::additionMenu);
+    Flow::instance().openMenu(forms::additionMenu);
 }
 
 void ChoiceWindow::cmdmin_Click()
 {
-    openMenu(forms::subtractionMenu);
+    Flow::instance().openMenu(forms::subtractionMenu);
 }
 
 void ChoiceWindow::Command1_Click()
 {
-    FormRegistry &registry = FormRegistry::instance();
-    registry.show(forms::farewell);
-    registry.hide(objectName());
-    registry.setEnabled(registry.mainName(), true);
+    Flow::instance().toFarewell();
 }

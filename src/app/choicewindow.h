@@ -24,13 +24,13 @@ public:
     QLabel *Label1;
     QLabel *lblgemaakt;
 
+    void Form_Load() override;
+
 private slots:
-    void Form_Load();
-    void Form_Activate();
     void cmdplus_Click();
     void cmdmin_Click();
     void Command1_Click();
 
 private:
-    void openMenu(const QString &menu);
+    void showCount(qint16 count);
 };

@@ -1,14 +1,12 @@
 #include "app/farewellwindow.h"
 
+#include "app/flow.h"
 #include "forms/formnames.h"
-#include "platform/centre.h"
 #include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
 #include "platform/fonts.h"
-#include "platform/formregistry.h"
 #include "platform/picture.h"
-#include "platform/programend.h"
 #include "platform/reparent.h"
 #include "platform/rounding.h"
 #include "platform/statusbar.h"
@@ -99,16 +97,20 @@ FarewellWindow::FarewellWindow()
 void FarewellWindow::Form_Load()
 {
     lblgeld->setText(credits::text(QStringLiteral("farewell.lblgeld")));
-    ProgressBar1->setRange(0, lastTick);
-    ToonVoortgang(true);
-    enableTimer();
+    startProgress();
     StatusPanel *first = StatusBar1->panel(0);
     first->setText(credits::text(QStringLiteral("farewell.panel1")));
     first->setTag(QString());
-    CentreerVenster(this);
+    FormWindow::Form_Load();
 }
 
+// Unlike the other windows, this one stays where the child moved it when it comes back.
 void FarewellWindow::Form_Activate()
+{
+    startProgress();
+}
+
+void FarewellWindow::startProgress()
 {
     ProgressBar1->setRange(0, lastTick);
     ToonVoortgang(true);
@@ -160,8 +162,7 @@ void FarewellWindow::Timer1_Timer()
         Timer1->stop();
         ToonVoortgang(false);
         teller = 0;
-        FormRegistry::instance().hide(objectName());
-        programend::end(0);
+        Flow::instance().farewellDone();
         return;
     }
     ProgressBar1->setValue(teller);

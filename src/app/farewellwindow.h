@@ -38,12 +38,14 @@ public:
     // Timer ticks since the window was loaded; it survives re-activation.
     qint32 teller = 0;
 
+    void Form_Load() override;
+    void Form_Activate() override;
+
 private slots:
-    void Form_Load();
-    void Form_Activate();
     void Timer1_Timer();
 
 private:
+    void startProgress();
     void ToonVoortgang(bool tonen);
     void enableTimer();
 };

@@ -4,6 +4,7 @@
 
 #include "app/choicewindow.h"
 #include "app/farewellwindow.h"
+#include "app/flow.h"
 #include "app/mainwindow.h"
 #include "app/welcomewindow.h"
 #include "drill/exercisewindow.h"
@@ -30,7 +31,16 @@ void registerForms(record::Recorder *recorder)
     registry.registerForm(forms::farewell, [] { return new FarewellWindow; });
     for (const menus::MenuTable &menu : menus::menuTables()) {
         const QString name = menu.name;
-        registry.registerForm(name, [name] { return MenuWindow::create(name); });
+        registry.registerForm(name, [name] {
+            MenuWindow *menu = MenuWindow::create(name);
+            if (menu) {
+                QObject::connect(menu, &MenuWindow::exerciseChosen, menu,
+                                 [name](const QString &exercise) { Flow::instance().openExercise(name, exercise); });
+                QObject::connect(menu, &MenuWindow::exitChosen, menu, [name] { Flow::instance().leaveMenu(name); });
+                QObject::connect(menu, &MenuWindow::inFront, menu, [] { Flow::instance().menuInFront(); });
+            }
+            return menu;
+        });
     }
     for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
         const QString name = kind.window;
@@ -38,7 +48,13 @@ void registerForms(record::Recorder *recorder)
         const QString title = kind.button.caption.trimmed();
         registry.registerForm(name, [name, title, recorder] {
             ExerciseWindow *window = ExerciseWindow::create(name, title);
-            if (window && recorder)
+            if (!window)
+                return window;
+            window->setCounter(&Flow::instance().count());
+            QObject::connect(window, &ExerciseWindow::stopped, window, [window](qint16 total) {
+                Flow::instance().backToMenu(window->objectName(), window->settings().menu, total);
+            });
+            if (recorder)
                 QObject::connect(window, &ExerciseWindow::drillFinished, recorder, &record::Recorder::drillFinished);
             return window;
         });

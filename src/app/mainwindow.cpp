@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/flow.h"
 #include "forms/formnames.h"
 #include "platform/formregistry.h"
 #include "platform/picture.h"
@@ -36,17 +37,9 @@ MainWindow::MainWindow()
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void MainWindow::MDIForm_Load()
-{
-    FormRegistry::instance().show(forms::welcome);
-}
-
 void MainWindow::aftrek2_Click()
 {
-    FormRegistry &registry = FormRegistry::instance();
-    registry.hide(forms::welcome);
-    registry.show(forms::choice);
-    registry.setEnabled(objectName(), true);
+    Flow::instance().toChoice();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -75,7 +68,7 @@ bool MainWindow::event(QEvent *event)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        FormRegistry::instance().show(forms::welcome);
+        Flow::instance().activateWelcome();
         return true;
     default:
         return QMainWindow::event(event);

@@ -17,7 +17,6 @@ public:
     QAction *aftrek2;
 
 private slots:
-    void MDIForm_Load();
     void aftrek2_Click();
 
 protected:

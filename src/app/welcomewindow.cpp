@@ -1,12 +1,11 @@
 #include "app/welcomewindow.h"
 
+#include "app/flow.h"
 #include "forms/formnames.h"
-#include "platform/centre.h"
 #include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
 #include "platform/fonts.h"
-#include "platform/formregistry.h"
 #include "platform/picture.h"
 
 #include <QLabel>
@@ -57,20 +56,7 @@ WelcomeWindow::WelcomeWindow()
     cmdkombinnen->setFocus();
 }
 
-void WelcomeWindow::Form_Load()
-{
-    CentreerVenster(this);
-}
-
-void WelcomeWindow::Form_Activate()
-{
-    CentreerVenster(this);
-}
-
 void WelcomeWindow::cmdkombinnen_Click()
 {
-    FormRegistry &registry = FormRegistry::instance();
-    registry.hide(objectName());
-    registry.show(forms::choice);
-    registry.setEnabled(registry.mainName(), true);
+    Flow::instance().toChoice();
 }

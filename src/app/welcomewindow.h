@@ -28,7 +28,5 @@ public:
     QLabel *Label5;
 
 private slots:
-    void Form_Load();
-    void Form_Activate();
     void cmdkombinnen_Click();
 };

@@ -1,31 +1,32 @@
 #pragma once
 
-#include <QPointer>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
-class QLabel;
+// The number of correct answers in all drills since the program started: a 16-bit count
+// that stops at its largest value instead of wrapping. Labels show it; nothing reads it back
+// from a label.
+class ExerciseCounter : public QObject
+{
+    Q_OBJECT
 
-// The number of correct answers in all drills since the program started. Its only storage is
-// the caption of the choice window's lblgemaakt, which that window hands over when it loads.
-namespace ExerciseCounter {
+public:
+    using QObject::QObject;
 
-void attach(QLabel *label);
-QLabel *label();
+    qint16 value() const { return m_value; }
+    // A negative value counts as 0. Signals only a change.
+    void set(qint16 value);
 
-// The count read from the label; 0 when there is no label or no number in it.
-qint16 read();
-// Writes the count into the label, and into the label's accessible name.
-void write(qint16 value);
-// "Aantal gemaakte oefeningen: 12" for the count text "12".
-QString accessibleName(const QString &countText);
+    // value + 1, stopping at the largest 16-bit value.
+    static qint16 increment(qint16 value);
+    // "Aantal gemaakte oefeningen: 12" for the count 12: a screen reader announces the count
+    // with what it counts.
+    static QString accessibleName(qint16 value);
 
-// The one conversion between the label's text and the 16-bit count. Text beyond the range
-// saturates at 0 and 32767 instead of wrapping.
-qint16 fromText(const QString &text);
-QString toText(qint16 value);
+signals:
+    void changed(qint16 value);
 
-// value + 1, stopping at the largest 16-bit value.
-qint16 increment(qint16 value);
-
-} // namespace ExerciseCounter
+private:
+    qint16 m_value = 0;
+};

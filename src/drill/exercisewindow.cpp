@@ -7,7 +7,6 @@
 #include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
-#include "platform/formregistry.h"
 #include "platform/keyboard.h"
 #include "platform/messagebox.h"
 #include "platform/picture.h"
@@ -20,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -290,6 +290,11 @@ void ExerciseWindow::buildTimers()
     c.tmrval = makeTimer(this, QStringLiteral("tmrval"), 100);
 }
 
+void ExerciseWindow::setCounter(const ExerciseCounter *counter)
+{
+    m_counter = counter;
+}
+
 void ExerciseWindow::setRandomSource(RandomSource *source)
 {
     m_drill->setRandomSource(source);
@@ -345,7 +350,7 @@ void ExerciseWindow::open(bool activation)
         c.cmdStart->show();
     else
         c.Cmdstop->hide();
-    m_drill->setTotal(ExerciseCounter::read());
+    m_drill->setTotal(m_counter ? m_counter->value() : qint16(0));
     CentreerVenster(this);
 }
 
@@ -397,14 +402,7 @@ void ExerciseWindow::Timer1_Timer()
 void ExerciseWindow::Cmdstop_Click()
 {
     c.Lbltotaal->setText(QStringLiteral("0"));
-    FormRegistry &registry = FormRegistry::instance();
-    if (registry.isRegistered(m_settings.menu)) {
-        registry.setWindowInUse(m_settings.menu);
-        registry.show(m_settings.menu);
-        registry.setEnabled(m_settings.menu, true);
-    }
-    registry.hide(objectName());
-    ExerciseCounter::write(m_drill->total());
+    emit stopped(m_drill->total());
 }
 
 void ExerciseWindow::cmdStart_MouseMove()
@@ -456,9 +454,22 @@ void ExerciseWindow::tmrval_Timer()
 void ExerciseWindow::txtAntwoord_Change()
 {
     // A refused text is never counted.
-    if (!m_drill->answer(c.txtAntwoord->text()).refuse)
+    if (!m_drill->answer(c.txtAntwoord->text()).refuse || m_refusalQueued)
         return;
+    // The message runs an event loop of its own, in which the drill goes on and may end; it
+    // opens once the answer box has finished its change, never inside it. Keys typed before
+    // it opens do not bring a second one.
+    m_refusalQueued = true;
+    QMetaObject::invokeMethod(this, &ExerciseWindow::refuseNonDigits, Qt::QueuedConnection);
+}
+
+void ExerciseWindow::refuseNonDigits()
+{
+    QPointer<ExerciseWindow> self(this);
     messagebox::information(this, QStringLiteral("Let eens op !!"), QStringLiteral("Je mag alleen cijfers invoegen"));
+    if (!self)
+        return;
+    m_refusalQueued = false;
     emptyAnswerBox();
     if (drillRunning() && c.txtAntwoord->isEnabled() && isVisible())
         c.txtAntwoord->setFocus();

@@ -15,6 +15,7 @@ class QFrame;
 class QTimer;
 class Picture;
 class PictureButton;
+class ExerciseCounter;
 class RandomSource;
 class Shape;
 
@@ -88,14 +89,19 @@ public:
 
     // The source of the digits and placements; tests hand in a scripted one.
     void setRandomSource(RandomSource *source);
+    // The program's count, copied each time the window opens; without one the copy starts at 0.
+    void setCounter(const ExerciseCounter *counter);
+
+    void Form_Load() override;
+    void Form_Activate() override;
 
 signals:
     // A drill ran to its end and is rated: the caption the child knows, the count, the rating.
     void drillFinished(const QString &caption, int correct, const QString &rating);
+    // The child left through Cmdstop; `total` is the window's copy of the program's count.
+    void stopped(qint16 total);
 
 private slots:
-    void Form_Load();
-    void Form_Activate();
     void cmdStart_Click();
     void cmdStart_MouseMove();
     void cmdoeifout_MouseMove();
@@ -129,9 +135,12 @@ private:
     void emptyAnswerBox();
     void moveProblemLabel();
     Picture *pencil(Pencil which) const;
+    void refuseNonDigits();
 
     const kinds::ExerciseKind &m_kind;
     const WindowSettings &m_settings;
     ExerciseControls c;
     DrillModel *m_drill;
+    const ExerciseCounter *m_counter = nullptr;
+    bool m_refusalQueued = false;
 };

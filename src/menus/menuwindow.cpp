@@ -1,14 +1,11 @@
 #include "menus/menuwindow.h"
 
-#include "forms/formnames.h"
 #include "menus/menucontrols.h"
 #include "menus/menutables.h"
-#include "platform/centre.h"
 #include "platform/colours.h"
 #include "platform/controls.h"
 #include "platform/credits.h"
 #include "platform/fonts.h"
-#include "platform/formregistry.h"
 #include "platform/picture.h"
 
 #include <QApplication>
@@ -227,17 +224,15 @@ bool MenuWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MenuWindow::Form_Load()
 {
-    CentreerVenster(this);
-    FormRegistry &registry = FormRegistry::instance();
-    registry.setEnabled(registry.mainName(), false);
+    FormWindow::Form_Load();
+    emit inFront();
     m_buttons.front()->setFocus();
 }
 
 void MenuWindow::Form_Activate()
 {
-    CentreerVenster(this);
-    FormRegistry &registry = FormRegistry::instance();
-    registry.setEnabled(registry.mainName(), false);
+    FormWindow::Form_Activate();
+    emit inFront();
 }
 
 void MenuWindow::Form_MouseMove()
@@ -267,21 +262,13 @@ void MenuWindow::Cmdeinde_MouseMove()
 
 void MenuWindow::Cmdeinde_Click()
 {
-    FormRegistry &registry = FormRegistry::instance();
-    registry.setWindowInUse(QString());
-    registry.show(forms::choice);
-    registry.hide(objectName());
-    registry.setEnabled(registry.mainName(), true);
+    emit exitChosen();
 }
 
 void MenuWindow::exerciseClick(size_t index)
 {
     const menus::ButtonEntry &entry = m_table.buttons[index];
-    FormRegistry &registry = FormRegistry::instance();
-    registry.setWindowInUse(entry.opens);
-    registry.show(entry.opens);
-    registry.hide(objectName());
-    registry.setEnabled(objectName(), false);
+    emit exerciseChosen(entry.opens);
     // The frame remembers the last kind chosen, except where a kind has no colour of its own.
     if (entry.frameColour)
         frameTE->setBackground(*entry.frameColour);

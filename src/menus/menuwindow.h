@@ -48,9 +48,19 @@ public:
     QLabel *Lblidee;
     Picture *Image8;
 
+    void Form_Load() override;
+    void Form_Activate() override;
+
+signals:
+    // The menu loaded or became the active form: while it is in use the flow keeps the main
+    // window resting.
+    void inFront();
+    // The child chose the exercise window with this name, or to leave the menu; the flow
+    // moves on.
+    void exerciseChosen(const QString &exercise);
+    void exitChosen();
+
 private slots:
-    void Form_Load();
-    void Form_Activate();
     void Form_MouseMove();
     void frameTE_MouseMove();
     void imgkwop_MouseMove();

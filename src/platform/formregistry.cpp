@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
-#include <QMetaMethod>
 #include <QWindow>
 
 FormRegistry &FormRegistry::instance()
@@ -82,7 +81,8 @@ void FormRegistry::load(const QString &name, QWidget *widget)
         connect(screens, &ScreenWatch::changed, this, &FormRegistry::placeAgain);
     }
     m_forms.insert(name, widget);
-    invokeIfPresent(widget, name == m_mainName ? "MDIForm_Load" : "Form_Load");
+    if (auto *form = qobject_cast<FormWindow *>(widget))
+        form->Form_Load();
 }
 
 void FormRegistry::show(const QString &name)
@@ -202,7 +202,8 @@ void FormRegistry::becameActive(QWidget *widget)
     m_active = widget;
     if (widget != mainWindow()) {
         toFront(widget);
-        invokeIfPresent(widget, "Form_Activate");
+        if (auto *form = qobject_cast<FormWindow *>(widget))
+            form->Form_Activate();
     }
 }
 
@@ -232,13 +233,6 @@ void FormRegistry::keepSecondariesInFront()
     for (const QPointer<QWidget> &secondary : std::as_const(m_stacking))
         if (secondary->isVisible())
             secondary->raise();
-}
-
-void FormRegistry::invokeIfPresent(QWidget *widget, const char *slot)
-{
-    const QByteArray signature = QByteArray(slot) + "()";
-    if (widget->metaObject()->indexOfMethod(signature.constData()) >= 0)
-        QMetaObject::invokeMethod(widget, slot, Qt::DirectConnection);
 }
 
 bool FormRegistry::isOurs(const QWidget *window) const

@@ -10,9 +10,9 @@
 
 #include "platform/clicksequence.h"
 
-// Knows every window by name. A window is created on its first show (its Form_Load slot
-// runs once), afterwards only hidden and shown; each time it becomes the active window its
-// Form_Activate slot runs, exactly once per activation. Windows reach each other through
+// Knows every window by name. A window is created on its first show (its Form_Load runs
+// once), afterwards only hidden and shown; each time it becomes the active window its
+// Form_Activate runs, exactly once per activation. Windows reach each other through
 // here, so no window includes another.
 class QMouseEvent;
 
@@ -88,7 +88,6 @@ private:
     bool dropInput(QWidget *window, QEvent *event);
     bool dropPress(QWidget *window, const QMouseEvent *press);
     void activationArrived(QWidget *widget);
-    static void invokeIfPresent(QWidget *widget, const char *slot);
 
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_forms;

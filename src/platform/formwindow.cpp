@@ -1,5 +1,6 @@
 #include "platform/formwindow.h"
 
+#include "platform/centre.h"
 #include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -69,6 +70,16 @@ void FormWindow::releaseWhileHidden()
                 destroy();
         },
         Qt::QueuedConnection);
+}
+
+void FormWindow::Form_Load()
+{
+    CentreerVenster(this);
+}
+
+void FormWindow::Form_Activate()
+{
+    CentreerVenster(this);
 }
 
 void FormWindow::closeEvent(QCloseEvent *event)

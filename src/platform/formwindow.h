@@ -29,6 +29,12 @@ public:
     // them again. Runs from the event loop, never inside the window's own events.
     void releaseWhileHidden();
 
+    // The registry runs Form_Load once, when it creates the window, and Form_Activate each
+    // time the window becomes the active form. Both centre the window; a window that does
+    // more overrides them, and `override` makes a misspelt handler a compile error.
+    virtual void Form_Load();
+    virtual void Form_Activate();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
