@@ -1,6 +1,7 @@
 #include "app/choicewindow.h"
 
 #include "app/flow.h"
+#include "drill/exercisecounter.h"
 #include "forms/formnames.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -37,11 +38,11 @@ ChoiceWindow::ChoiceWindow()
     Command1->setToolTipText(QStringLiteral("tot de volgende keer"));
 
     const QFont counterFont = fonts::make(fonts::sansSerif, 13.5);
-    Label1 = label(Frame1, QStringLiteral("Label1"), 240, 3000, 4455, 375, QStringLiteral("Aantal gemaakte oefeningen"),
+    Label1 = label(Frame1, QStringLiteral("Label1"), 240, 3000, 4455, 375, ExerciseCounter::caption(),
                    counterFont, QColor(0, 0, 255), QColor(192, 192, 255), Qt::AlignCenter);
     lblgemaakt = label(Frame1, QStringLiteral("lblgemaakt"), 240, 3360, 4455, 375, QString(), counterFont,
                        QColor(0, 0, 255), QColor(192, 192, 255), Qt::AlignCenter);
-    lblgemaakt->setAccessibleName(QStringLiteral("Aantal gemaakte oefeningen"));
+    lblgemaakt->setAccessibleName(ExerciseCounter::caption());
 
     connect(cmdplus, &QAbstractButton::clicked, this, &ChoiceWindow::cmdplus_Click);
     connect(cmdmin, &QAbstractButton::clicked, this, &ChoiceWindow::cmdmin_Click);

@@ -16,7 +16,12 @@ qint16 ExerciseCounter::increment(qint16 value)
     return value >= std::numeric_limits<qint16>::max() ? value : qint16(value + 1);
 }
 
+QString ExerciseCounter::caption()
+{
+    return QStringLiteral("Aantal gemaakte oefeningen");
+}
+
 QString ExerciseCounter::accessibleName(qint16 value)
 {
-    return QStringLiteral("Aantal gemaakte oefeningen: ") + QString::number(value);
+    return caption() + QStringLiteral(": ") + QString::number(value);
 }

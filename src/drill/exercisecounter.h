@@ -20,6 +20,8 @@ public:
 
     // value + 1, stopping at the largest 16-bit value.
     static qint16 increment(qint16 value);
+    // What the count counts, as the choice window's caption above it says.
+    static QString caption();
     // "Aantal gemaakte oefeningen: 12" for the count 12: a screen reader announces the count
     // with what it counts.
     static QString accessibleName(qint16 value);
