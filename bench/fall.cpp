@@ -92,14 +92,14 @@ int main(int argc, char *argv[])
     const QSize screen = QGuiApplication::primaryScreen()->size() * dpr;
 
     // Where the problem is on the screen, in device pixels, after each tick.
-    auto deviceTop = [w, dpr] { return double(w->lblvalprobleem->mapTo(w, QPoint(0, 0)).y()) * dpr; };
+    auto deviceTop = [w, dpr] { return double(w->controls().lblvalprobleem->mapTo(w, QPoint(0, 0)).y()) * dpr; };
     std::vector<double> tops, intervals;
     std::vector<bool> fresh; // a new problem was drawn at this tick
     QElapsedTimer clock;
     double lastTick = -1;
     int seen = 0;
     QEventLoop loop;
-    QObject::connect(w->tmrval, &QTimer::timeout, &loop, [&] {
+    QObject::connect(w->controls().tmrval, &QTimer::timeout, &loop, [&] {
         // Runs after the window's own handler: the problem has moved.
         const double now = double(clock.nsecsElapsed()) / 1e6;
         if (lastTick >= 0)
@@ -114,11 +114,11 @@ int main(int argc, char *argv[])
     const double cpuBefore = cpuSeconds();
     clock.start();
     QMetaObject::invokeMethod(w, "cmdStart_Click", Qt::DirectConnection);
-    w->Tmrchrono->stop(); // the drill does not end while we watch
+    w->controls().Tmrchrono->stop(); // the drill does not end while we watch
     loop.exec();
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuBefore;
-    w->tmrval->stop();
+    w->controls().tmrval->stop();
 
     std::vector<double> steps;
     double worstOffLine = 0;
@@ -141,11 +141,11 @@ int main(int argc, char *argv[])
     // region it left and the region it entered are painted and flushed to the X server.
     std::vector<double> tickCost;
     for (int i = 0; i < 60; ++i) {
-        const QRect before = w->lblvalprobleem->geometry();
+        const QRect before = w->controls().lblvalprobleem->geometry();
         QElapsedTimer t;
         t.start();
         QMetaObject::invokeMethod(w, "tmrval_Timer", Qt::DirectConnection);
-        w->lblvalprobleem->parentWidget()->repaint(before.united(w->lblvalprobleem->geometry()));
+        w->controls().lblvalprobleem->parentWidget()->repaint(before.united(w->controls().lblvalprobleem->geometry()));
         tickCost.push_back(double(t.nsecsElapsed()) / 1e3);
     }
 
