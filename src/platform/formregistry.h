@@ -47,6 +47,8 @@ public:
     bool isEnabled(const QString &name) const;
 
     QWidget *activeForm() const { return m_activation.active(); }
+    // The window the program asked to be active, while the window system has not confirmed it.
+    QWidget *awaitedActivation() const { return m_activation.awaited(); }
 
     // The loaded windows from back to front as the registry last put them: the main window,
     // then the secondary windows in the order they were last brought to the front.
