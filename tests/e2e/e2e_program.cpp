@@ -187,7 +187,7 @@ private:
 // Alt+F4 on a window once the program and the window manager agree that it is active and
 // the program waits for no activation to be confirmed. openbox takes F4 with Alt (the Alt
 // alone reaches the program) and sends the close request to the window it holds focused when
-// it handles the key: pressed while an activation was still on its way, it went elsewhere.
+// it handles the key, so a press while an activation is still on its way may go elsewhere.
 void pressAltF4On(QWidget *window)
 {
     FormRegistry &registry = FormRegistry::instance();
