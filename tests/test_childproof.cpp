@@ -171,36 +171,28 @@ private slots:
     // ---- The window system's activations -------------------------------------------------
 
     // The choice window was just shown; the window system activates the main window. Until
-    // the choice window's own activation is confirmed (or a second has passed, or the child
-    // pressed the main window) that is the window manager catching up, and it is put right.
+    // the choice window's own activation is confirmed (or the child pressed the main window)
+    // that is the window manager catching up, and it is put right, however late it comes.
     void activationRules_data()
     {
         QTest::addColumn<bool>("confirmed");
-        QTest::addColumn<int>("elapsed");
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<bool>("inUse");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("catching up") << false << 10 << false << false << false;
-        QTest::newRow("just within the limit") << false << int(FormRegistry::unconfirmedLimitMs) - 1 << false << false
-                                               << false;
-        QTest::newRow("after the limit") << false << int(FormRegistry::unconfirmedLimitMs) << false << false << true;
-        QTest::newRow("after the confirmation") << true << 10 << false << false << true;
-        QTest::newRow("at once after a press") << false << 10 << true << false << true;
-        QTest::newRow("a menu in use") << true << 5000 << true << true << false;
+        QTest::newRow("catching up") << false << false << false << false;
+        QTest::newRow("after the confirmation") << true << false << false << true;
+        QTest::newRow("at once after a press") << false << true << false << true;
+        QTest::newRow("a menu in use") << true << true << true << false;
     }
 
     void activationRules()
     {
         QFETCH(bool, confirmed);
-        QFETCH(int, elapsed);
         QFETCH(bool, pressed);
         QFETCH(bool, inUse);
         QFETCH(bool, taken);
         testsupport::startProgram();
         QCoreApplication::processEvents();
-        qint64 now = 100000;
-        registry().setClock([&now] { return now; });
-        auto restore = qScopeGuard([] { registry().setClock({}); });
         QWidget *main = testsupport::form(forms::mainWindow);
         QWidget *activated = main;
         // No events are processed from here on: only the activations sent below arrive.
@@ -216,11 +208,10 @@ private slots:
         QEvent activation(QEvent::WindowActivate);
         if (confirmed)
             QApplication::sendEvent(shown, &activation);
-        now += elapsed;
         if (pressed) {
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), activated->mapToGlobal(QPointF(5, 5)),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            press.setTimestamp(quint64(now));
+            press.setTimestamp(100000);
             QApplication::sendEvent(activated, &press);
         }
         QApplication::sendEvent(activated, &activation);

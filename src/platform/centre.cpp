@@ -30,3 +30,22 @@ void centreOn(QWidget *window, const QScreen *screen)
     // Relative to the screen's origin, which is (0, 0) on a single screen.
     window->move(screenRect.topLeft() + twips::point(position.x(), position.y()));
 }
+
+QList<QWidget *> placingOrder(QWidget *inUse, QWidget *active, const QList<QWidget *> &backToFront)
+{
+    QList<QWidget *> order;
+    for (QWidget *window : {inUse, active})
+        if (window && window->isVisible() && !order.contains(window))
+            order << window;
+    for (QWidget *window : backToFront)
+        if (window && window->isVisible() && !order.contains(window))
+            order << window;
+    return order;
+}
+
+void placeAgain(const QList<QWidget *> &windows, const QWidget *backdrop)
+{
+    for (QWidget *window : windows)
+        if (window != backdrop)
+            centreOn(window, window->screen());
+}

@@ -184,21 +184,19 @@ private:
     QEvent::Type m_type;
 };
 
-// Alt+F4 on a window once it is active for the program and for the window manager (which
-// sends the close request to the window it holds active), until the request arrives.
+// Alt+F4 on a window once the program and the window manager agree that it is active and
+// the program waits for no activation to be confirmed. openbox takes F4 with Alt (the Alt
+// alone reaches the program) and sends the close request to the window it holds focused when
+// it handles the key, so a press while an activation is still on its way may go elsewhere.
 void pressAltF4On(QWidget *window)
 {
-    QVERIFY(QTest::qWaitForWindowActive(window, busyTimeout));
-    QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), window->winId(), 20000);
+    FormRegistry &registry = FormRegistry::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == window && registry.activeForm() == window
+                                 && !registry.awaitedActivation() && windowManagersActive() == window->winId(),
+                             busyTimeout);
     EventCount closes(window, QEvent::Close);
-    // Now and then the window manager lets a key pass unseen right after a change of focus;
-    // a child would press again.
-    for (int press = 0; press < 3 && closes.count == 0; ++press) {
-        xKey("alt+F4");
-        if (QTest::qWaitFor([&] { return closes.count > 0; }, 5000))
-            break;
-    }
-    QVERIFY(closes.count > 0);
+    xKey("alt+F4");
+    QTRY_VERIFY_WITH_TIMEOUT(closes.count > 0, busyTimeout);
     QCoreApplication::processEvents();
 }
 
