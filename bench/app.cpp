@@ -23,9 +23,9 @@
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
-#include "platform/picture.h"
+#include "platform/widgets/fonts.h"
+#include "platform/windows/formregistry.h"
+#include "platform/widgets/picture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,10 +13,10 @@
 #include "app/flow.h"
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
-#include "platform/display.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
-#include "platform/programend.h"
+#include "platform/system/display.h"
+#include "platform/widgets/fonts.h"
+#include "platform/windows/formregistry.h"
+#include "platform/system/programend.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

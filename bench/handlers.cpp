@@ -7,10 +7,10 @@
 #include "app/forms.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
-#include "platform/programend.h"
-#include "platform/randomsource.h"
+#include "platform/widgets/fonts.h"
+#include "platform/windows/formregistry.h"
+#include "platform/system/programend.h"
+#include "platform/system/randomsource.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
-#include "platform/centre.h"
-#include "platform/clicksequence.h"
-#include "platform/keyboard.h"
-#include "platform/programend.h"
+#include "platform/windows/centre.h"
+#include "platform/input/clicksequence.h"
+#include "platform/input/keyboard.h"
+#include "platform/system/programend.h"
 
 #include <QAbstractButton>
 #include <QScreen>

@@ -8,12 +8,12 @@
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
 #include "kinds/catalogue.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/keyboard.h"
-#include "platform/picture.h"
-#include "platform/randomsource.h"
-#include "platform/twips.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/input/keyboard.h"
+#include "platform/widgets/picture.h"
+#include "platform/system/randomsource.h"
+#include "platform/widgets/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

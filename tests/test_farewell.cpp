@@ -2,11 +2,11 @@
 
 #include "app/farewellwindow.h"
 #include "forms/formnames.h"
-#include "platform/credits.h"
-#include "platform/picture.h"
-#include "platform/rounding.h"
-#include "platform/statusbar.h"
-#include "platform/twips.h"
+#include "platform/widgets/credits.h"
+#include "platform/widgets/picture.h"
+#include "platform/widgets/rounding.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/widgets/twips.h"
 
 #include <QAbstractButton>
 #include <QAction>

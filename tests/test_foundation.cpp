@@ -5,13 +5,13 @@
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
 #include "kinds/catalogue.h"
-#include "platform/centre.h"
-#include "platform/controls.h"
-#include "platform/clocktext.h"
-#include "platform/formwindow.h"
-#include "platform/numberparse.h"
-#include "platform/picture.h"
-#include "platform/twips.h"
+#include "platform/windows/centre.h"
+#include "platform/widgets/controls.h"
+#include "platform/system/clocktext.h"
+#include "platform/windows/formwindow.h"
+#include "platform/input/numberparse.h"
+#include "platform/widgets/picture.h"
+#include "platform/widgets/twips.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,11 +5,11 @@
 #include "menus/menucontrols.h"
 #include "menus/menutables.h"
 #include "menus/menuwindow.h"
-#include "platform/centre.h"
-#include "platform/controls.h"
-#include "platform/credits.h"
-#include "platform/picture.h"
-#include "platform/twips.h"
+#include "platform/windows/centre.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/credits.h"
+#include "platform/widgets/picture.h"
+#include "platform/widgets/twips.h"
 
 #include <QAbstractButton>
 #include <QLabel>

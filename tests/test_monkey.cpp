@@ -10,11 +10,11 @@
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
-#include "platform/centre.h"
-#include "platform/controls.h"
-#include "platform/formwindow.h"
-#include "platform/keyboard.h"
-#include "platform/programend.h"
+#include "platform/windows/centre.h"
+#include "platform/widgets/controls.h"
+#include "platform/windows/formwindow.h"
+#include "platform/input/keyboard.h"
+#include "platform/system/programend.h"
 
 #include <QAbstractButton>
 #include <QAction>

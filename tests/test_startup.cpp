@@ -7,8 +7,8 @@
 
 #include "app/commandline.h"
 #include "drill/exercisecounter.h"
-#include "platform/display.h"
-#include "platform/translations.h"
+#include "platform/system/display.h"
+#include "platform/system/translations.h"
 
 #include <QAccessible>
 #include <QLabel>

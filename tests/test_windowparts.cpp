@@ -1,9 +1,9 @@
 // The registry's parts alone, on plain windows: the activation keeper, the input guard and
 // the placement after a screen change.
 
-#include "platform/activationkeeper.h"
-#include "platform/centre.h"
-#include "platform/inputguard.h"
+#include "platform/windows/activationkeeper.h"
+#include "platform/windows/centre.h"
+#include "platform/input/inputguard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

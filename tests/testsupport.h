@@ -5,9 +5,9 @@
 #include "app/flow.h"
 #include "app/forms.h"
 #include "forms/formnames.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
-#include "platform/programend.h"
+#include "platform/widgets/fonts.h"
+#include "platform/windows/formregistry.h"
+#include "platform/system/programend.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -6,12 +6,12 @@
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
 #include "kinds/catalogue.h"
-#include "platform/controls.h"
-#include "platform/display.h"
-#include "platform/fonts.h"
-#include "platform/formregistry.h"
-#include "platform/programend.h"
-#include "platform/translations.h"
+#include "platform/widgets/controls.h"
+#include "platform/system/display.h"
+#include "platform/widgets/fonts.h"
+#include "platform/windows/formregistry.h"
+#include "platform/system/programend.h"
+#include "platform/system/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "app/flow.h"
 #include "drill/exercisecounter.h"
 #include "forms/formnames.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/picture.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/picture.h"
 
 #include <QLabel>
 

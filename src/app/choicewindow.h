@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/formwindow.h"
+#include "platform/windows/formwindow.h"
 
 class QFrame;
 class QLabel;

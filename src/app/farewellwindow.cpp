@@ -2,15 +2,15 @@
 
 #include "app/flow.h"
 #include "forms/formnames.h"
-#include "platform/colours.h"
-#include "platform/controls.h"
-#include "platform/credits.h"
-#include "platform/fonts.h"
-#include "platform/picture.h"
-#include "platform/reparent.h"
-#include "platform/rounding.h"
-#include "platform/statusbar.h"
-#include "platform/twips.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/credits.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/picture.h"
+#include "platform/windows/reparent.h"
+#include "platform/widgets/rounding.h"
+#include "platform/widgets/statusbar.h"
+#include "platform/widgets/twips.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/flow.h"
 
 #include "forms/formnames.h"
-#include "platform/formregistry.h"
-#include "platform/programend.h"
+#include "platform/windows/formregistry.h"
+#include "platform/system/programend.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "kinds/catalogue.h"
 #include "menus/menutables.h"
 #include "menus/menuwindow.h"
-#include "platform/formregistry.h"
+#include "platform/windows/formregistry.h"
 #include "record/recorder.h"
 
 std::unique_ptr<record::Recorder> registerFormsFor(const commandline::CommandLine &commandLine)

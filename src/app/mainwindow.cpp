@@ -2,10 +2,10 @@
 
 #include "app/flow.h"
 #include "forms/formnames.h"
-#include "platform/formregistry.h"
-#include "platform/picture.h"
-#include "platform/programend.h"
-#include "platform/twips.h"
+#include "platform/windows/formregistry.h"
+#include "platform/widgets/picture.h"
+#include "platform/system/programend.h"
+#include "platform/widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

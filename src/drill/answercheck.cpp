@@ -1,6 +1,6 @@
 #include "drill/answercheck.h"
 
-#include "platform/numberparse.h"
+#include "platform/input/numberparse.h"
 
 AnswerCheck checkAnswer(const QString &text, qint16 answer, bool drillRunning)
 {

@@ -2,7 +2,7 @@
 
 #include "drill/exercisecounter.h"
 #include "drill/windowsettings.h"
-#include "platform/randomsource.h"
+#include "platform/system/randomsource.h"
 
 DrillModel::DrillModel(const kinds::ExerciseKind &kind, const WindowSettings &settings, QObject *parent)
     : QObject(parent), m_kind(kind), m_settings(settings), m_random(&RandomSource::shared())

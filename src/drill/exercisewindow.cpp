@@ -2,16 +2,16 @@
 
 #include "drill/exercisecounter.h"
 #include "drill/fallinglabel.h"
-#include "platform/centre.h"
-#include "platform/clocktext.h"
-#include "platform/colours.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/keyboard.h"
-#include "platform/messagebox.h"
-#include "platform/picture.h"
-#include "platform/randomsource.h"
-#include "platform/twips.h"
+#include "platform/windows/centre.h"
+#include "platform/system/clocktext.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/input/keyboard.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/widgets/picture.h"
+#include "platform/system/randomsource.h"
+#include "platform/widgets/twips.h"
 
 #include <QDateTime>
 #include <QEvent>

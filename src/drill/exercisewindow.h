@@ -5,7 +5,7 @@
 #include "drill/windowsettings.h"
 #include "kinds/catalogue.h"
 #include "kinds/problem.h"
-#include "platform/formwindow.h"
+#include "platform/windows/formwindow.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "kinds/catalogue.h"
 
-#include "platform/colours.h"
-#include "platform/randomsource.h"
+#include "platform/widgets/colours.h"
+#include "platform/system/randomsource.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "menus/menucontrols.h"
 
-#include "platform/colours.h"
+#include "platform/widgets/colours.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 #include "menus/menutables.h"
 
 #include "forms/formnames.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/fonts.h"
 
 namespace menus {
 

@@ -2,11 +2,11 @@
 
 #include "menus/menucontrols.h"
 #include "menus/menutables.h"
-#include "platform/colours.h"
-#include "platform/controls.h"
-#include "platform/credits.h"
-#include "platform/fonts.h"
-#include "platform/picture.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/credits.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/picture.h"
 
 #include <QApplication>
 #include <QEvent>

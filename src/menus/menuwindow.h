@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/formwindow.h"
+#include "platform/windows/formwindow.h"
 
 #include <QHash>
 #include <array>

@@ -7,9 +7,9 @@
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
-#include "platform/centre.h"
-#include "platform/controls.h"
-#include "platform/formwindow.h"
+#include "platform/windows/centre.h"
+#include "platform/widgets/controls.h"
+#include "platform/windows/formwindow.h"
 
 #include <QAction>
 #include <QElapsedTimer>

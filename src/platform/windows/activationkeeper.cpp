@@ -1,6 +1,6 @@
-#include "platform/activationkeeper.h"
+#include "platform/windows/activationkeeper.h"
 
-#include "platform/inputguard.h"
+#include "platform/input/inputguard.h"
 
 void ActivationKeeper::asked(QWidget *window)
 {

@@ -1,9 +1,9 @@
-#include "platform/formregistry.h"
+#include "platform/windows/formregistry.h"
 
-#include "platform/centre.h"
-#include "platform/formwindow.h"
-#include "platform/screenwatch.h"
-#include "platform/windowchrome.h"
+#include "platform/windows/centre.h"
+#include "platform/windows/formwindow.h"
+#include "platform/windows/screenwatch.h"
+#include "platform/windows/windowchrome.h"
 
 #include <QApplication>
 #include <QEvent>

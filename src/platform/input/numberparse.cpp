@@ -1,4 +1,4 @@
-#include "platform/numberparse.h"
+#include "platform/input/numberparse.h"
 
 #include <charconv>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 
-#include "platform/picture.h"
-#include "platform/twips.h"
+#include "platform/widgets/picture.h"
+#include "platform/widgets/twips.h"
 
 #include <QKeyEvent>
 #include <QPainter>

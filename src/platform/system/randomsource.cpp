@@ -1,4 +1,4 @@
-#include "platform/randomsource.h"
+#include "platform/system/randomsource.h"
 
 #include <QTime>
 #include <QtGlobal>

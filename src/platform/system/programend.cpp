@@ -1,4 +1,4 @@
-#include "platform/programend.h"
+#include "platform/system/programend.h"
 
 #include <QApplication>
 #include <QWidget>

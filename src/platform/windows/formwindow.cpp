@@ -1,10 +1,10 @@
-#include "platform/formwindow.h"
+#include "platform/windows/formwindow.h"
 
-#include "platform/centre.h"
-#include "platform/colours.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
-#include "platform/windowchrome.h"
+#include "platform/windows/centre.h"
+#include "platform/widgets/colours.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/twips.h"
+#include "platform/windows/windowchrome.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>

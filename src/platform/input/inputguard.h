@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clicksequence.h"
+#include "platform/input/clicksequence.h"
 
 #include <QEvent>
 #include <QPointF>

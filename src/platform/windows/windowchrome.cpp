@@ -1,4 +1,4 @@
-#include "platform/windowchrome.h"
+#include "platform/windows/windowchrome.h"
 
 #include <QGuiApplication>
 #include <QWidget>

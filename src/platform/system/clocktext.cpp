@@ -1,4 +1,4 @@
-#include "platform/clocktext.h"
+#include "platform/system/clocktext.h"
 
 #include <QRegularExpression>
 

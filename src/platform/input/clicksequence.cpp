@@ -1,4 +1,4 @@
-#include "platform/clicksequence.h"
+#include "platform/input/clicksequence.h"
 
 #include <QGuiApplication>
 #include <QObject>

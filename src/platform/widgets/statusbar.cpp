@@ -1,6 +1,6 @@
-#include "platform/statusbar.h"
+#include "platform/widgets/statusbar.h"
 
-#include "platform/twips.h"
+#include "platform/widgets/twips.h"
 
 #include <QLocale>
 #include <QPainter>

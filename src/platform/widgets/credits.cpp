@@ -1,4 +1,4 @@
-#include "platform/credits.h"
+#include "platform/widgets/credits.h"
 
 #include <QFile>
 #include <QHash>

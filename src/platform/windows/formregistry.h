@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/activationkeeper.h"
-#include "platform/inputguard.h"
+#include "platform/windows/activationkeeper.h"
+#include "platform/input/inputguard.h"
 
 // Knows every window by name. A window is created on its first show (its Form_Load runs
 // once), afterwards only hidden and shown; each time it becomes the active window its

@@ -1,4 +1,4 @@
-#include "platform/inputguard.h"
+#include "platform/input/inputguard.h"
 
 #include <QMouseEvent>
 

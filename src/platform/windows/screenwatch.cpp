@@ -1,4 +1,4 @@
-#include "platform/screenwatch.h"
+#include "platform/windows/screenwatch.h"
 
 #include <QGuiApplication>
 #include <QScreen>

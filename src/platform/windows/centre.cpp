@@ -1,6 +1,6 @@
-#include "platform/centre.h"
+#include "platform/windows/centre.h"
 
-#include "platform/twips.h"
+#include "platform/widgets/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/reparent.h"
+#include "platform/windows/reparent.h"
 
 #include <QWidget>
 
