@@ -412,6 +412,48 @@ private slots:
         QVERIFY(!registry().isVisible(forms::welcome));
     }
 
+    // ---- A press survives a window manager's focus bounce ---------------------------------
+
+    // Enter clicks the focused button at once: an animated click would be lost if the window
+    // lost the activation in its tenth of a second.
+    void enterClicksAtOnce()
+    {
+        testsupport::startProgram();
+        QAbstractButton *start = button(forms::welcome, "cmdkombinnen");
+        QSignalSpy clicks(start, &QAbstractButton::clicked);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(start, &enter);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    // The window manager takes the activation away while the child holds the mouse button
+    // on a button: the release still clicks it.
+    void aPressHeldThroughAnActivationChangeClicks()
+    {
+        testsupport::startProgram();
+        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
+        QAbstractButton *plus = button(forms::choice, "cmdplus");
+        QSignalSpy clicks(plus, &QAbstractButton::clicked);
+        QWindow *window = plus->window()->windowHandle();
+        const QPoint global = centreOf(plus);
+        const QPointF local = window->mapFromGlobal(QPointF(global));
+        QTest::lastMouseTimestamp += testsupport::afterAnyDoubleClick();
+        qt_handleMouseEvent(window, local, QPointF(global), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                            Qt::NoModifier, QTest::lastMouseTimestamp);
+        QVERIFY(plus->isDown());
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(plus, &away);
+        QVERIFY(plus->isDown());
+        qt_handleMouseEvent(window, local, QPointF(global), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, QTest::lastMouseTimestamp + 30);
+        QCOMPARE(clicks.count(), 1);
+        // Without a held button, losing the focus lets go as a button always did.
+        plus = button(forms::choice, "cmdmin");
+        plus->setDown(true);
+        QApplication::sendEvent(plus, &away);
+        QVERIFY(!plus->isDown());
+    }
+
     // ---- Screens that change ---------------------------------------------------------------
 
     // A projector plugged in, or another resolution, in the middle of a drill: the window in

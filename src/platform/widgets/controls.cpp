@@ -3,6 +3,8 @@
 #include "platform/widgets/picture.h"
 #include "platform/widgets/twips.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -110,13 +112,27 @@ void PictureButton::setToolTipText(const QString &tip)
 
 void PictureButton::keyPressEvent(QKeyEvent *event)
 {
-    // Enter presses the focused button as Space does.
+    // Enter presses the focused button as Space does, at once: an animated click would be
+    // lost if the window lost the activation in its tenth of a second (a window manager
+    // handing the focus back and forth while the program starts).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        animateClick();
+        click();
         event->accept();
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent *event)
+{
+    // A button lets go of a press when its window loses the activation. The press of a child
+    // who holds the mouse button is still theirs when the window manager takes the
+    // activation away meanwhile: the release comes back here and clicks as usual.
+    if (event->reason() == Qt::ActiveWindowFocusReason && isDown() && (QApplication::mouseButtons() & Qt::LeftButton)) {
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    QAbstractButton::focusOutEvent(event);
 }
 
 void PictureButton::paintEvent(QPaintEvent *)
