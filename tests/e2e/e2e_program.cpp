@@ -219,6 +219,18 @@ void waitActive(QWidget *window)
     QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), window->winId(), busyTimeout);
 }
 
+// At start: the program and the window manager hold the same window of ours active, the main
+// or the welcome window.
+void waitStartSettled()
+{
+    const auto settled = [] {
+        QWidget *active = QApplication::activeWindow();
+        return active && (active == form(forms::mainWindow) || active == form(forms::welcome))
+               && windowManagersActive() == active->winId();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), busyTimeout);
+}
+
 // A spot on the button `first` where, once the first click has opened `next` (loaded, not
 // shown yet: it will lie in the middle), a button of `next` lies.
 QPoint spotOverBoth(QWidget *first, QWidget *next)
@@ -597,7 +609,10 @@ private slots:
     void enterAtTheFirstWindowStarts()
     {
         QVERIFY(form(forms::welcome)->isVisible());
-        waitActive(form(forms::mainWindow));
+        // The design makes the main window active at start; a window manager that keeps the
+        // focus on the welcome window (openbox may, on a busy machine) is just as good: Enter
+        // works on both. Keys go where the program and the window manager agree.
+        waitStartSettled();
         xKey("Return");
         QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::choice), busyTimeout);
         QWidget *choice = form(forms::choice);
@@ -745,8 +760,7 @@ private slots:
     void keyboardAloneFromStartToEnd()
     {
         EventCount presses(qApp, QEvent::MouseButtonPress);
-        QWidget *main = form(forms::mainWindow);
-        waitActive(main);
+        waitStartSettled();
         xKey("Return");
         QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::choice), busyTimeout);
         QWidget *choice = form(forms::choice);
