@@ -47,6 +47,14 @@ wait_ended() {  # the program ends by itself within 60 s with status 0
   wait "$1" || { echo "FAIL: the program ended with status $?" >&2; return 1; }
 }
 
+# The main window activated right after the choice window came, and Alt+F4 ends the program.
+end_by_alt_f4() {
+  xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
+  wait_active "$main_title"
+  xdotool key alt+F4
+  wait_ended "$1"
+}
+
 runs=${E2E_RUNS:-10}
 for run in $(seq "$runs"); do
   # The first click on the welcome button, at once after start: the choice window comes.
@@ -56,10 +64,7 @@ for run in $(seq "$runs"); do
   app=$!
   click "Welkom" 750 370 200
   wait_active "kies hier"
-  xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
-  wait_active "$main_title"
-  xdotool key alt+F4
-  wait_ended "$app"
+  end_by_alt_f4 "$app"
 done
 echo "First click after start and Alt+F4 on the main window: $runs of $runs"
 
@@ -74,10 +79,7 @@ for run in $(seq "$runs"); do
   wait_active "$main_title" "Welkom"
   xdotool key Return
   wait_active "kies hier"
-  xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
-  wait_active "$main_title"
-  xdotool key alt+F4
-  wait_ended "$app"
+  end_by_alt_f4 "$app"
 done
 echo "Enter at the first window opens the choice window: $runs of $runs"
 
@@ -92,9 +94,7 @@ find_window "^Welkom\$" >/dev/null
 click "${main_title//./\\.}" 0 20 240
 click "Welkom" 750 370 200
 wait_active "kies hier"
-# A child aims for longer than a double click lasts; a second click sooner would be taken
-# for the tail of a double click on the welcome button and dropped.
-sleep 0.5
+# At once: a click away from the previous one is a click of its own, however soon.
 # Choice (545 pixels wide): the exit button lies at 3600..4815 x 1680..2895 twips.
 click "kies hier" 545 280 160
 wait_ended "$app"

@@ -1,5 +1,6 @@
 #include "record/queue.h"
 
+#include "record/posixio.h"
 #include "record/recordfile.h"
 
 #include <QCryptographicHash>
@@ -26,24 +27,8 @@ constexpr qint64 deliveryByte = queueByte + 1;
 
 const QByteArray tokenPrefix = "#rekenregen-wachtrij ";
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool writeAll(int fd, const QByteArray &data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
+using posixio::systemError;
+using posixio::writeAll;
 
 QByteArray freshToken()
 {

@@ -1,5 +1,7 @@
 #include "record/recordfile.h"
 
+#include "record/posixio.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,30 +22,8 @@ namespace record {
 
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Writes all of data at the end of the file; false with errno set when it cannot.
-bool writeAll(int fd, const QByteArray &data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
+using posixio::systemError;
+using posixio::writeAll;
 
 // Tries to open a name in a fresh, unguessable form before giving up.
 constexpr int freshNameTries = 8;
