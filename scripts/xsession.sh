@@ -23,12 +23,18 @@ xsession_start() {
 # window mapped in that moment may stay unmapped for good (a bare Qt window does the same).
 # So wait until it has framed a window of our own.
 wait_for_window_manager() {
-  local probe ok='' _
-  xmessage -title rekenregen-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
-  probe=$!
+  local probe='' ok='' age=0 _
   for _ in $(seq 300); do
+    # A probe mapped while openbox was still starting may stay unframed for good, which is
+    # the very thing this waits out: such a probe (or one that ended) is replaced after 3 s.
+    if [ -z "$probe" ] || ! kill -0 "$probe" 2>/dev/null || [ "$age" -ge 30 ]; then
+      [ -n "$probe" ] && { kill "$probe" 2>/dev/null || true; wait "$probe" 2>/dev/null || true; }
+      xmessage -title rekenregen-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
+      probe=$! age=0
+    fi
     if xprop -name rekenregen-wm-probe _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; then ok=1; break; fi
     sleep 0.1
+    age=$((age + 1))
   done
   kill "$probe" 2>/dev/null || true
   wait "$probe" 2>/dev/null || true
@@ -36,7 +42,7 @@ wait_for_window_manager() {
   for _ in $(seq 100); do xprop -name rekenregen-wm-probe >/dev/null 2>&1 || break; sleep 0.1; done
   if [ -z "$ok" ]; then
     echo "FAIL: openbox did not start managing windows in 30 s" >&2
-    { ps -o pid,stat,args -p "$xs_wm" "$probe"; xwininfo -root -tree | head -20; } >&2 || true
+    { ps -o pid,stat,args -p "$xs_wm"; xwininfo -root -tree | head -20; } >&2 || true
     return 1
   fi
 }
