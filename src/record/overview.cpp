@@ -50,13 +50,19 @@ constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
 // must not bury the page under them.
 constexpr qsizetype maxNamedFiles = 20;
 
-// Drills are dated by the computer's clock: nothing before the program existed, nothing later
-// than tomorrow (a computer whose clock runs a little ahead). A forged date far away would
-// stretch the page's one time axis until every child's line is a dot.
-bool plausibleDay(const QDate &day)
+// What a line must be to count as a drill: one of the kinds (caption -> menu position), and
+// a day the computer's clock could have given. Drills are dated by that clock: nothing before
+// the program existed, nothing later than tomorrow (a computer whose clock runs a little
+// ahead). A forged date far away would stretch the page's one time axis until every child's
+// line is a dot. Made once per read, not once per line.
+struct LineRules
 {
-    return day >= QDate(2020, 1, 1) && day <= QDate::currentDate().addDays(1);
-}
+    QHash<QString, int> kinds;
+    QDate firstDay = QDate(2020, 1, 1);
+    QDate lastDay = QDate::currentDate().addDays(1);
+
+    bool plausibleDay(const QDate &day) const { return day >= firstDay && day <= lastDay; }
+};
 
 struct Drill
 {
@@ -65,8 +71,9 @@ struct Drill
     int correct = 0;
 };
 
-std::optional<Drill> parseDrill(QStringView text, const QHash<QString, int> &kinds)
+std::optional<Drill> parseDrill(QStringView text, const LineRules &rules)
 {
+    const QHash<QString, int> &kinds = rules.kinds;
     static const QRegularExpression datePattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     static const QRegularExpression timePattern(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
     static const QRegularExpression countPattern(QStringLiteral("^\\d{1,5}$"));
@@ -82,7 +89,7 @@ std::optional<Drill> parseDrill(QStringView text, const QHash<QString, int> &kin
         return std::nullopt;
     const QDateTime when(QDate::fromString(date, Qt::ISODate), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
     const int correct = count.toInt();
-    if (!when.isValid() || correct > maxCorrect || !plausibleDay(when.date()))
+    if (!when.isValid() || correct > maxCorrect || !rules.plausibleDay(when.date()))
         return std::nullopt;
     return Drill{when, caption, correct};
 }
@@ -211,8 +218,9 @@ QString loginOfUser(uint uid, QHash<uint, QString> &known)
     return login;
 }
 
-void readLines(QFile &file, const QHash<QString, int> &kinds, FileRead *read)
+void readLines(QFile &file, const LineRules &rules, FileRead *read)
 {
+    const QHash<QString, int> &kinds = rules.kinds;
     bool first = true;
     while (!file.atEnd()) {
         if (file.pos() >= maxFileBytes) {
@@ -236,7 +244,7 @@ void readLines(QFile &file, const QHash<QString, int> &kinds, FileRead *read)
             read->hasHeader = true;
             continue;
         }
-        const std::optional<Drill> drill = parseDrill(QString::fromUtf8(bytes), kinds);
+        const std::optional<Drill> drill = parseDrill(QString::fromUtf8(bytes), rules);
         if (!drill) {
             ++read->skipped;
             continue;
@@ -296,7 +304,7 @@ int openPlainFile(const QByteArray &path, FileRead &read)
     return fd;
 }
 
-FileRead readEntry(const QDir &dir, const QString &name, const QHash<QString, int> &kinds)
+FileRead readEntry(const QDir &dir, const QString &name, const LineRules &rules)
 {
     FileRead read;
     read.fileName = name;
@@ -311,7 +319,7 @@ FileRead readEntry(const QDir &dir, const QString &name, const QHash<QString, in
         read.unreadable = true;
         return read;
     }
-    readLines(file, kinds, &read);
+    readLines(file, rules, &read);
     return read;
 }
 
@@ -390,9 +398,9 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
     struct stat folderInfo {};
     if (!dir.exists() || !dir.isReadable() || ::stat(QFile::encodeName(folder).constData(), &folderInfo) != 0)
         return std::nullopt;
-    QHash<QString, int> kinds;
+    LineRules rules;
     for (qsizetype i = 0; i < kindsInMenuOrder.size(); ++i)
-        kinds.insert(kindsInMenuOrder.at(i).trimmed(), int(i));
+        rules.kinds.insert(kindsInMenuOrder.at(i).trimmed(), int(i));
 
     // Every entry named *.csv: a link or a pipe planted under a child's name is told, not
     // followed.
@@ -400,7 +408,7 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
                                                 | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     QList<FileRead> reads;
     for (const QString &name : names)
-        reads << readEntry(dir, name, kinds);
+        reads << readEntry(dir, name, rules);
 
     Overview overview;
     overview.folder = folder;
