@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     const qint64 readMs = timer.restart();
     const QString text = overview ? record::overviewText(*overview) : QString();
     const qint64 textMs = timer.restart();
-    const QByteArray html = overview ? record::overviewHtml(*overview, QDate(2026, 3, 31)).toUtf8() : QByteArray();
+    const QByteArray html = overview ? record::overviewPage(*overview, QDate(2026, 3, 31)) : QByteArray();
     const qint64 htmlMs = timer.elapsed();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

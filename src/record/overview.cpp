@@ -883,6 +883,11 @@ QString periodText(const Period &period)
 
 QString overviewHtml(const Overview &overview, const QDate &madeOn)
 {
+    return QString::fromUtf8(overviewPage(overview, madeOn));
+}
+
+QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
+{
     const Axes axes = axesFor(overview, madeOn);
     // The kinds anyone did, in menu order (or as met, when the order is not known).
     QStringList kindsDone;
@@ -894,7 +899,9 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn)
         return overview.kindOrder.indexOf(a) < overview.kindOrder.indexOf(b);
     });
 
-    QString html;
+    // Written as UTF-8 at once: a class of hundreds of children makes a page of many
+    // megabytes, and a second copy in UTF-16 would double it.
+    QByteArray html;
     QXmlStreamWriter xml(&html);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
@@ -942,7 +949,7 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn)
     xml.writeEndElement(); // body
     xml.writeEndElement(); // html
     xml.writeEndDocument();
-    return html.trimmed() + u'\n';
+    return html.trimmed() + '\n';
 }
 
 QString writePrivateFile(const QString &fileName, const QByteArray &contents)
@@ -973,7 +980,7 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
     if (htmlFile.isEmpty()) {
         out << overviewText(*overview);
     } else {
-        const QString problem = writePrivateFile(htmlFile, overviewHtml(*overview, QDate::currentDate()).toUtf8());
+        const QString problem = writePrivateFile(htmlFile, overviewPage(*overview, QDate::currentDate()));
         if (!problem.isEmpty()) {
             err << "rekenregen: " << htmlFile << " niet geschreven: " << problem << '\n';
             status = 1;

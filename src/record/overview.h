@@ -105,6 +105,8 @@ QString overviewText(const Overview &overview);
 // The overview as one self-contained HTML page for screen and A4: the whole class in one
 // table first, then per child a table with a line chart of every kind's counts over time.
 QString overviewHtml(const Overview &overview, const QDate &madeOn);
+// The same page as UTF-8, as it is written to a file.
+QByteArray overviewPage(const Overview &overview, const QDate &madeOn);
 
 // One line that counts the skipped lines and unreadable files, or an empty string.
 QString skippedWarning(const Overview &overview);
