@@ -205,6 +205,14 @@ private slots:
                                                 << int(Action::ShowOverview) << 0.0 << QString();
         QTest::newRow("launcher and a folder") << QStringList{"--toon-overzicht", "--overzicht", "m"}
                                                << int(Action::Error) << 0.0 << "niet beide";
+        QTest::newRow("extra time") << QStringList{"--extra-tijd", "121", "--valsnelheid", "50%"} << int(Action::Run)
+                                    << 0.0 << QString();
+        QTest::newRow("extra time too short") << QStringList{"--extra-tijd", "60"} << int(Action::Error) << 0.0
+                                              << "van 61 tot 300 seconden, niet 60";
+        QTest::newRow("extra time not a number") << QStringList{"--extra-tijd", "twee"} << int(Action::Error) << 0.0
+                                                 << "'twee' is geen aantal seconden";
+        QTest::newRow("fall too slow") << QStringList{"--valsnelheid", "20"} << int(Action::Error) << 0.0
+                                       << "van 25 tot 100 procent, niet 20";
         QTest::newRow("version beats the overview") << QStringList{"--overzicht", "m", "-v"} << int(Action::Version)
                                                     << 0.0 << QString();
     }
@@ -226,6 +234,10 @@ private slots:
             QCOMPARE(result.from, commandline::parseDate(arguments.at(arguments.indexOf(QStringLiteral("--van")) + 1)));
         if (result.action == Action::Overview && arguments.contains(QStringLiteral("--tot")))
             QCOMPARE(result.to, QDate(2026, 6, 30));
+        if (arguments.contains(QStringLiteral("--extra-tijd")) && result.action != Action::Error)
+            QCOMPARE(result.paceSeconds.value_or(0), arguments.at(arguments.indexOf(QStringLiteral("--extra-tijd")) + 1).toInt());
+        if (arguments.contains(QStringLiteral("--valsnelheid")) && result.action != Action::Error)
+            QCOMPARE(result.paceFallPercent.value_or(0), 50);
         if (!text.isEmpty())
             QVERIFY2(result.text.contains(text), qPrintable(result.text));
         QCOMPARE(commandline::exitCode(result), result.action == Action::Error ? 2 : 0);

@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "record/accommodation.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QLocale>
@@ -20,6 +22,13 @@ namespace {
 using Action = CommandLine::Action;
 
 const QString program = QStringLiteral("rekenregen");
+
+std::optional<int> parseWhole(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
 
 constexpr double smallestScale = 0.5;
 constexpr double largestScale = 5.0;
@@ -72,6 +81,37 @@ const std::vector<OptionRow> &optionTable()
                  return QStringLiteral("de optie '--verslag' verwacht een map");
              c.recordFolder = value;
              return QString();
+         }},
+        {{QStringLiteral("extra-tijd")}, QStringLiteral("SECONDEN"),
+         QStringLiteral("laat elke oefening SECONDEN duren in plaats van %1\n"
+                        "(tot %2); geldt niet voor wie de school in\n"
+                        "/etc/xdg/Rekenregen/Rekenregen.conf extra tijd geeft")
+             .arg(record::Pace::designSeconds)
+             .arg(record::Pace::longestSeconds),
+         [](CommandLine &c, const QString &value) {
+             const std::optional<int> seconds = parseWhole(value);
+             const QString problem = seconds ? record::secondsError(*seconds)
+                                             : QStringLiteral("'%1' is geen aantal seconden").arg(value);
+             if (problem.isEmpty())
+                 c.paceSeconds = seconds;
+             return problem;
+         }},
+        {{QStringLiteral("valsnelheid")}, QStringLiteral("PROCENT"),
+         QStringLiteral("laat de sommen vallen aan PROCENT van de gewone\n"
+                        "snelheid (van %1 tot %2); geldt niet voor wie de\n"
+                        "school extra tijd geeft")
+             .arg(record::Pace::slowestFallPercent)
+             .arg(record::Pace::designFallPercent),
+         [](CommandLine &c, const QString &value) {
+             QString number = value.trimmed();
+             if (number.endsWith(QLatin1Char('%')))
+                 number = number.chopped(1);
+             const std::optional<int> percent = parseWhole(number);
+             const QString problem = percent ? record::fallPercentError(*percent)
+                                             : QStringLiteral("'%1' is geen percentage").arg(value);
+             if (problem.isEmpty())
+                 c.paceFallPercent = percent;
+             return problem;
          }},
         {{QStringLiteral("overzicht")}, QStringLiteral("MAP"),
          QStringLiteral("toon het overzicht van de verslagen in MAP en stop"),

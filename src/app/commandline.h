@@ -30,6 +30,9 @@ struct CommandLine
 
     // --verslag: the folder of the teacher's record (empty: the setting decides).
     QString recordFolder;
+    // --extra-tijd and --valsnelheid: a teacher's own try of a longer drill and a slower fall.
+    std::optional<int> paceSeconds;
+    std::optional<int> paceFallPercent;
     // --overzicht and --html: the record to sum up, and the HTML page to write it to.
     QString overviewFolder;
     QString htmlFile;

@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include "app/commandline.h"
+#include "app/drillpace.h"
 
 #include "app/choicewindow.h"
 #include "app/farewellwindow.h"
@@ -13,16 +14,26 @@
 #include "menus/menutables.h"
 #include "menus/menuwindow.h"
 #include "platform/windows/formregistry.h"
+#include "record/folder.h"
 #include "record/recorder.h"
+
+#include <QSettings>
+
+#include <cstdio>
 
 std::unique_ptr<record::Recorder> registerFormsFor(const commandline::CommandLine &commandLine)
 {
     std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder);
-    registerForms(recorder.get());
+    const std::unique_ptr<QSettings> school = record::schoolSettings();
+    const drillpace::Choice pace = drillpace::choose(commandLine.paceSeconds, commandLine.paceFallPercent,
+                                                     school.get(), drillpace::currentAccount());
+    for (const QString &message : pace.messages)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    registerForms(recorder.get(), pace.pace);
     return recorder;
 }
 
-void registerForms(record::Recorder *recorder)
+void registerForms(record::Recorder *recorder, const record::Pace &pace)
 {
     FormRegistry &registry = FormRegistry::instance();
     registry.registerMainForm(forms::mainWindow, [] { return new MainWindow; });
@@ -46,10 +57,11 @@ void registerForms(record::Recorder *recorder)
         const QString name = kind.window;
         // An exercise window wears the caption of the menu button that opens it, trimmed.
         const QString title = kind.button.caption.trimmed();
-        registry.registerForm(name, [name, title, recorder] {
+        registry.registerForm(name, [name, title, recorder, pace] {
             ExerciseWindow *window = ExerciseWindow::create(name, title);
             if (!window)
                 return window;
+            window->setPace(qint16(pace.seconds), pace.fallPercent);
             window->setCounter(&Flow::instance().count());
             QObject::connect(window, &ExerciseWindow::stopped, window, [window](qint16 total) {
                 Flow::instance().backToMenu(window->objectName(), window->settings().menu, total);

@@ -5,8 +5,18 @@
 #include "platform/system/randomsource.h"
 
 DrillModel::DrillModel(const kinds::ExerciseKind &kind, const WindowSettings &settings, QObject *parent)
-    : QObject(parent), m_kind(kind), m_settings(settings), m_random(&RandomSource::shared())
+    : QObject(parent), m_kind(kind), m_settings(settings), m_random(&RandomSource::shared()),
+      m_fallStep(float(settings.fallStep))
 {
+}
+
+void DrillModel::setPace(qint16 seconds, int fallPercent)
+{
+    m_length = seconds;
+    m_fallPercent = fallPercent;
+    // The design's step stays exactly the step of the window's row.
+    m_fallStep = fallPercent == designFallPercent ? float(m_settings.fallStep)
+                                                  : float(m_settings.fallStep) * float(fallPercent) / 100.0f;
 }
 
 void DrillModel::setArea(int innerWidth, int innerHeight, int labelHeight)
@@ -31,7 +41,7 @@ void DrillModel::start()
 {
     m_running = true;
     drawProblem();
-    m_seconds = drillSeconds;
+    m_seconds = firstSecond();
     m_correct = 0;
     emit correctChanged(m_correct);
 }
@@ -51,7 +61,7 @@ void DrillModel::tick()
 
 void DrillModel::fall()
 {
-    m_top += float(m_settings.fallStep);
+    m_top += m_fallStep;
     emit problemMoved();
     if (m_top + float(m_labelHeight) > float(m_innerHeight))
         drawProblem();

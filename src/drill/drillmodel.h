@@ -18,7 +18,10 @@ class DrillModel : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint16 drillSeconds = 60;
+    // A drill of the design: 61 seconds (a countdown from 60 to 0, then one more tick), the
+    // problem falling by the window's whole step. A school may give a child more time.
+    static constexpr qint16 designSeconds = 61;
+    static constexpr int designFallPercent = 100;
 
     DrillModel(const kinds::ExerciseKind &kind, const WindowSettings &settings, QObject *parent = nullptr);
 
@@ -44,7 +47,14 @@ public:
     // The source of the digits and placements; tests hand in a scripted one.
     void setRandomSource(RandomSource *source);
 
-    // A new drill: 60 seconds, no answers yet, a first problem.
+    // The length of every following drill and its fall, as a percentage of the window's step.
+    void setPace(qint16 seconds, int fallPercent);
+    qint16 lengthSeconds() const { return m_length; }
+    int fallPercent() const { return m_fallPercent; }
+    // Where the countdown starts: 60 in a drill of the design.
+    qint16 firstSecond() const { return qint16(m_length - 1); }
+
+    // A new drill: the countdown at its first second, no answers yet, a first problem.
     void start();
     // One second of the countdown; the tick after 0 ends the drill.
     void tick();
@@ -73,6 +83,9 @@ private:
     kinds::Problem m_problem;
     bool m_running = false;
     qint16 m_seconds = 0;
+    qint16 m_length = designSeconds;
+    int m_fallPercent = designFallPercent;
+    float m_fallStep;
     qint16 m_correct = 0;
     qint16 m_total = 0;
     float m_left = 480.0f;

@@ -290,6 +290,19 @@ void ExerciseWindow::buildTimers()
     c.tmrval = makeTimer(this, QStringLiteral("tmrval"), 100);
 }
 
+void ExerciseWindow::setPace(qint16 seconds, int fallPercent)
+{
+    m_drill->setPace(seconds, fallPercent);
+    const qint16 first = m_drill->firstSecond();
+    if (!m_drill->running())
+        c.Lblchrono->setText(QString::number(first));
+    // Three digits need more room than the design's two; the design's drill keeps its label.
+    if (first >= 100) {
+        const QPoint right = m_settings.rightColumnOffset();
+        controls::place(c.Lblchrono, 7440 + right.x(), 4080 + right.y(), 600, 555);
+    }
+}
+
 void ExerciseWindow::setCounter(const ExerciseCounter *counter)
 {
     m_counter = counter;
@@ -500,7 +513,8 @@ void ExerciseWindow::endDrill()
     c.Cmdstop->show();
     c.txtAntwoord->setEnabled(false);
     rate();
-    emit drillFinished(windowTitle(), m_drill->correct(), c.lblmemo->text());
+    emit drillFinished(windowTitle(), m_drill->correct(), c.lblmemo->text(), m_drill->lengthSeconds(),
+                       m_drill->fallPercent());
 }
 
 void ExerciseWindow::rate()

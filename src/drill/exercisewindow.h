@@ -89,6 +89,9 @@ public:
 
     // The source of the digits and placements; tests hand in a scripted one.
     void setRandomSource(RandomSource *source);
+    // The length of the drills and their fall (a percentage of the window's step): the design's
+    // unless the school gives this child more time. Set before the first drill.
+    void setPace(qint16 seconds, int fallPercent);
     // The program's count, copied each time the window opens; without one the copy starts at 0.
     void setCounter(const ExerciseCounter *counter);
 
@@ -96,8 +99,9 @@ public:
     void Form_Activate() override;
 
 signals:
-    // A drill ran to its end and is rated: the caption the child knows, the count, the rating.
-    void drillFinished(const QString &caption, int correct, const QString &rating);
+    // A drill ran to its end and is rated: the caption the child knows, the count, the rating,
+    // and the drill's length and fall as it was played.
+    void drillFinished(const QString &caption, int correct, const QString &rating, int seconds, int fallPercent);
     // The child left through Cmdstop; `total` is the window's copy of the program's count.
     void stopped(qint16 total);
 

@@ -71,6 +71,11 @@ FolderChoice chooseRecordFolder(const QString &option)
     return chooseRecordFolder(option, user.get(), school.get());
 }
 
+std::unique_ptr<QSettings> schoolSettings()
+{
+    return settingsAt(QStringLiteral("/etc/xdg"));
+}
+
 QString recordFolder(const QString &option)
 {
     return chooseRecordFolder(option).folder;

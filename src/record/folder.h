@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QSettings;
 
 // Where the record is kept. Off (empty) unless a folder is named. The school's configuration
@@ -25,6 +27,10 @@ FolderChoice chooseRecordFolder(const QString &option, const QSettings *user, co
 // /etc/xdg/Rekenregen/Rekenregen.conf, or else the first of XDG_CONFIG_DIRS that names a
 // folder; the user's is ~/.config/Rekenregen/Rekenregen.conf (XDG_CONFIG_HOME moves it).
 FolderChoice chooseRecordFolder(const QString &option);
+
+// The school's own configuration file, /etc/xdg/Rekenregen/Rekenregen.conf, or nullptr when
+// there is none. Only this file may set what a pupil must not change.
+std::unique_ptr<QSettings> schoolSettings();
 
 // Only the folder of chooseRecordFolder(option).
 QString recordFolder(const QString &option);
