@@ -8,14 +8,20 @@
 # planted files; ten processes of one pupil on two computers (host names of their own) finish
 # at the same moment and are ended with SIGTERM without losing or doubling a line; ended while
 # the folder takes nothing, a pupil's lines arrive once at the next start; lines written while
-# the folder is missing reach it after the next start. Needs root; removes its
-# users, mounts and sshd again, also when it fails.
+# the folder is missing reach it after the next start. All of it on a machine whose own
+# school configuration (/etc/xdg/Rekenregen/Rekenregen.conf) names a folder that nothing here
+# may touch. Needs root; removes its users, mounts and sshd again, also when it fails.
 set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || fail "check-record needs root: it makes user accounts and mounts"
+# In a mount namespace of its own where the system allows one, so that the school file this
+# check puts in /etc/xdg is seen by the check alone, not by other programs on this machine.
+if [ -z "${RECORD_CHECK_NAMESPACE:-}" ] && unshare --mount --propagation private true 2>/dev/null; then
+  exec env RECORD_CHECK_NAMESPACE=1 unshare --mount --propagation private bash "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j2 --target test_record >/dev/null
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ "$(id -u)" -eq 0 ] || fail "check-record needs root: it makes user accounts and mounts"
 
 id=$$
 group=rrleerkr$id
@@ -29,8 +35,19 @@ sshd_pid=
 mounts=()
 helpers=()
 
+machine_conf=/etc/xdg/Rekenregen/Rekenregen.conf
+machine_backup=
+machine_written=0
+made_machine_dir=0
 cleanup() {
   set +e
+  if [ "${RECORD_CHECK_NAMESPACE:-}" = 1 ]; then
+    umount /etc/xdg 2>/dev/null
+  else
+    [ "$machine_written" -eq 1 ] && rm -f "$machine_conf"
+    [ -n "$machine_backup" ] && [ -e "$machine_backup" ] && mv -f "$machine_backup" "$machine_conf"
+    [ "$made_machine_dir" -eq 1 ] && rmdir "${machine_conf%/*}"
+  fi
   for pid in "${helpers[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   for pid in "${helpers[@]}"; do wait "$pid" 2>/dev/null; done
   for m in "${mounts[@]}"; do fusermount3 -u -z "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
@@ -54,6 +71,35 @@ wait_for() {
   done
   fail "waited ${limit}s for: $what"
 }
+
+# The machine's own school file names a folder that anyone could write to: a test that read
+# it instead of the configuration handed to it would leave its lines there.
+machine_folder=$tmp/school-van-de-machine
+install -d -m 1777 "$machine_folder"
+echo "van de school" >"$machine_folder/leerling@pc.csv"
+machine_state() { find "$machine_folder" -printf '%p %s %m %U %T@\n' | sort; }
+if [ "${RECORD_CHECK_NAMESPACE:-}" = 1 ]; then
+  mkdir -p "$tmp/etc-xdg"
+  cp -a /etc/xdg/. "$tmp/etc-xdg/"
+  mkdir -p "$tmp/etc-xdg/Rekenregen"
+  printf '[verslag]\nmap="%s"\n' "$machine_folder" >"$tmp/etc-xdg/Rekenregen/Rekenregen.conf"
+  mount --bind "$tmp/etc-xdg" /etc/xdg
+else
+  # No namespace: the machine's file itself is set aside beside it, and put back at the end.
+  [ -d "${machine_conf%/*}" ] || { mkdir -p "${machine_conf%/*}"; made_machine_dir=1; }
+  if [ -e "$machine_conf" ]; then
+    machine_backup="${machine_conf%/*}/.Rekenregen.conf.check-record.$$"
+    mv "$machine_conf" "$machine_backup"
+  fi
+  machine_written=1
+  printf '[verslag]\nmap="%s"\n' "$machine_folder" >"$machine_conf"
+fi
+machine_before=$(machine_state)
+# The record's suite itself passes there: its tests read only the configuration handed to them.
+QT_QPA_PLATFORM=offscreen build/test_record >"$tmp/suite" 2>&1 \
+  || fail "test_record beside the machine's school file: $(grep -E '^(FAIL|Totals)' -A2 "$tmp/suite" | head -20)"
+[ "$(machine_state)" = "$machine_before" ] || fail "test_record touched the folder of the machine's school file"
+echo "ok  test_record passes beside a school file that names a folder, and leaves that folder alone"
 
 # The accounts: a group for the teachers, the teacher in it, the pupils not.
 groupadd "$group"
@@ -79,7 +125,7 @@ as() {
   shift
   local run=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups
     env -i HOME="/home/$user" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-    XDG_CONFIG_DIRS="$tmp/xdg/$user" XDG_RUNTIME_DIR="$tmp/run/$user" "$@")
+    XDG_RUNTIME_DIR="$tmp/run/$user" "$@")
   [ -z "$host" ] || run=(unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' - "$host" "${run[@]}")
   if [ -n "${as_exec:-}" ]; then exec "${run[@]}"; fi
   "${run[@]}"
@@ -87,7 +133,9 @@ as() {
 # spawn ARGS OF as: the same in the background, as one process ($! is the program itself, so
 # a signal reaches it).
 spawn() { (as_exec=1 as "$@") & }
-program=("$tmp/bin/test_record" --drills)
+# program USER: the program as that user starts it, the school's configuration handed to it
+# from that user's folder below (not the machine's /etc/xdg).
+program() { echo "$tmp/bin/test_record" --drills "$tmp/xdg/$1"; }
 
 # view USER: the folder as that user sees it (the share's mount of that user, or the folder).
 view() { if [ "$mode" = share ]; then echo "$tmp/mnt/$1/verslag"; else echo "$folder"; fi; }
@@ -106,7 +154,7 @@ configure() {
 run_drills() {
   local user=$1 host=$2 count=$3 first=$4 go="$tmp/go-now"
   touch "$go"
-  spawn "$user" "$host" -- "${program[@]}" "$go" "$count" "$first" >"$tmp/out" 2>"$tmp/err"
+  spawn "$user" "$host" -- $(program "$user") "$go" "$count" "$first" >"$tmp/out" 2>"$tmp/err"
   local pid=$!
   helpers+=("$pid")
   wait_for 120 "$user on $host: $count drills" grep -qx klaar "$tmp/out"
@@ -190,7 +238,7 @@ scenario() {
   rm -f "$tmp/go"
   local pids=() i
   for i in $(seq 0 9); do
-    spawn "$an" "pc$((4 + i % 2))" -- "${program[@]}" "$tmp/go" 3 $((100 + 10 * i)) >"$tmp/out$i" 2>"$tmp/err$i"
+    spawn "$an" "pc$((4 + i % 2))" -- $(program "$an") "$tmp/go" 3 $((100 + 10 * i)) >"$tmp/out$i" 2>"$tmp/err$i"
     pids+=($!)
     helpers+=($!)
   done
@@ -204,7 +252,7 @@ scenario() {
   got=$(lines_of "$an" | awk -F';' '$3 ~ /^pc[45]$/ { print $3 ";" $5 }' | sort)
   [ "$got" = "$expected" ] || fail "ten processes: lines lost or doubled at the end: $(diff <(echo "$expected") <(echo "$got") | head)"
   # Another start on each computer finds nothing left to hand over, and doubles nothing.
-  for host in pc4 pc5; do as "$an" "$host" -- "${program[@]}" - 0 0 || fail "start on $host"; done
+  for host in pc4 pc5; do as "$an" "$host" -- $(program "$an") - 0 0 || fail "start on $host"; done
   got=$(lines_of "$an" | awk -F';' '$3 ~ /^pc[45]$/ { print $3 ";" $5 }' | sort)
   [ "$got" = "$expected" ] || fail "ten processes: lines doubled by the next start: $(diff <(echo "$expected") <(echo "$got") | head)"
   echo "ok  ten processes of one pupil, SIGTERM at once: 30 lines, none lost, none doubled"
@@ -216,8 +264,8 @@ scenario() {
   grep -q "wachten in .*wachtrij-pc6.csv" "$tmp/err" || fail "the held-up lines were not said to wait: $(cat "$tmp/err")"
   [ "$(lines_of "$an" | grep -c ';pc6;')" -eq 0 ] || fail "lines reached a folder that took none"
   chmod 3753 "$real"
-  as "$an" pc6 -- "${program[@]}" - 0 0 || fail "start on pc6"
-  as "$an" pc6 -- "${program[@]}" - 0 0 || fail "second start on pc6"
+  as "$an" pc6 -- $(program "$an") - 0 0 || fail "start on pc6"
+  as "$an" pc6 -- $(program "$an") - 0 0 || fail "second start on pc6"
   got=$(lines_of "$an" | awk -F';' '$3 == "pc6" { print $5 }' | sort | tr '\n' ' ')
   [ "$got" = "5 6 " ] || fail "held-up lines: not once each after the next start: $got"
   echo "ok  SIGTERM while the delivery is held up: the lines arrive once at the next start"
@@ -239,7 +287,7 @@ run_drills "$bert" pc1 1 41
 [ ! -e "$folder" ] || fail "the missing folder was made"
 mv "$tmp/local/weg" "$folder"
 [ "$(lines_of "$bert" | grep -c ';41;')" -eq 0 ] || fail "a line reached a folder that was not there"
-as "$bert" pc1 -- "${program[@]}" - 0 0
+as "$bert" pc1 -- $(program "$bert") - 0 0
 [ "$(lines_of "$bert" | grep -c ';41;')" -eq 1 ] || fail "the waiting line did not arrive once at the next start"
 echo "ok  a line written while the folder was missing arrives once at the next start"
 
@@ -290,5 +338,11 @@ for user in "$teacher" "${pupils[@]}"; do
   wait_for 30 "the share mounted for $user" mountpoint -q "$tmp/mnt/$user/verslag"
 done
 scenario share "a FUSE network share (sshfs over 127.0.0.1:$port)"
+
+# The machine's school file was there all along, and its folder is as it was.
+grep -qF "$machine_folder" "$machine_conf" || fail "the machine's school file went away during the check"
+[ "$(machine_state)" = "$machine_before" ] \
+  || fail "the folder of the machine's school file was touched: $(diff <(echo "$machine_before") <(machine_state))"
+echo "ok  the folder named by the machine's own school file was left untouched"
 
 echo "Record checks passed."

@@ -206,17 +206,19 @@ int appendFullHelper(int argc, char *argv[])
     return error.isEmpty() ? 0 : 3;
 }
 
-// --program: starts the program as main() does, runs one drill of "DH + DH" to its end and
-// leaves it through the stop button.
+// --program SCHOOL [program options]: starts the program as main() does, with the school's
+// configuration in the folder SCHOOL instead of /etc/xdg, runs one drill of "DH + DH" to its
+// end and leaves it through the stop button.
 int programHelper(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     testsupport::setUpProgram();
-    // As main() wires it, from the options after --program.
+    // As main() wires it, from the options after the school's folder.
     QStringList arguments{QStringLiteral("rekenregen")};
-    for (int i = 2; i < argc; ++i)
+    for (int i = 3; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
+    const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments), paths);
     Flow::instance().start();
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
     runDrill(w, 2);
@@ -225,8 +227,9 @@ int programHelper(int argc, char *argv[])
     return 0;
 }
 
-// --drills GO COUNT FIRST [program options]: starts the program as main() does (its signal
-// handling too), waits until the file GO exists, runs COUNT drills of "DH + DH" with FIRST,
+// --drills SCHOOL GO COUNT FIRST [program options]: starts the program as main() does (its
+// signal handling too), with the school's configuration in the folder SCHOOL instead of
+// /etc/xdg, waits until the file GO exists, runs COUNT drills of "DH + DH" with FIRST,
 // FIRST + 1, … correct answers, says "klaar" on standard output and runs on until it is
 // ended (SIGTERM, SIGHUP). With COUNT 0 it ends at once, handing over what waits.
 int drillsHelper(int argc, char *argv[])
@@ -234,12 +237,13 @@ int drillsHelper(int argc, char *argv[])
     QApplication app(argc, argv);
     testsupport::setUpProgram();
     QStringList arguments{QStringLiteral("rekenregen")};
-    for (int i = 5; i < argc; ++i)
+    for (int i = 6; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString go = QString::fromLocal8Bit(argv[2]);
-    const int count = QByteArray(argv[3]).toInt();
-    const int first = QByteArray(argv[4]).toInt();
-    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
+    const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
+    const QString go = QString::fromLocal8Bit(argv[3]);
+    const int count = QByteArray(argv[4]).toInt();
+    const int first = QByteArray(argv[5]).toInt();
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments), paths);
     termination::quitOnSignals(&app);
     Flow::instance().start();
     if (count == 0)
@@ -1056,6 +1060,70 @@ private slots:
         QCOMPARE(choice.optionIgnored, optionIgnored);
     }
 
+    // The school's folder is read before every folder the environment names, whatever the
+    // pupil puts there; those count only where the school's names no record folder.
+    void schoolFolderIsReadFirst_data()
+    {
+        QTest::addColumn<QByteArray>("school");
+        QTest::addColumn<QByteArray>("pupils");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("fromSchool");
+        const QByteArray srv("[verslag]\nmap=/srv/verslag\n");
+        const QByteArray weg("[verslag]\nmap=/tmp/weg\n");
+        const QByteArray off("[verslag]\nmap=\n");
+        QTest::newRow("school's against the pupil's XDG_CONFIG_DIRS") << srv << weg << QByteArray() << "" << "/srv/verslag" << true;
+        QTest::newRow("school's against all three") << srv << weg << weg << "/tmp/ook" << "/srv/verslag" << true;
+        QTest::newRow("no school file: XDG_CONFIG_DIRS") << QByteArray() << weg << QByteArray() << "" << "/tmp/weg" << true;
+        QTest::newRow("school's names none: XDG_CONFIG_DIRS") << off << weg << QByteArray() << "" << "/tmp/weg" << true;
+        QTest::newRow("none but the user's") << QByteArray() << QByteArray() << weg << "" << "/tmp/weg" << false;
+        QTest::newRow("none at all") << QByteArray() << QByteArray() << QByteArray() << "" << "" << false;
+    }
+
+    void schoolFolderIsReadFirst()
+    {
+        QFETCH(QByteArray, school);
+        QFETCH(QByteArray, pupils);
+        QFETCH(QByteArray, user);
+        QFETCH(QString, option);
+        QFETCH(QString, folder);
+        QFETCH(bool, fromSchool);
+        QTemporaryDir dir;
+        record::ConfigPaths paths;
+        paths.schoolDir = dir.filePath(QStringLiteral("etc"));
+        paths.systemDirs = {dir.filePath(QStringLiteral("leeg")), dir.filePath(QStringLiteral("xdg"))};
+        paths.userDir = dir.filePath(QStringLiteral("config"));
+        const auto put = [](const QString &configDir, const QByteArray &text) {
+            return text.isNull() || (QDir().mkpath(configDir + QStringLiteral("/Rekenregen"))
+                                     && writeFile(configDir + QStringLiteral("/Rekenregen/Rekenregen.conf"), text));
+        };
+        QVERIFY(put(paths.schoolDir, school));
+        QVERIFY(put(paths.systemDirs.last(), pupils));
+        QVERIFY(put(paths.userDir, user));
+        const record::FolderChoice choice = record::chooseRecordFolder(option, paths);
+        QCOMPARE(choice.folder, folder);
+        QCOMPARE(choice.fromSchool, fromSchool);
+        QCOMPARE(paths.schoolFile(), dir.filePath(QStringLiteral("etc/Rekenregen/Rekenregen.conf")));
+    }
+
+    // The program's own paths: the school's folder is /etc/xdg whatever the environment says.
+    void standardPathsKeepTheSchoolsFolder()
+    {
+        const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+        const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_DIRS", "/tmp/leerling:/etc/xdg/");
+        const record::ConfigPaths paths = record::ConfigPaths::standard();
+        if (had)
+            qputenv("XDG_CONFIG_DIRS", saved);
+        else
+            qunsetenv("XDG_CONFIG_DIRS");
+        QCOMPARE(paths.schoolDir, QStringLiteral("/etc/xdg"));
+        QCOMPARE(paths.schoolFile(), QStringLiteral("/etc/xdg/Rekenregen/Rekenregen.conf"));
+        QCOMPARE(paths.systemDirs, (QStringList{QStringLiteral("/tmp/leerling"), QStringLiteral("/etc/xdg")}));
+        QCOMPARE(record::ConfigPaths::withSchoolDir(QStringLiteral("/tmp/school")).schoolDir, QStringLiteral("/tmp/school"));
+    }
+
     // The real program in a home of its own: with no folder configured it leaves no trace; with
     // one in the user's or the system's configuration it writes there, the user's first.
     void programWritesOnlyWhereConfigured_data()
@@ -1081,7 +1149,7 @@ private slots:
         QFETCH(bool, option);
         QTemporaryDir dir;
         QDir root(dir.path());
-        for (const char *sub : {"home", "etc", "work", "cache", "runtime", "user", "system", "option"})
+        for (const char *sub : {"home", "etc", "xdg", "work", "cache", "runtime", "user", "system", "option"})
             QVERIFY(root.mkdir(QString::fromLatin1(sub)));
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -1100,7 +1168,7 @@ private slots:
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), root.filePath(QStringLiteral("etc")));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), root.filePath(QStringLiteral("xdg")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -1108,7 +1176,8 @@ private slots:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(root.filePath(QStringLiteral("work")));
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("--program")};
+        // The school's configuration in a folder of the test's own, never the machine's.
+        QStringList arguments{QStringLiteral("--program"), root.filePath(QStringLiteral("etc"))};
         if (option)
             arguments << QStringLiteral("--verslag") << root.filePath(QStringLiteral("option"));
         program.start(QCoreApplication::applicationFilePath(), arguments);
@@ -1508,9 +1577,9 @@ int main(int argc, char *argv[])
         return appendHelper(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "--append-full") == 0)
         return appendFullHelper(argc, argv);
-    if (argc >= 2 && qstrcmp(argv[1], "--program") == 0)
+    if (argc >= 3 && qstrcmp(argv[1], "--program") == 0)
         return programHelper(argc, argv);
-    if (argc >= 5 && qstrcmp(argv[1], "--drills") == 0)
+    if (argc >= 6 && qstrcmp(argv[1], "--drills") == 0)
         return drillsHelper(argc, argv);
     QApplication app(argc, argv);
     TestRecord test;

@@ -13,11 +13,13 @@
 #include "menus/menutables.h"
 #include "menus/menuwindow.h"
 #include "platform/windows/formregistry.h"
+#include "record/folder.h"
 #include "record/recorder.h"
 
-std::unique_ptr<record::Recorder> registerFormsFor(const commandline::CommandLine &commandLine)
+std::unique_ptr<record::Recorder> registerFormsFor(const commandline::CommandLine &commandLine,
+                                                   const record::ConfigPaths &paths)
 {
-    std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder);
+    std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder, paths);
     registerForms(recorder.get());
     return recorder;
 }

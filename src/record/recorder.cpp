@@ -189,9 +189,9 @@ Recorder::~Recorder()
                               : QStringLiteral("rekenregen: verslag niet bewaard: %1 regels gaan verloren").arg(lost));
 }
 
-std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption)
+std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption, const ConfigPaths &paths)
 {
-    const FolderChoice choice = chooseRecordFolder(folderOption);
+    const FolderChoice choice = chooseRecordFolder(folderOption, paths);
     if (choice.optionIgnored)
         toStandardError(QStringLiteral("rekenregen: --verslag %1 genegeerd: de school legt de map vast (%2)")
                             .arg(folderOption, choice.folder));

@@ -14,6 +14,7 @@ namespace record {
 
 class LocalQueue;
 class RecordWriter;
+struct ConfigPaths;
 
 // Keeps the teacher's record: one line per drill that ran to its end. The line is first put
 // on the disk in the child's own state folder, then handed to the child's file in the record
@@ -35,8 +36,9 @@ public:
     // left stays in the state folder.
     ~Recorder() override;
 
-    // A recorder for the folder that the settings or the option name; none when there is none.
-    static std::unique_ptr<Recorder> fromOption(const QString &folderOption);
+    // A recorder for the folder that the settings found through paths or the option name; none
+    // when there is none.
+    static std::unique_ptr<Recorder> fromOption(const QString &folderOption, const ConfigPaths &paths);
 
     // $XDG_STATE_HOME/rekenregen, or ~/.local/state/rekenregen.
     static QString defaultStateFolder();
