@@ -9,7 +9,9 @@
 #include "kinds/catalogue.h"
 #include "platform/widgets/controls.h"
 #include "platform/system/termination.h"
+#include "faults/faults.h"
 #include "record/csv.h"
+#include "record/delivery.h"
 #include "record/folder.h"
 #include "record/login.h"
 #include "record/overview.h"
@@ -36,6 +38,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// A step that must be done, with its reason when it is not.
+#define QVERIFY_DONE(step)                                                                                             \
+    do {                                                                                                               \
+        const record::Step done_ = (step);                                                                             \
+        QVERIFY2(done_.ok(), qPrintable(done_.reason()));                                                              \
+    } while (false)
 
 namespace {
 
@@ -183,12 +192,12 @@ int appendHelper(int argc, char *argv[])
         if (!queue.add(record::csv::line({QStringLiteral("2026-03-02"), QStringLiteral("09:00:00"), tag,
                                           QStringLiteral("D + D"), QString::number(i), padding})
                            .toUtf8())
-                 .isEmpty())
+                 .ok())
             return 1;
-        if (!queue.deliver(file).isEmpty())
+        if (!queue.deliver(file).ok())
             return 2;
     }
-    return queue.deliver(file).isEmpty() ? 0 : 3;
+    return queue.deliver(file).ok() ? 0 : 3;
 }
 
 // --append-full FOLDER LOGIN: appends one line while the file may grow by ten bytes only,
@@ -200,10 +209,11 @@ int appendFullHelper(int argc, char *argv[])
     record::RecordFile file(args.at(2), args.at(3));
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{rlim_t(QFileInfo(file.path()).size() + 10), RLIM_INFINITY};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !file.open().isEmpty())
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !file.open().ok())
         return 2;
-    const QString error = file.write(file.bytesFor({QByteArray("2026-03-02;09:00:00;pc;D + D;7;") + QByteArray(300, 'y')}));
-    return error.isEmpty() ? 0 : 3;
+    const record::Step written =
+        file.write(file.bytesFor({QByteArray("2026-03-02;09:00:00;pc;D + D;7;") + QByteArray(300, 'y')}));
+    return written.ok() ? 0 : 3;
 }
 
 // --program SCHOOL [program options]: starts the program as main() does, with the school's
@@ -640,17 +650,17 @@ private slots:
         QTemporaryDir state;
         const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
         record::LocalQueue queue(state.path(), QStringLiteral("pc"));
-        QCOMPARE(queue.add(line), QString());
+        QVERIFY_DONE(queue.add(line));
         // What the stopped program left: the state as it was just before its write, and the
         // write itself whole or in part.
         {
             record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-            QCOMPARE(queue.deliver(file), QString());
+            QVERIFY_DONE(queue.deliver(file));
         }
         const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
         const QString statePath = QDir(state.path()).filePath(QStringLiteral("wachtrij-pc.stand"));
         const QByteArray delivered = readAll(statePath);
-        QCOMPARE(queue.add(line + "2"), QString());
+        QVERIFY_DONE(queue.add(line + "2"));
         // Replay the second delivery by hand up to its write.
         const QByteArray data = line + "2\n";
         const QByteArray before = readAll(path);
@@ -665,7 +675,7 @@ private slots:
         QCOMPARE(queue.waiting(), 1);
 
         record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(queue.deliver(file), QString());
+        QVERIFY_DONE(queue.deliver(file));
         QCOMPARE(queue.waiting(), 0);
         QCOMPARE(readAll(path), before + data);
     }
@@ -685,8 +695,8 @@ private slots:
         // Not a byte of the half-written line is left: the next line starts clean.
         QCOMPARE(readAll(path), before);
         record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(file.open(), QString());
-        QCOMPARE(file.write(file.bytesFor({"2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen"})), QString());
+        QVERIFY_DONE(file.open());
+        QVERIFY_DONE(file.write(file.bytesFor({"2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen"})));
         QCOMPARE(readAll(path), before + "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen\n");
     }
 
@@ -696,9 +706,9 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("undoFails");
-        QTest::newRow("sync fails, undone") << int(record::RecordFile::Fault::SyncFails) << false;
-        QTest::newRow("sync fails, undo fails, the bytes stay") << int(record::RecordFile::Fault::SyncAndUndoFail) << true;
-        QTest::newRow("cut short, undo fails") << int(record::RecordFile::Fault::CutShortAndUndoFails) << true;
+        QTest::newRow("sync fails, undone") << int(faults::Fault::SyncFails) << false;
+        QTest::newRow("sync fails, undo fails, the bytes stay") << int(faults::Fault::SyncAndUndoFail) << true;
+        QTest::newRow("cut short, undo fails") << int(faults::Fault::CutShortAndUndoFails) << true;
     }
 
     void failedWriteIsNeitherLostNorDoubled()
@@ -713,24 +723,25 @@ private slots:
         const QByteArray third = "2026-03-02;09:02:00;pc;D + H;9;Dat is prima";
         record::LocalQueue queue(state.path(), QStringLiteral("pc"));
         record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(queue.add(first), QString());
-        QCOMPARE(queue.deliver(file), QString());
-        QCOMPARE(queue.add(second), QString());
-        QCOMPARE(queue.add(third), QString());
+        QVERIFY_DONE(queue.add(first));
+        QVERIFY_DONE(queue.deliver(file));
+        QVERIFY_DONE(queue.add(second));
+        QVERIFY_DONE(queue.add(third));
 
-        file.failNextWrite(record::RecordFile::Fault(fault));
-        const QString error = queue.deliver(file);
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(error.contains(QLatin1String("niet ongedaan te maken")), undoFails);
+        faults::failNextWrite("/jan@pc.csv", faults::Fault(fault));
+        const record::Step failed = queue.deliver(file);
+        faults::reset();
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.reason().contains(QLatin1String("niet ongedaan te maken")), undoFails);
         QCOMPARE(queue.waiting(), 2);
 
-        QCOMPARE(queue.deliver(file), QString());
+        QVERIFY_DONE(queue.deliver(file));
         QCOMPARE(queue.waiting(), 0);
         QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
         // Another process of the child, later: nothing left to hand over.
         record::LocalQueue again(state.path(), QStringLiteral("pc"));
         record::RecordFile file2(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(again.deliver(file2), QString());
+        QVERIFY_DONE(again.deliver(file2));
         QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
     }
 
@@ -1160,8 +1171,11 @@ private slots:
         };
         if (userSetting)
             configure(root.filePath(QStringLiteral("home/.config")), root.filePath(QStringLiteral("user")));
-        if (systemSetting)
+        if (systemSetting) {
             configure(root.filePath(QStringLiteral("etc")), root.filePath(QStringLiteral("system")));
+            // As the school's set-up marks its folder.
+            QVERIFY(writeFile(root.filePath(QStringLiteral("system/")) + QLatin1String(record::folderMark), QByteArray()));
+        }
         const QStringList before = treeBelow(root.path());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

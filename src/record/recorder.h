@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/recordfile.h"
+
 #include <QByteArrayList>
 #include <QDateTime>
 #include <QObject>
@@ -29,9 +31,9 @@ class Recorder : public QObject
 
 public:
     // login and computer: the account's and the machine's own when empty; stateFolder:
-    // defaultStateFolder() when empty.
+    // defaultStateFolder() when empty; kind: whether the folder must carry the school's mark.
     explicit Recorder(const QString &folder, const QString &login = QString(), const QString &stateFolder = QString(),
-                      QObject *parent = nullptr);
+                      FolderKind kind = FolderKind::Named, QObject *parent = nullptr);
     // Hands over what waits, giving the writing thread endWait() milliseconds for it; what is
     // left stays in the state folder.
     ~Recorder() override;
