@@ -29,14 +29,20 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSysInfo>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // A step that must be done, with its reason when it is not.
@@ -638,14 +644,16 @@ private slots:
     // try finds the lines there and does not write them again; a write cut short is undone.
     void unseenWriteIsLookedUpNotRepeated_data()
     {
-        QTest::addColumn<bool>("reached");
-        QTest::newRow("the write reached the file") << true;
-        QTest::newRow("the write was cut short") << false;
+        QTest::addColumn<QString>("found");
+        QTest::newRow("the write reached the file") << "whole";
+        QTest::newRow("the write was cut short") << "cut";
+        // Same length, other bytes: only the hash tells them from the write.
+        QTest::newRow("other bytes of its length in its place") << "other";
     }
 
     void unseenWriteIsLookedUpNotRepeated()
     {
-        QFETCH(bool, reached);
+        QFETCH(QString, found);
         QTemporaryDir dir;
         QTemporaryDir state;
         const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
@@ -671,7 +679,12 @@ private slots:
             + QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() + ' ' + QByteArray::number(queueEnd)
             + '\n';
         QVERIFY(writeFile(statePath, busy));
-        QVERIFY(writeFile(path, before + (reached ? data : data.left(10))));
+        QByteArray there = data;
+        if (found == QLatin1String("cut"))
+            there = data.left(10);
+        else if (found == QLatin1String("other"))
+            there = QByteArray(data.size() - 1, 'x') + '\n';
+        QVERIFY(writeFile(path, before + there));
         QCOMPARE(queue.waiting(), 1);
 
         record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
@@ -743,6 +756,273 @@ private slots:
         record::RecordFile file2(dir.path(), QStringLiteral("jan@pc"));
         QVERIFY_DONE(again.deliver(file2));
         QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
+    }
+
+    // Without a readable, whole state nobody can tell which lines the record has: after a write
+    // whose outcome is unknown, nothing is handed over (the lines wait, and it is said why)
+    // until the state is whole again; then every line is there once.
+    void unreadableStateHandsNothingOver_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("an offset that is no number") << "number";
+        QTest::newRow("a line it does not know") << "unknown";
+        QTest::newRow("the note of the write without its hash") << "hash";
+    }
+
+    void unreadableStateHandsNothingOver()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        const QByteArray first = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
+        const QByteArray second = "2026-03-02;09:01:00;pc;D + D;8;Nog wat oefenen";
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add(first));
+        QVERIFY_DONE(queue.deliver(file));
+        QVERIFY_DONE(queue.add(second));
+        // The second line reaches the share, but no one saw it arrive.
+        faults::failNextWrite("/jan@pc.csv", faults::Fault::SyncAndUndoFail);
+        QVERIFY(!queue.deliver(file).ok());
+        faults::reset();
+        const QByteArray whole = headerLine + first + '\n' + second + '\n';
+        QCOMPARE(readAll(path), whole);
+
+        const QString statePath = queue.statePath();
+        const QByteArray saved = readAll(statePath);
+        QVERIFY(saved.contains("\nbezig "));
+        QVERIFY(QFile::remove(statePath));
+        if (damage == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(statePath));
+        else if (damage == QLatin1String("cut"))
+            QVERIFY(writeFile(statePath, saved.left(saved.size() / 2)));
+        else if (damage == QLatin1String("empty"))
+            QVERIFY(writeFile(statePath, QByteArray()));
+        else if (damage == QLatin1String("number"))
+            QVERIFY(writeFile(statePath, QByteArray(saved).replace("afgeleverd ", "afgeleverd x")));
+        else if (damage == QLatin1String("unknown"))
+            QVERIFY(writeFile(statePath, saved + "later 1\n"));
+        else
+            QVERIFY(writeFile(statePath, saved.left(saved.indexOf("\nbezig ") + 1) + "bezig - - 0 0 - 0\n"));
+
+        const record::Step stopped = queue.deliver(file);
+        QVERIFY(!stopped.ok());
+        QVERIFY2(stopped.reason().contains(statePath), qPrintable(stopped.reason()));
+        QCOMPARE(readAll(path), whole);
+        QCOMPARE(queue.waiting(), 1);
+
+        // Whole again: the write is found, and nothing goes twice.
+        if (damage == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(statePath));
+        QVERIFY(writeFile(statePath, saved));
+        QVERIFY_DONE(queue.deliver(file));
+        QCOMPARE(readAll(path), whole);
+        QCOMPARE(queue.waiting(), 0);
+    }
+
+    // The school's folder takes lines only while it carries the school's mark, a plain file of
+    // the folder's owner: the folder a share leaves behind when it is not mounted, or one put in
+    // its place, gets none. The lines wait, that is said once per try, and they arrive once
+    // when the mark is there.
+    void schoolFolderTakesLinesOnlyWithItsMark_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("no mark") << "none";
+        QTest::newRow("a folder of that name") << "folder";
+        QTest::newRow("a link to the owner's file") << "link";
+        QTest::newRow("a mark of another user") << "foreign";
+    }
+
+    void schoolFolderTakesLinesOnlyWithItsMark()
+    {
+        QFETCH(QString, mark);
+        if (mark == QLatin1String("foreign") && geteuid() != 0)
+            QSKIP("giving a file to another user needs the superuser");
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString folder = dir.filePath(QStringLiteral("verslag"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString markPath = QDir(folder).filePath(QLatin1String(record::folderMark));
+        const QString elsewhere = dir.filePath(QStringLiteral("elders"));
+        QVERIFY(writeFile(elsewhere, QByteArray()));
+        if (mark == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(markPath));
+        else if (mark == QLatin1String("link"))
+            QVERIFY(QFile::link(elsewhere, markPath));
+        else if (mark == QLatin1String("foreign"))
+            QVERIFY(writeFile(markPath, QByteArray())
+                    && ::chown(QFile::encodeName(markPath).constData(), 65534, 65534) == 0);
+        const QStringList planted = treeBelow(folder);
+
+        QStringList errors;
+        record::Recorder recorder(folder, QStringLiteral("jan"), state.path(), record::FolderKind::School);
+        recorder.setClock(steppingClock());
+        recorder.setErrorSink([&errors](const QString &message) { errors << message; });
+        QSignalSpy spy(&recorder, &record::Recorder::attempted);
+        recorder.drillFinished(QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"));
+        QVERIFY(spy.wait(10000));
+        QVERIFY(!spy.last().at(0).toBool());
+        QCOMPARE(spy.last().at(1).toInt(), 1);
+        QCOMPARE(treeBelow(folder), planted);
+        QVERIFY2(errors.size() == 1 && errors.first().contains(QLatin1String(record::folderMark))
+                     && !errors.first().contains(u'\n'),
+                 qPrintable(errors.join(u'\n')));
+
+        // The school's set-up marks the folder.
+        QVERIFY(QDir(folder).removeRecursively() && QDir().mkdir(folder));
+        QVERIFY(writeFile(markPath, QByteArray()));
+        recorder.drillFinished(QStringLiteral("D + D"), 10, QStringLiteral("Dat is zeer goed"));
+        QVERIFY(QTest::qWaitFor([&] { return spy.count() >= 2; }, 10000));
+        QVERIFY(spy.last().at(0).toBool());
+        QCOMPARE(readAll(QDir(folder).filePath(ownFile())),
+                 headerLine + expectedLine(firstMoment, QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"))
+                     + expectedLine(firstMoment.addSecs(60), QStringLiteral("D + D"), 10,
+                                    QStringLiteral("Dat is zeer goed")));
+    }
+
+    // The share goes away and the computer's own folder is found at its path, between two
+    // drills or in the middle of a write whose outcome was not seen: that folder gets no line
+    // and cannot tell that the write is missing; with the share back, every line is there once.
+    void localFolderInTheSharesPlaceGetsNothing_data()
+    {
+        QTest::addColumn<bool>("unseenWrite");
+        QTest::newRow("between two drills") << false;
+        QTest::newRow("after a write whose end was not seen") << true;
+    }
+
+    void localFolderInTheSharesPlaceGetsNothing()
+    {
+        QFETCH(bool, unseenWrite);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString folder = dir.filePath(QStringLiteral("verslag"));
+        const QString away = dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(writeFile(QDir(folder).filePath(QLatin1String(record::folderMark)), QByteArray()));
+        const QByteArray lines[] = {"2026-03-02;09:00:00;pc;D + D;7;a", "2026-03-02;09:01:00;pc;D + D;8;b",
+                                    "2026-03-02;09:02:00;pc;D + D;9;c"};
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(folder, QStringLiteral("jan@pc"), record::FolderKind::School);
+        QVERIFY_DONE(queue.add(lines[0]));
+        QVERIFY_DONE(queue.deliver(file));
+        QVERIFY_DONE(queue.add(lines[1]));
+        if (unseenWrite) {
+            faults::failNextWrite("/jan@pc.csv", faults::Fault::SyncAndUndoFail);
+            QVERIFY(!queue.deliver(file).ok());
+            faults::reset();
+        }
+        QVERIFY(QDir().rename(folder, away));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY_DONE(queue.add(lines[2]));
+        const record::Step waits = queue.deliver(file);
+        QVERIFY(!waits.ok());
+        QVERIFY2(waits.reason().contains(QLatin1String(record::folderMark)), qPrintable(waits.reason()));
+        QCOMPARE(treeBelow(folder), QStringList());
+        QCOMPARE(queue.waiting(), 2);
+
+        QVERIFY(QDir().rmdir(folder));
+        QVERIFY(QDir().rename(away, folder));
+        QVERIFY_DONE(queue.deliver(file));
+        QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("jan@pc.csv"))),
+                 headerLine + lines[0] + '\n' + lines[1] + '\n' + lines[2] + '\n');
+    }
+
+    // What is on the disk stays there through a crash: the queue's append and the record's
+    // write are synced before they count as done.
+    void writesReachTheDisk_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("the local queue's append") << QByteArray("/wachtrij-pc.csv");
+        QTest::newRow("the record's write") << QByteArray("/jan@pc.csv");
+    }
+
+    void writesReachTheDisk()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile record(dir.path(), QStringLiteral("jan@pc"));
+        faults::countSyncs(file.constData());
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        const int afterAdd = faults::syncs();
+        QVERIFY_DONE(queue.deliver(record));
+        const int afterDelivery = faults::syncs();
+        faults::reset();
+        QVERIFY(afterAdd + afterDelivery > 0);
+        QCOMPARE(afterAdd > 0, file.contains("wachtrij"));
+    }
+
+    // A crash cut the queue's last line short: the next line still goes to the record whole and
+    // on a line of its own.
+    void lineAfterACutShortQueueLineStaysWhole()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QByteArray first = "2026-03-02;09:00:00;pc;D + D;7;a";
+        const QByteArray next = "2026-03-02;09:02:00;pc;D + D;9;c";
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add(first));
+        QFile cut(queue.path());
+        QVERIFY(cut.open(QIODevice::Append) && cut.write("2026-03-02;09:0") > 0);
+        cut.close();
+        QCOMPARE(queue.waiting(), 1);
+        QVERIFY_DONE(queue.add(next));
+        QVERIFY_DONE(queue.deliver(file));
+        const QList<QByteArray> written = readAll(dir.filePath(QStringLiteral("jan@pc.csv"))).split('\n');
+        QCOMPARE(written.count(next), 1);
+        QCOMPARE(written.count(first), 1);
+        QCOMPARE(written.last(), QByteArray());
+    }
+
+    // The child's processes on one computer write the file one at a time: a delivery waits for
+    // the lock on the file that another holds, and writes once it is free.
+    void deliveryWaitsForTheFilesLock()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        QVERIFY(writeFile(path, headerLine));
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        std::atomic<pid_t> thread{0};
+        std::atomic<bool> finished{false};
+        bool delivered = false;
+        std::thread other([&] {
+            thread = pid_t(::gettid());
+            record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+            delivered = queue.deliver(file).ok();
+            finished = true;
+        });
+        // Blocked in flock(2), or done without waiting.
+        const auto inFlock = [&] {
+            const QByteArray call = readAll(QStringLiteral("/proc/self/task/%1/syscall").arg(thread.load()));
+            return thread.load() != 0 && call.startsWith(QByteArray::number(SYS_flock) + ' ');
+        };
+        const bool blocked = QTest::qWaitFor([&] { return finished || inFlock(); }, 10000);
+        const bool waited = !finished;
+        ::close(held);
+        other.join();
+        QVERIFY(blocked);
+        QVERIFY(waited);
+        QVERIFY(delivered);
+        QCOMPARE(readAll(path), headerLine + "2026-03-02;09:00:00;pc;D + D;7;a\n");
+    }
+
+    // What the program's end hands over gets the three seconds that the README promises.
+    void programsEndWaitsThreeSeconds()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const record::Recorder recorder(dir.path(), QStringLiteral("jan"), state.path());
+        QCOMPARE(recorder.endWait(), 3000);
     }
 
     // A full or read-only home folder: the state folder takes no line, yet every line reaches
@@ -854,6 +1134,7 @@ private slots:
         QTest::newRow("pipe") << "fifo";
         QTest::newRow("folder") << "folder";
         QTest::newRow("another user's file, writable by all") << "foreign";
+        QTest::newRow("a second name of a file elsewhere (hard link)") << "hardlink";
     }
 
     void takenNameIsLeftAloneAndTheLinesGoElsewhere()
@@ -877,6 +1158,8 @@ private slots:
             QVERIFY(::mkfifo(ownPath.constData(), 0666) == 0);
         else if (planted == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(own));
+        else if (planted == QLatin1String("hardlink"))
+            QVERIFY(::link(QFile::encodeName(outside).constData(), ownPath.constData()) == 0);
         else {
             QVERIFY(writeFile(own, headerLine));
             QVERIFY(::chmod(ownPath.constData(), 0666) == 0 && ::chown(ownPath.constData(), 65534, 65534) == 0);
@@ -1276,6 +1559,27 @@ private slots:
 
     // Lines belong to the file's owner, whatever its name says; a name that is not its owner's
     // and anything that is not a plain file are told; one child's files on two computers are one.
+    // A file name is the pupil's own text: its control characters never reach the teacher's
+    // terminal through the overview's warnings (a planted entry, a file with damaged lines).
+    void overviewWarningsPrintNoControlCharacters()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("a\x1b[2Jb@pc.csv"))).constData(), 0666) == 0);
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("c\rd\x07@pc.csv")), headerLine + "kapot\n"));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("e\nf\u009b@pc.csv")), headerLine + "kapot\n"));
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        record::printOverview(folder.path(), QString(), outStream, errStream, kindCaptionsInMenuOrder(), {});
+        errStream.flush();
+        QVERIFY(!err.isEmpty());
+        for (const QChar c : std::as_const(err))
+            QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
+                     qPrintable(QStringLiteral("U+%1 in: %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(err.toHtmlEscaped())));
+    }
+
     void overviewBelievesOwnersNotNames()
     {
         if (geteuid() != 0)

@@ -54,6 +54,7 @@ public:
     void setClock(std::function<QDateTime()> clock);
     void setErrorSink(std::function<void(const QString &)> sink);
     void setEndWait(int milliseconds) { m_endWait = milliseconds; }
+    int endWait() const { return m_endWait; }
 
     // The line as it is written, without its line end.
     QByteArray line(const QDateTime &when, const QString &caption, int correct, const QString &rating) const;
