@@ -22,16 +22,22 @@ fi
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j2 --target test_record >/dev/null
+# Each step of the record's writing side reads as one: no function above a modified cyclomatic
+# complexity of 12.
+complex=$(pmccabe src/record/*.cpp | awk '$1 > 12' | grep -v 'src/record/overview' || true)
+[ -z "$complex" ] || fail "functions of the record above a complexity of 12: $complex"
 
 id=$$
 group=rrleerkr$id
 teacher=rrjuf$id
 pupils=(rran$id rrbert$id rrcarl$id)
 an=${pupils[0]} bert=${pupils[1]} carl=${pupils[2]}
+everyone=rrsamen$id # the one account of a share mounted once for everyone
 tmp=$(mktemp -d /tmp/rekenregen-record.XXXXXX)
 chmod 755 "$tmp"
 made_run_sshd=0
 sshd_pid=
+smbd_pid=
 mounts=()
 helpers=()
 
@@ -52,7 +58,8 @@ cleanup() {
   for pid in "${helpers[@]}"; do wait "$pid" 2>/dev/null; done
   for m in "${mounts[@]}"; do fusermount3 -u -z "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
   [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null && wait "$sshd_pid" 2>/dev/null
-  for user in "$teacher" "${pupils[@]}"; do
+  [ -n "$smbd_pid" ] && kill "$smbd_pid" 2>/dev/null && wait "$smbd_pid" 2>/dev/null
+  for user in "$teacher" "${pupils[@]}" "$everyone"; do
     id -u "$user" >/dev/null 2>&1 && userdel -r -f "$user" >/dev/null 2>&1
   done
   getent group "$group" >/dev/null && groupdel "$group"
@@ -105,6 +112,8 @@ echo "ok  test_record passes beside a school file that names a folder, and leave
 groupadd "$group"
 useradd -m -s /bin/sh -G "$group" "$teacher"
 for pupil in "${pupils[@]}"; do useradd -m -s /bin/sh "$pupil"; done
+useradd -M -d /nonexistent -s /bin/sh "$everyone"
+usermod -p '*' "$everyone"
 for user in "$teacher" "${pupils[@]}"; do
   usermod -p '*' "$user" # no password, but not locked either
   install -d -o "$user" -m 700 "$tmp/run/$user"
@@ -133,21 +142,31 @@ as() {
 # spawn ARGS OF as: the same in the background, as one process ($! is the program itself, so
 # a signal reaches it).
 spawn() { (as_exec=1 as "$@") & }
-# program USER: the program as that user starts it, the school's configuration handed to it
-# from that user's folder below (not the machine's /etc/xdg).
-program() { echo "$tmp/bin/test_record" --drills "$tmp/xdg/$1"; }
+# program USER [SCHOOL]: the program as that user starts it, the school's configuration handed
+# to it from that user's folder below SCHOOL ($tmp/xdg), not from the machine's /etc/xdg.
+program() { echo "$tmp/bin/test_record" --drills "${2:-$tmp/xdg}/$1"; }
 
-# view USER: the folder as that user sees it (the share's mount of that user, or the folder).
-view() { if [ "$mode" = share ]; then echo "$tmp/mnt/$1/verslag"; else echo "$folder"; fi; }
+# school_file SCHOOL USER FOLDER: the school's configuration for USER's computer names FOLDER.
+school_file() {
+  mkdir -p "$1/$2/Rekenregen"
+  printf '[verslag]\nmap="%s"\n' "$3" >"$1/$2/Rekenregen/Rekenregen.conf"
+}
+
+# view USER: the folder as that user sees it (inside the share as that user mounts it, or the
+# folder).
+view() { if [ "$mode" = share ]; then echo "$tmp/mnt/$1/share/verslag"; else echo "$folder"; fi; }
+
+# make_folder PATH: the record folder as the README's set-up makes it, with the school's mark.
+make_folder() {
+  install -d -o root -g "$group" -m 3753 "$1"
+  install -o root -g "$group" -m 0444 /dev/null "$1/.rekenregen-verslag"
+}
 
 # The school's configuration names the folder, on every computer where the share is mounted
 # (here: where each user's mount is). A pupil's option or setting cannot move it.
 configure() {
   local user
-  for user in "$teacher" "${pupils[@]}"; do
-    mkdir -p "$tmp/xdg/$user/Rekenregen"
-    printf '[verslag]\nmap="%s"\n' "$(view "$user")" >"$tmp/xdg/$user/Rekenregen/Rekenregen.conf"
-  done
+  for user in "$teacher" "${pupils[@]}"; do school_file "$tmp/xdg" "$user" "$(view "$user")"; done
 }
 
 # run_drills USER HOST COUNT FIRST: runs drills to their end at once and ends the program.
@@ -172,7 +191,7 @@ scenario() {
   echo "== the record on $2"
   configure
   # 1. The folder as the README makes it.
-  install -d -o root -g "$group" -m 3753 "$real"
+  make_folder "$real"
   stat -c '%a %U %G' "$real" | grep -qx "3753 root $group" || fail "folder made wrong: $(stat -c '%a %U %G' "$real")"
 
   # 2. Bert plants things under his classmates' names before their first drill.
@@ -297,7 +316,7 @@ for user in "$teacher" "${pupils[@]}"; do
 done
 mkdir -p "$tmp/sshd/keys" "$tmp/share"
 ssh-keygen -q -t ed25519 -N '' -f "$tmp/sshd/host_key"
-for user in "$teacher" "${pupils[@]}"; do
+for user in "$teacher" "${pupils[@]}" "$everyone"; do
   ssh-keygen -q -t ed25519 -N '' -f "$tmp/sshd/client_$user"
   cp "$tmp/sshd/client_$user.pub" "$tmp/sshd/keys/$user"
 done
@@ -317,7 +336,7 @@ PasswordAuthentication no
 KbdInteractiveAuthentication no
 UsePAM no
 StrictModes no
-AllowUsers $teacher ${pupils[*]}
+AllowUsers $teacher ${pupils[*]} $everyone
 Subsystem sftp internal-sftp
 EOF
 if [ ! -d /run/sshd ]; then mkdir -p /run/sshd; chmod 755 /run/sshd; made_run_sshd=1; fi
@@ -326,19 +345,287 @@ sshd_pid=$!
 wait_for 30 "sshd on 127.0.0.1:$port" bash -c "exec 3<>/dev/tcp/127.0.0.1/$port"
 
 real="$tmp/share/verslag"
-install -d -o root -g "$group" -m 3753 "$real"
+chmod 755 "$tmp/share"
 # Each user mounts the share with their own key, as the school's login would: the server
-# acts as that user. Only that user reaches the mount point.
+# acts as that user. Only that user reaches the mount point; the record folder is inside the
+# share, never its mount point.
+sshfs_for() {
+  sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$1,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
+    "$1@127.0.0.1:$tmp/share" "$2" || fail "sshfs for $1: $(tail -5 "$tmp/sshd/log")"
+  mounts+=("$2")
+  wait_for 30 "the share mounted for $1" mountpoint -q "$2"
+}
 for user in "$teacher" "${pupils[@]}"; do
-  install -d -o "$user" -g "$(id -g "$user")" -m 700 "$tmp/mnt/$user"
-  install -d -o "$user" -g "$(id -g "$user")" -m 700 "$tmp/mnt/$user/verslag"
-  sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$user,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
-    "$user@127.0.0.1:$real" "$tmp/mnt/$user/verslag" || fail "sshfs for $user: $(tail -5 "$tmp/sshd/log")"
-  mounts+=("$tmp/mnt/$user/verslag")
-  wait_for 30 "the share mounted for $user" mountpoint -q "$tmp/mnt/$user/verslag"
+  install -d -o "$user" -g "$(id -g "$user")" -m 700 "$tmp/mnt/$user" "$tmp/mnt/$user/share"
+  sshfs_for "$user" "$tmp/mnt/$user/share"
 done
 scenario share "a FUSE network share (sshfs over 127.0.0.1:$port)"
 
+# ---- The network goes away ---------------------------------------------------------------------
+# got_lines FOLDER LOGIN HOST: the counts of that pupil's lines from that computer, in order.
+got_lines() {
+  find "$1" -maxdepth 1 -name "$2@*.csv" -type f -exec cat {} + | awk -F';' -v h="$3" '$3 == h { print $5 }' \
+    | sort -n | tr '\n' ' '
+}
+has_lines() { [ "$(got_lines "$1" "$2" "$3")" = "$4" ]; }
+# rounds_done FILE N: the program said "klaar" N times.
+rounds_done() { [ "$(grep -cx klaar "$1")" -ge "$2" ]; }
+# dropped SHARE_KIND USER HOST FIRST: a program runs while its share is killed under it; the
+# lines of then wait, said so, and arrive once after the share is back and the next start.
+dropped() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 pid
+  rm -f "$tmp/ga" "$tmp/gb"
+  spawn "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") "$tmp/ga,$tmp/gb" 2 "$first" >"$tmp/out" 2>"$tmp/err"
+  pid=$!
+  helpers+=("$pid")
+  touch "$tmp/ga"
+  wait_for 120 "$user's first drills" rounds_done "$tmp/out" 1
+  wait_for 30 "$user's first lines on the $kind share" has_lines "$server" "$user" "$host" "$first $((first + 1)) "
+  "break_$kind" "$user"
+  touch "$tmp/gb"
+  wait_for 120 "$user's drills without the share" rounds_done "$tmp/out" 2
+  wait_for 30 "the lines said to wait" grep -q "wacht.* in .*wachtrij-$host.csv" "$tmp/err"
+  kill -TERM "$pid"
+  wait "$pid" || fail "$kind: $user ended with status $? after SIGTERM: $(cat "$tmp/err")"
+  [ "$(got_lines "$server" "$user" "$host")" = "$first $((first + 1)) " ] \
+    || fail "$kind: lines reached the share while it was away: $(got_lines "$server" "$user" "$host")"
+  "mend_$kind" "$user"
+  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: start after the share came back"
+  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: second start"
+  [ "$(got_lines "$server" "$user" "$host")" = "$first $((first + 1)) $((first + 2)) $((first + 3)) " ] \
+    || fail "$kind: the share killed mid-session lost or doubled lines: $(got_lines "$server" "$user" "$host")"
+  echo "ok  $kind: the share killed under a running program, 4 lines: none lost, none doubled"
+}
+# late SHARE_KIND USER HOST FIRST SERVER: the program starts before the share is mounted.
+late() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5
+  "unmount_$kind" "$user"
+  run_drills_with "$tmp/xdg-$kind" "$user" "$host" 1 "$first"
+  grep -q "wacht in .*wachtrij-$host.csv" "$tmp/err" || fail "$kind: the line was not said to wait: $(cat "$tmp/err")"
+  "mount_$kind" "$user"
+  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: start after the share was mounted"
+  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: second start"
+  [ "$(got_lines "$server" "$user" "$host")" = "$first " ] \
+    || fail "$kind: a share mounted after the start lost or doubled a line: $(got_lines "$server" "$user" "$host")"
+  echo "ok  $kind: a share mounted only after the program started: the line arrives once"
+}
+# unreadable SHARE_KIND USER HOST FIRST SERVER: the queue's state cannot be read: nothing goes
+# over and the program says why; readable again, every line is there once.
+unreadable() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 state
+  state="/home/$user/.local/state/rekenregen/wachtrij-$host.stand"
+  run_drills_with "$tmp/xdg-$kind" "$user" "$host" 1 "$first"
+  chmod 000 "$state"
+  run_drills_with "$tmp/xdg-$kind" "$user" "$host" 1 $((first + 1))
+  grep -q "stand van de wachtrij.*niet te lezen" "$tmp/err" || fail "$kind: the unreadable state was not told: $(cat "$tmp/err")"
+  [ "$(got_lines "$server" "$user" "$host")" = "$first " ] \
+    || fail "$kind: lines went over without a readable state: $(got_lines "$server" "$user" "$host")"
+  chmod 600 "$state"
+  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: start with the state readable again"
+  [ "$(got_lines "$server" "$user" "$host")" = "$first $((first + 1)) " ] \
+    || fail "$kind: an unreadable state lost or doubled lines: $(got_lines "$server" "$user" "$host")"
+  echo "ok  $kind: an unreadable queue state hands nothing over, says so, and doubles nothing"
+}
+# run_drills_with SCHOOL USER HOST COUNT FIRST: run_drills with the school's files below SCHOOL.
+run_drills_with() {
+  local school=$1 user=$2 host=$3 count=$4 first=$5 pid
+  rm -f "$tmp/go-now"
+  touch "$tmp/go-now"
+  spawn "$user" "$host" -- $(program "$user" "$school") "$tmp/go-now" "$count" "$first" >"$tmp/out" 2>"$tmp/err"
+  pid=$!
+  helpers+=("$pid")
+  wait_for 120 "$user on $host: $count drills" rounds_done "$tmp/out" 1
+  kill -TERM "$pid"
+  wait "$pid" || fail "$user on $host ended with status $? after SIGTERM: $(cat "$tmp/err")"
+}
+
+# sshfs: each user's own mount of the share; killed by ending the user's sessions in sshd
+# (sshfs then unmounts itself). The school's files name the folder inside each user's mount.
+for user in "${pupils[@]}"; do school_file "$tmp/xdg-sshfs" "$user" "$tmp/mnt/$user/share/verslag"; done
+break_sshfs() {
+  local session uid
+  uid=$(id -u "$1")
+  # The connection's two processes: sshd's privileged one and the user's, which holds it.
+  for session in $(ps -o pid= --ppid "$sshd_pid"); do
+    if ps -o uid= --ppid "$session" | grep -qw "$uid"; then
+      kill -KILL "$session" $(ps -o pid= --ppid "$session")
+    fi
+  done
+  wait_for 30 "sshfs of $1 unmounting itself" bash -c "! mountpoint -q '$tmp/mnt/$1/share'"
+  [ -z "$(ls -A "$tmp/mnt/$1/share")" ] || fail "the mount point holds something: $(ls -A "$tmp/mnt/$1/share")"
+}
+mend_sshfs() { mountpoint -q "$tmp/mnt/$1/share" || sshfs_for "$1" "$tmp/mnt/$1/share"; }
+unmount_sshfs() { fusermount3 -u "$tmp/mnt/$1/share"; }
+mount_sshfs() { mend_sshfs "$1"; }
+dropped sshfs "$an" pc7 71 "$real"
+# Mounted late, at the mount point of an earlier set-up: the record folder itself, a local
+# folder made as the share's (3753, root, the teachers), beneath it. That folder lacks the mark.
+install -d -o root -g "$group" -m 3753 "$tmp/mnt/$bert/oud"
+school_file "$tmp/xdg-oud" "$bert" "$tmp/mnt/$bert/oud"
+unmount_oud() { :; }
+mount_oud() {
+  sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$1,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
+    "$1@127.0.0.1:$real" "$tmp/mnt/$1/oud" || fail "sshfs for $1 at the old mount point"
+  mounts+=("$tmp/mnt/$1/oud")
+  wait_for 30 "the share mounted at the old mount point" mountpoint -q "$tmp/mnt/$1/oud"
+}
+late oud "$bert" pc7 81 "$real"
+grep -q "merkteken" "$tmp/err" || fail "the unmarked folder under the mount point was not told: $(cat "$tmp/err")"
+fusermount3 -u "$tmp/mnt/$bert/oud"
+[ -z "$(find "$tmp/mnt/$bert/oud" -mindepth 1)" ] || fail "lines went into the folder under the mount point"
+late sshfs "$carl" pc7 85 "$real"
+unreadable sshfs "$carl" pc8 91 "$real"
+
+# One account for everyone: the share is mounted once, as one account, for every pupil. The
+# program cannot tell owners there: it records into <login>@<computer>.csv anyway, leaves no
+# stray file and says once what then protects the record.
+make_folder "$tmp/share/iedereen"
+install -d -m 755 "$tmp/mnt/iedereen"
+sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$everyone,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
+  "$everyone@127.0.0.1:$tmp/share" "$tmp/mnt/iedereen" || fail "sshfs with one account: $(tail -5 "$tmp/sshd/log")"
+mounts+=("$tmp/mnt/iedereen")
+wait_for 30 "the share mounted with one account" mountpoint -q "$tmp/mnt/iedereen"
+# one_account KIND SERVER: every pupil drills twice, then once more from another start (their
+# file is there then, shown as another account's).
+one_account() {
+  local kind=$1 server=$2 told pupil first
+  for pupil in "${pupils[@]}"; do
+    for first in 51 53; do
+      run_drills_with "$tmp/xdg-$kind" "$pupil" pc9 $([ "$first" = 51 ] && echo 2 || echo 1) "$first"
+      told=$(grep -c "toont elk bestand als van één account" "$tmp/err" || true)
+      [ "$told" -eq 1 ] || fail "$kind: what protects the record was told $told times: $(cat "$tmp/err")"
+      if grep -q "niet afgeleverd" "$tmp/err"; then fail "$kind: $pupil's lines did not go over: $(cat "$tmp/err")"; fi
+    done
+    [ "$(got_lines "$server" "$pupil" pc9)" = "51 52 53 " ] || fail "$kind: $pupil's lines: $(got_lines "$server" "$pupil" pc9)"
+  done
+  [ -z "$(find "$server" -name '*~*')" ] || fail "$kind: stray files: $(find "$server" -name '*~*')"
+  echo "ok  $kind: every pupil's lines arrive in <login>@<computer>.csv, no stray file, what protects the record told once"
+}
+for user in "${pupils[@]}"; do school_file "$tmp/xdg-een" "$user" "$tmp/mnt/iedereen/iedereen"; done
+one_account een "$tmp/share/iedereen"
+find "$tmp/share/iedereen" -name '*.csv' -printf '%u\n' | sort -u | grep -qx "$everyone" \
+  || fail "the one-account share: files of $(find "$tmp/share/iedereen" -name '*.csv' -printf '%u ')"
+
+# ---- A Samba share --------------------------------------------------------------------------
+# Debian's samba serves a folder on 127.0.0.1, set up as the README advises: inherit owner off,
+# create mask 0640, case sensitive (a pupil who may not list the folder can create a file in it
+# only when Samba need not search it for the name in other cases), and no force group (it would
+# make every pupil a member of the teachers' group, which may not write the folder; the folder's
+# set-group-ID bit gives each file the teachers' group). Every user mounts it with their own account,
+# through the kernel's CIFS client where it has one, else through smbnetfs (FUSE).
+smb=$tmp/samba
+mkdir -p "$smb/run" "$smb/lock" "$smb/state" "$smb/cache" "$smb/private" "$tmp/smbshare" "$tmp/smnt"
+chmod 755 "$tmp/smbshare" "$tmp/smnt"
+make_folder "$tmp/smbshare/verslag"
+smbport=
+for candidate in $(shuf -i 20000-60000 -n 50); do
+  if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then smbport=$candidate; break; fi
+done
+[ -n "$smbport" ] || fail "no free port for smbd"
+cat >"$smb/smb.conf" <<CONF
+[global]
+  server role = standalone server
+  interfaces = 127.0.0.1
+  bind interfaces only = yes
+  smb ports = $smbport
+  disable netbios = yes
+  map to guest = never
+  pid directory = $smb/run
+  lock directory = $smb/lock
+  state directory = $smb/state
+  cache directory = $smb/cache
+  private dir = $smb/private
+  ncalrpc dir = $smb/run/ncalrpc
+  log file = $smb/log.%m
+  passdb backend = tdbsam:$smb/private/passdb.tdb
+  load printers = no
+  printing = bsd
+  printcap name = /dev/null
+[rekenregen]
+  path = $tmp/smbshare
+  read only = no
+  inherit owner = no
+  create mask = 0640
+  case sensitive = yes
+CONF
+for user in "$teacher" "${pupils[@]}"; do
+  printf 'geheim-%s\ngeheim-%s\n' "$user" "$user" | smbpasswd -c "$smb/smb.conf" -s -a "$user" >/dev/null
+done
+start_smbd() {
+  # In a process group of its own: smbd ends its whole group when it ends.
+  smbd -F -s "$smb/smb.conf" --debug-stdout >>"$smb/smbd.log" 2>&1 &
+  smbd_pid=$!
+  wait_for 30 "smbd on 127.0.0.1:$smbport" bash -c "exec 3<>/dev/tcp/127.0.0.1/$smbport"
+}
+start_smbd
+smb_client=smbnetfs
+mkdir -p "$tmp/smnt/probe"
+if mount -t cifs "//127.0.0.1/rekenregen" "$tmp/smnt/probe" \
+  -o "port=$smbport,username=$teacher,password=geheim-$teacher,vers=3.0" 2>/dev/null; then
+  smb_client=cifs
+  umount "$tmp/smnt/probe"
+fi
+# smb_view USER: the record folder inside that user's mount of the share.
+smb_view() {
+  if [ "$smb_client" = cifs ]; then
+    echo "$tmp/smnt/$1/verslag"
+  else # smbnetfs shows the network as host[:port]/share
+    echo "$tmp/smnt/$1/127.0.0.1:$smbport/rekenregen/verslag"
+  fi
+}
+mount_smb() {
+  install -d -m 755 "$tmp/smnt/$1"
+  if [ "$smb_client" = cifs ]; then
+    mount -t cifs "//127.0.0.1/rekenregen" "$tmp/smnt/$1" \
+      -o "port=$smbport,username=$1,password=geheim-$1,vers=3.0,uid=$(id -u "$1"),forceuid" || fail "mount.cifs for $1"
+  else
+    mkdir -p "$smb/cfg/$1/.smb"
+    printf '[global]\n  client min protocol = SMB2\n' >"$smb/cfg/$1/.smb/smb.conf"
+    printf 'auth "%s" "geheim-%s"\nsmb_query_browsers "false"\nsmb_timeout 5000\n' "$1" "$1" >"$smb/cfg/$1/.smb/smbnetfs.conf"
+    chmod -R go= "$smb/cfg/$1"
+    HOME="$smb/cfg/$1" smbnetfs "$tmp/smnt/$1" -o "config=$smb/cfg/$1/.smb/smbnetfs.conf,allow_other" \
+      >>"$smb/smbnetfs.log" 2>&1 || fail "smbnetfs for $1: $(tail -3 "$smb/smbnetfs.log")"
+  fi
+  mounts+=("$tmp/smnt/$1")
+  wait_for 30 "the Samba share for $1" test -d "$(smb_view "$1")"
+}
+unmount_smb() { fusermount3 -u "$tmp/smnt/$1" 2>/dev/null || umount "$tmp/smnt/$1"; }
+break_smb() { kill "$smbd_pid"; wait "$smbd_pid" 2>/dev/null || true; smbd_pid=; }
+# Back: the server again, and the user's mount made again, as a login does.
+mend_smb() { start_smbd; unmount_smb "$1"; mount_smb "$1"; }
+for user in "$teacher" "${pupils[@]}"; do mount_smb "$user"; done
+for user in "$teacher" "${pupils[@]}"; do school_file "$tmp/xdg-smb" "$user" "$(smb_view "$user")"; done
+echo "== the record on a Samba share (smbd on 127.0.0.1:$smbport, mounted with $smb_client)"
+
+# The README's advice, as the server keeps the files: each pupil's own, the teachers' group,
+# 0640; through the share no pupil lists the folder, nor reads, changes or deletes a
+# classmate's file, and the teacher's overview counts every drill.
+smbdir=$tmp/smbshare/verslag
+rm -rf "$tmp/xdg-een"
+cp -r "$tmp/xdg-smb" "$tmp/xdg-een"
+one_account een "$smbdir"
+for pupil in "${pupils[@]}"; do
+  stat -c '%U %G %a' "$smbdir/$pupil@pc9.csv" | grep -qx "$pupil $group 640" \
+    || fail "Samba: $pupil's file on the server: $(stat -c '%U %G %a' "$smbdir/$pupil@pc9.csv")"
+done
+b=$(smb_view "$bert")
+for attack in "ls '$b'" "cat '$b/$an@pc9.csv'" "echo x >>'$b/$an@pc9.csv'" "rm -f '$b/$an@pc9.csv'" \
+  "mv '$b/$an@pc9.csv' '$b/weg.csv'"; do
+  if as "$bert" -- sh -c "$attack" >/dev/null 2>&1; then fail "Samba: bert could: $attack"; fi
+done
+[ "$(got_lines "$smbdir" "$an" pc9)" = "51 52 53 " ] || fail "Samba: an's record changed under bert's attacks"
+as "$teacher" -- "$overview" --overzicht "$(smb_view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" \
+  || fail "Samba: overview: $(cat "$tmp/warnings")"
+# The mount shows no owners: the overview says so and names each record after its file.
+grep -q "houdt geen eigenaars" "$tmp/warnings" || fail "Samba: the overview did not say the folder keeps no owners"
+for pupil in "${pupils[@]}"; do
+  awk -v who="$pupil@pc9" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
+    | grep -qx 3 || fail "Samba: the overview should count 3 drills of $pupil: $(cat "$tmp/table")"
+done
+echo "ok  Samba as the README advises: each pupil owns their file (group $group, 0640), no classmate reaches it, the teacher's overview counts every drill"
+dropped smb "$an" pc7 71 "$smbdir"
+late smb "$bert" pc7 81 "$smbdir"
+unreadable smb "$carl" pc8 91 "$smbdir"
 # The machine's school file was there all along, and its folder is as it was.
 grep -qF "$machine_folder" "$machine_conf" || fail "the machine's school file went away during the check"
 [ "$(machine_state)" = "$machine_before" ] \

@@ -243,11 +243,12 @@ int programHelper(int argc, char *argv[])
     return 0;
 }
 
-// --drills SCHOOL GO COUNT FIRST [program options]: starts the program as main() does (its
-// signal handling too), with the school's configuration in the folder SCHOOL instead of
-// /etc/xdg, waits until the file GO exists, runs COUNT drills of "DH + DH" with FIRST,
-// FIRST + 1, … correct answers, says "klaar" on standard output and runs on until it is
-// ended (SIGTERM, SIGHUP). With COUNT 0 it ends at once, handing over what waits.
+// --drills SCHOOL GO[,GO...] COUNT FIRST [program options]: starts the program as main() does
+// (its signal handling too), with the school's configuration in the folder SCHOOL instead of
+// /etc/xdg; for each file GO in turn, waits until it exists, runs COUNT drills of "DH + DH"
+// with FIRST, FIRST + 1, … correct answers (counting on from round to round) and says "klaar"
+// on standard output; then runs on until it is ended (SIGTERM, SIGHUP). With COUNT 0 it ends
+// at once, handing over what waits.
 int drillsHelper(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -256,21 +257,23 @@ int drillsHelper(int argc, char *argv[])
     for (int i = 6; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
-    const QString go = QString::fromLocal8Bit(argv[3]);
+    const QStringList goes = QString::fromLocal8Bit(argv[3]).split(u',');
     const int count = QByteArray(argv[4]).toInt();
-    const int first = QByteArray(argv[5]).toInt();
+    int next = QByteArray(argv[5]).toInt();
     const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments), paths);
     termination::quitOnSignals(&app);
     Flow::instance().start();
     if (count == 0)
         return 0;
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
-    if (!QTest::qWaitFor([&] { return QFileInfo::exists(go); }, 120000))
-        return 4;
-    for (int i = 0; i < count; ++i)
-        runDrill(w, first + i);
-    std::fputs("klaar\n", stdout);
-    std::fflush(stdout);
+    for (const QString &go : goes) {
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(go); }, 120000))
+            return 4;
+        for (int i = 0; i < count; ++i)
+            runDrill(w, next++);
+        std::fputs("klaar\n", stdout);
+        std::fflush(stdout);
+    }
     const int status = app.exec();
     FormRegistry::instance().reset();
     return status;

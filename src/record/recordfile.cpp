@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,6 +24,8 @@ using posixio::writeAll;
 
 // Tries to open a name in a fresh, unguessable form before giving up.
 constexpr int freshNameTries = 8;
+// Tries, 20 ms apart, to remove the file that tells how the folder shows owners.
+constexpr int probeRemoveTries = 50;
 
 // The lock on the data file itself, which no one else can create or hold for the child: the
 // child's processes on this computer take turns. A share that keeps no locks (an NFS mount
@@ -171,8 +174,11 @@ std::optional<uid_t> RecordFile::probeShownOwner()
         return std::nullopt;
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
-    ::unlinkat(m_dir, name.constData(), 0);
+    // Closed first: an SMB share deletes no file that is still open, and through FUSE the
+    // close reaches it a moment after close() returns.
     ::close(fd);
+    for (int i = 0; i < probeRemoveTries && ::unlinkat(m_dir, name.constData(), 0) != 0 && errno == EBUSY; ++i)
+        QThread::msleep(20);
     return known ? std::optional<uid_t>(info.st_uid) : std::nullopt;
 }
 
