@@ -370,7 +370,17 @@ got_lines() {
 has_lines() { [ "$(got_lines "$1" "$2" "$3")" = "$4" ]; }
 # rounds_done FILE N: the program said "klaar" N times.
 rounds_done() { [ "$(grep -cx klaar "$1")" -ge "$2" ]; }
-# dropped SHARE_KIND USER HOST FIRST: a program runs while its share is killed under it; the
+# started_again SHARE_KIND USER HOST SERVER EXPECTED WHAT: two more starts hand over what
+# waits; then the pupil's counts from that computer are EXPECTED, each once.
+started_again() {
+  local kind=$1 user=$2 host=$3 server=$4 expected=$5 what=$6 start
+  for start in first second; do
+    as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: $start start after $what"
+  done
+  [ "$(got_lines "$server" "$user" "$host")" = "$expected" ] \
+    || fail "$kind: $what lost or doubled lines: $(got_lines "$server" "$user" "$host") instead of $expected"
+}
+# dropped SHARE_KIND USER HOST FIRST SERVER: a program runs while its share is killed under it; the
 # lines of then wait, said so, and arrive once after the share is back and the next start.
 dropped() {
   local kind=$1 user=$2 host=$3 first=$4 server=$5 pid
@@ -390,10 +400,8 @@ dropped() {
   [ "$(got_lines "$server" "$user" "$host")" = "$first $((first + 1)) " ] \
     || fail "$kind: lines reached the share while it was away: $(got_lines "$server" "$user" "$host")"
   "mend_$kind" "$user"
-  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: start after the share came back"
-  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: second start"
-  [ "$(got_lines "$server" "$user" "$host")" = "$first $((first + 1)) $((first + 2)) $((first + 3)) " ] \
-    || fail "$kind: the share killed mid-session lost or doubled lines: $(got_lines "$server" "$user" "$host")"
+  started_again "$kind" "$user" "$host" "$server" "$first $((first + 1)) $((first + 2)) $((first + 3)) " \
+    "the share killed mid-session"
   echo "ok  $kind: the share killed under a running program, 4 lines: none lost, none doubled"
 }
 # late SHARE_KIND USER HOST FIRST SERVER: the program starts before the share is mounted.
@@ -403,10 +411,7 @@ late() {
   run_drills_with "$tmp/xdg-$kind" "$user" "$host" 1 "$first"
   grep -q "wacht in .*wachtrij-$host.csv" "$tmp/err" || fail "$kind: the line was not said to wait: $(cat "$tmp/err")"
   "mount_$kind" "$user"
-  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: start after the share was mounted"
-  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: second start"
-  [ "$(got_lines "$server" "$user" "$host")" = "$first " ] \
-    || fail "$kind: a share mounted after the start lost or doubled a line: $(got_lines "$server" "$user" "$host")"
+  started_again "$kind" "$user" "$host" "$server" "$first " "a share mounted after the start"
   echo "ok  $kind: a share mounted only after the program started: the line arrives once"
 }
 # unreadable SHARE_KIND USER HOST FIRST SERVER: the queue's state cannot be read: nothing goes
@@ -421,9 +426,7 @@ unreadable() {
   [ "$(got_lines "$server" "$user" "$host")" = "$first " ] \
     || fail "$kind: lines went over without a readable state: $(got_lines "$server" "$user" "$host")"
   chmod 600 "$state"
-  as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: start with the state readable again"
-  [ "$(got_lines "$server" "$user" "$host")" = "$first $((first + 1)) " ] \
-    || fail "$kind: an unreadable state lost or doubled lines: $(got_lines "$server" "$user" "$host")"
+  started_again "$kind" "$user" "$host" "$server" "$first $((first + 1)) " "an unreadable state"
   echo "ok  $kind: an unreadable queue state hands nothing over, says so, and doubles nothing"
 }
 # run_drills_with SCHOOL USER HOST COUNT FIRST: run_drills with the school's files below SCHOOL.
@@ -485,10 +488,10 @@ sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$everyone,StrictHostKeyChecki
   "$everyone@127.0.0.1:$tmp/share" "$tmp/mnt/iedereen" || fail "sshfs with one account: $(tail -5 "$tmp/sshd/log")"
 mounts+=("$tmp/mnt/iedereen")
 wait_for 30 "the share mounted with one account" mountpoint -q "$tmp/mnt/iedereen"
-# one_account KIND SERVER: every pupil drills twice, then once more from another start (their
-# file is there then, shown as another account's).
+# one_account KIND SERVER LABEL: every pupil drills twice, then once more from another start
+# (their file is there then, shown as another account's).
 one_account() {
-  local kind=$1 server=$2 told pupil first
+  local kind=$1 server=$2 label=$3 told pupil first
   for pupil in "${pupils[@]}"; do
     for first in 51 53; do
       run_drills_with "$tmp/xdg-$kind" "$pupil" pc9 $([ "$first" = 51 ] && echo 2 || echo 1) "$first"
@@ -499,10 +502,10 @@ one_account() {
     [ "$(got_lines "$server" "$pupil" pc9)" = "51 52 53 " ] || fail "$kind: $pupil's lines: $(got_lines "$server" "$pupil" pc9)"
   done
   [ -z "$(find "$server" -name '*~*')" ] || fail "$kind: stray files: $(find "$server" -name '*~*')"
-  echo "ok  $kind: every pupil's lines arrive in <login>@<computer>.csv, no stray file, what protects the record told once"
+  echo "ok  $label: every pupil's lines arrive in <login>@<computer>.csv, no stray file, what protects the record told once"
 }
 for user in "${pupils[@]}"; do school_file "$tmp/xdg-een" "$user" "$tmp/mnt/iedereen/iedereen"; done
-one_account een "$tmp/share/iedereen"
+one_account een "$tmp/share/iedereen" "sshfs with one account for everyone"
 find "$tmp/share/iedereen" -name '*.csv' -printf '%u\n' | sort -u | grep -qx "$everyone" \
   || fail "the one-account share: files of $(find "$tmp/share/iedereen" -name '*.csv' -printf '%u ')"
 
@@ -603,7 +606,7 @@ echo "== the record on a Samba share (smbd on 127.0.0.1:$smbport, mounted with $
 smbdir=$tmp/smbshare/verslag
 rm -rf "$tmp/xdg-een"
 cp -r "$tmp/xdg-smb" "$tmp/xdg-een"
-one_account een "$smbdir"
+one_account een "$smbdir" "Samba, shown as one account"
 for pupil in "${pupils[@]}"; do
   stat -c '%U %G %a' "$smbdir/$pupil@pc9.csv" | grep -qx "$pupil $group 640" \
     || fail "Samba: $pupil's file on the server: $(stat -c '%U %G %a' "$smbdir/$pupil@pc9.csv")"

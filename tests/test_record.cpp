@@ -80,6 +80,26 @@ QStringList treeBelow(const QString &root)
     return found;
 }
 
+// Plants at path what a pupil could leave there: a link to elsewhere or to nowhere, a pipe, a
+// folder, another user's file writable by all (needs the superuser), or a second name of
+// elsewhere.
+bool plant(const QString &what, const QString &path, const QString &elsewhere)
+{
+    const QByteArray at = QFile::encodeName(path);
+    if (what == QLatin1String("link"))
+        return QFile::link(elsewhere, path);
+    if (what == QLatin1String("dangling"))
+        return QFile::link(elsewhere + QStringLiteral(".nergens"), path);
+    if (what == QLatin1String("fifo"))
+        return ::mkfifo(at.constData(), 0666) == 0;
+    if (what == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (what == QLatin1String("hardlink"))
+        return ::link(QFile::encodeName(elsewhere).constData(), at.constData()) == 0;
+    return what == QLatin1String("foreign") && writeFile(path, headerLine) && ::chmod(at.constData(), 0666) == 0
+        && ::chown(at.constData(), 65534, 65534) == 0;
+}
+
 // The line a drill must leave, put together by hand.
 QByteArray expectedLine(const QDateTime &when, const QString &caption, int correct, const QString &rating)
 {
@@ -852,13 +872,8 @@ private slots:
         const QString markPath = QDir(folder).filePath(QLatin1String(record::folderMark));
         const QString elsewhere = dir.filePath(QStringLiteral("elders"));
         QVERIFY(writeFile(elsewhere, QByteArray()));
-        if (mark == QLatin1String("folder"))
-            QVERIFY(QDir().mkdir(markPath));
-        else if (mark == QLatin1String("link"))
-            QVERIFY(QFile::link(elsewhere, markPath));
-        else if (mark == QLatin1String("foreign"))
-            QVERIFY(writeFile(markPath, QByteArray())
-                    && ::chown(QFile::encodeName(markPath).constData(), 65534, 65534) == 0);
+        if (mark != QLatin1String("none"))
+            QVERIFY(plant(mark, markPath, elsewhere));
         const QStringList planted = treeBelow(folder);
 
         QStringList errors;
@@ -1152,21 +1167,7 @@ private slots:
         const QString outside = dir.filePath(QStringLiteral("elders.txt"));
         QVERIFY(writeFile(outside, "van iemand anders\n"));
         const QString own = QDir(folder).filePath(ownFile());
-        const QByteArray ownPath = QFile::encodeName(own);
-        if (planted == QLatin1String("link"))
-            QVERIFY(QFile::link(outside, own));
-        else if (planted == QLatin1String("dangling"))
-            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nergens")), own));
-        else if (planted == QLatin1String("fifo"))
-            QVERIFY(::mkfifo(ownPath.constData(), 0666) == 0);
-        else if (planted == QLatin1String("folder"))
-            QVERIFY(QDir().mkdir(own));
-        else if (planted == QLatin1String("hardlink"))
-            QVERIFY(::link(QFile::encodeName(outside).constData(), ownPath.constData()) == 0);
-        else {
-            QVERIFY(writeFile(own, headerLine));
-            QVERIFY(::chmod(ownPath.constData(), 0666) == 0 && ::chown(ownPath.constData(), 65534, 65534) == 0);
-        }
+        QVERIFY(plant(planted, own, outside));
         const QStringList before = treeBelow(dir.path());
         QStringList errors;
         {
