@@ -321,11 +321,15 @@ for user in "$teacher" "${pupils[@]}" "$everyone"; do
   cp "$tmp/sshd/client_$user.pub" "$tmp/sshd/keys/$user"
 done
 chmod 755 "$tmp/sshd" "$tmp/sshd/keys"
-port=
-for candidate in $(shuf -i 20000-60000 -n 50); do
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then port=$candidate; break; fi
-done
-[ -n "$port" ] || fail "no free port for sshd"
+# free_port: a port on 127.0.0.1 that nothing listens on.
+free_port() {
+  local candidate
+  for candidate in $(shuf -i 20000-60000 -n 50); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then echo "$candidate"; return 0; fi
+  done
+  return 1
+}
+port=$(free_port) || fail "no free port for sshd"
 cat >"$tmp/sshd/config" <<EOF
 Port $port
 ListenAddress 127.0.0.1
@@ -520,11 +524,7 @@ smb=$tmp/samba
 mkdir -p "$smb/run" "$smb/lock" "$smb/state" "$smb/cache" "$smb/private" "$tmp/smbshare" "$tmp/smnt"
 chmod 755 "$tmp/smbshare" "$tmp/smnt"
 make_folder "$tmp/smbshare/verslag"
-smbport=
-for candidate in $(shuf -i 20000-60000 -n 50); do
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then smbport=$candidate; break; fi
-done
-[ -n "$smbport" ] || fail "no free port for smbd"
+smbport=$(free_port) || fail "no free port for smbd"
 cat >"$smb/smb.conf" <<CONF
 [global]
   server role = standalone server
