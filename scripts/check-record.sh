@@ -8,34 +8,58 @@
 # planted files; ten processes of one pupil on two computers (host names of their own) finish
 # at the same moment and are ended with SIGTERM without losing or doubling a line; ended while
 # the folder takes nothing, a pupil's lines arrive once at the next start; lines written while
-# the folder is missing reach it after the next start. Needs root; removes its
-# users, mounts and sshd again, also when it fails.
+# the folder is missing reach it after the next start. All of it on a machine whose own
+# school configuration (/etc/xdg/Rekenregen/Rekenregen.conf) names a folder that nothing here
+# may touch. Needs root; removes its users, mounts and sshd again, also when it fails.
 set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || fail "check-record needs root: it makes user accounts and mounts"
+# In a mount namespace of its own where the system allows one, so that the school file this
+# check puts in /etc/xdg is seen by the check alone, not by other programs on this machine.
+if [ -z "${RECORD_CHECK_NAMESPACE:-}" ] && unshare --mount --propagation private true 2>/dev/null; then
+  exec env RECORD_CHECK_NAMESPACE=1 unshare --mount --propagation private bash "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j2 --target test_record >/dev/null
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ "$(id -u)" -eq 0 ] || fail "check-record needs root: it makes user accounts and mounts"
+# Each step of the record's writing side reads as one: no function above a modified cyclomatic
+# complexity of 12.
+complex=$(pmccabe src/record/*.cpp | awk '$1 > 12' | grep -v 'src/record/overview' || true)
+[ -z "$complex" ] || fail "functions of the record above a complexity of 12: $complex"
 
 id=$$
 group=rrleerkr$id
 teacher=rrjuf$id
 pupils=(rran$id rrbert$id rrcarl$id)
 an=${pupils[0]} bert=${pupils[1]} carl=${pupils[2]}
+everyone=rrsamen$id # the one account of a share mounted once for everyone
 tmp=$(mktemp -d /tmp/rekenregen-record.XXXXXX)
 chmod 755 "$tmp"
 made_run_sshd=0
 sshd_pid=
+smbd_pid=
 mounts=()
 helpers=()
 
+machine_conf=/etc/xdg/Rekenregen/Rekenregen.conf
+machine_backup=
+machine_written=0
+made_machine_dir=0
 cleanup() {
   set +e
+  if [ "${RECORD_CHECK_NAMESPACE:-}" = 1 ]; then
+    umount /etc/xdg 2>/dev/null
+  else
+    [ "$machine_written" -eq 1 ] && rm -f "$machine_conf"
+    [ -n "$machine_backup" ] && [ -e "$machine_backup" ] && mv -f "$machine_backup" "$machine_conf"
+    [ "$made_machine_dir" -eq 1 ] && rmdir "${machine_conf%/*}"
+  fi
   for pid in "${helpers[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   for pid in "${helpers[@]}"; do wait "$pid" 2>/dev/null; done
   for m in "${mounts[@]}"; do fusermount3 -u -z "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
   [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null && wait "$sshd_pid" 2>/dev/null
-  for user in "$teacher" "${pupils[@]}"; do
+  [ -n "$smbd_pid" ] && kill "$smbd_pid" 2>/dev/null && wait "$smbd_pid" 2>/dev/null
+  for user in "$teacher" "${pupils[@]}" "$everyone"; do
     id -u "$user" >/dev/null 2>&1 && userdel -r -f "$user" >/dev/null 2>&1
   done
   getent group "$group" >/dev/null && groupdel "$group"
@@ -55,10 +79,41 @@ wait_for() {
   fail "waited ${limit}s for: $what"
 }
 
+# The machine's own school file names a folder that anyone could write to: a test that read
+# it instead of the configuration handed to it would leave its lines there.
+machine_folder=$tmp/school-van-de-machine
+install -d -m 1777 "$machine_folder"
+echo "van de school" >"$machine_folder/leerling@pc.csv"
+machine_state() { find "$machine_folder" -printf '%p %s %m %U %T@\n' | sort; }
+if [ "${RECORD_CHECK_NAMESPACE:-}" = 1 ]; then
+  mkdir -p "$tmp/etc-xdg"
+  cp -a /etc/xdg/. "$tmp/etc-xdg/"
+  mkdir -p "$tmp/etc-xdg/Rekenregen"
+  printf '[verslag]\nmap="%s"\n' "$machine_folder" >"$tmp/etc-xdg/Rekenregen/Rekenregen.conf"
+  mount --bind "$tmp/etc-xdg" /etc/xdg
+else
+  # No namespace: the machine's file itself is set aside beside it, and put back at the end.
+  [ -d "${machine_conf%/*}" ] || { mkdir -p "${machine_conf%/*}"; made_machine_dir=1; }
+  if [ -e "$machine_conf" ]; then
+    machine_backup="${machine_conf%/*}/.Rekenregen.conf.check-record.$$"
+    mv "$machine_conf" "$machine_backup"
+  fi
+  machine_written=1
+  printf '[verslag]\nmap="%s"\n' "$machine_folder" >"$machine_conf"
+fi
+machine_before=$(machine_state)
+# The record's suite itself passes there: its tests read only the configuration handed to them.
+QT_QPA_PLATFORM=offscreen build/test_record >"$tmp/suite" 2>&1 \
+  || fail "test_record beside the machine's school file: $(grep -E '^(FAIL|Totals)' -A2 "$tmp/suite" | head -20)"
+[ "$(machine_state)" = "$machine_before" ] || fail "test_record touched the folder of the machine's school file"
+echo "ok  test_record passes beside a school file that names a folder, and leaves that folder alone"
+
 # The accounts: a group for the teachers, the teacher in it, the pupils not.
 groupadd "$group"
 useradd -m -s /bin/sh -G "$group" "$teacher"
 for pupil in "${pupils[@]}"; do useradd -m -s /bin/sh "$pupil"; done
+useradd -M -d /nonexistent -s /bin/sh "$everyone"
+usermod -p '*' "$everyone"
 for user in "$teacher" "${pupils[@]}"; do
   usermod -p '*' "$user" # no password, but not locked either
   install -d -o "$user" -m 700 "$tmp/run/$user"
@@ -79,7 +134,7 @@ as() {
   shift
   local run=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups
     env -i HOME="/home/$user" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-    XDG_CONFIG_DIRS="$tmp/xdg/$user" XDG_RUNTIME_DIR="$tmp/run/$user" "$@")
+    XDG_RUNTIME_DIR="$tmp/run/$user" "$@")
   [ -z "$host" ] || run=(unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' - "$host" "${run[@]}")
   if [ -n "${as_exec:-}" ]; then exec "${run[@]}"; fi
   "${run[@]}"
@@ -87,26 +142,38 @@ as() {
 # spawn ARGS OF as: the same in the background, as one process ($! is the program itself, so
 # a signal reaches it).
 spawn() { (as_exec=1 as "$@") & }
-program=("$tmp/bin/test_record" --drills)
+# program USER [SCHOOL]: the program as that user starts it, the school's configuration handed
+# to it from that user's folder below SCHOOL ($tmp/xdg), not from the machine's /etc/xdg.
+program() { echo "$tmp/bin/test_record" --drills "${2:-$tmp/xdg}/$1"; }
 
-# view USER: the folder as that user sees it (the share's mount of that user, or the folder).
-view() { if [ "$mode" = share ]; then echo "$tmp/mnt/$1/verslag"; else echo "$folder"; fi; }
+# school_file SCHOOL USER FOLDER: the school's configuration for USER's computer names FOLDER.
+school_file() {
+  mkdir -p "$1/$2/Rekenregen"
+  printf '[verslag]\nmap="%s"\n' "$3" >"$1/$2/Rekenregen/Rekenregen.conf"
+}
+
+# view USER: the folder as that user sees it (inside the share as that user mounts it, or the
+# folder).
+view() { if [ "$mode" = share ]; then echo "$tmp/mnt/$1/share/verslag"; else echo "$folder"; fi; }
+
+# make_folder PATH: the record folder as the README's set-up makes it, with the school's mark.
+make_folder() {
+  install -d -o root -g "$group" -m 3753 "$1"
+  install -o root -g "$group" -m 0444 /dev/null "$1/.rekenregen-verslag"
+}
 
 # The school's configuration names the folder, on every computer where the share is mounted
 # (here: where each user's mount is). A pupil's option or setting cannot move it.
 configure() {
   local user
-  for user in "$teacher" "${pupils[@]}"; do
-    mkdir -p "$tmp/xdg/$user/Rekenregen"
-    printf '[verslag]\nmap="%s"\n' "$(view "$user")" >"$tmp/xdg/$user/Rekenregen/Rekenregen.conf"
-  done
+  for user in "$teacher" "${pupils[@]}"; do school_file "$tmp/xdg" "$user" "$(view "$user")"; done
 }
 
 # run_drills USER HOST COUNT FIRST: runs drills to their end at once and ends the program.
 run_drills() {
   local user=$1 host=$2 count=$3 first=$4 go="$tmp/go-now"
   touch "$go"
-  spawn "$user" "$host" -- "${program[@]}" "$go" "$count" "$first" >"$tmp/out" 2>"$tmp/err"
+  spawn "$user" "$host" -- $(program "$user") "$go" "$count" "$first" >"$tmp/out" 2>"$tmp/err"
   local pid=$!
   helpers+=("$pid")
   wait_for 120 "$user on $host: $count drills" grep -qx klaar "$tmp/out"
@@ -124,7 +191,7 @@ scenario() {
   echo "== the record on $2"
   configure
   # 1. The folder as the README makes it.
-  install -d -o root -g "$group" -m 3753 "$real"
+  make_folder "$real"
   stat -c '%a %U %G' "$real" | grep -qx "3753 root $group" || fail "folder made wrong: $(stat -c '%a %U %G' "$real")"
 
   # 2. Bert plants things under his classmates' names before their first drill.
@@ -190,7 +257,7 @@ scenario() {
   rm -f "$tmp/go"
   local pids=() i
   for i in $(seq 0 9); do
-    spawn "$an" "pc$((4 + i % 2))" -- "${program[@]}" "$tmp/go" 3 $((100 + 10 * i)) >"$tmp/out$i" 2>"$tmp/err$i"
+    spawn "$an" "pc$((4 + i % 2))" -- $(program "$an") "$tmp/go" 3 $((100 + 10 * i)) >"$tmp/out$i" 2>"$tmp/err$i"
     pids+=($!)
     helpers+=($!)
   done
@@ -204,7 +271,7 @@ scenario() {
   got=$(lines_of "$an" | awk -F';' '$3 ~ /^pc[45]$/ { print $3 ";" $5 }' | sort)
   [ "$got" = "$expected" ] || fail "ten processes: lines lost or doubled at the end: $(diff <(echo "$expected") <(echo "$got") | head)"
   # Another start on each computer finds nothing left to hand over, and doubles nothing.
-  for host in pc4 pc5; do as "$an" "$host" -- "${program[@]}" - 0 0 || fail "start on $host"; done
+  for host in pc4 pc5; do as "$an" "$host" -- $(program "$an") - 0 0 || fail "start on $host"; done
   got=$(lines_of "$an" | awk -F';' '$3 ~ /^pc[45]$/ { print $3 ";" $5 }' | sort)
   [ "$got" = "$expected" ] || fail "ten processes: lines doubled by the next start: $(diff <(echo "$expected") <(echo "$got") | head)"
   echo "ok  ten processes of one pupil, SIGTERM at once: 30 lines, none lost, none doubled"
@@ -216,8 +283,8 @@ scenario() {
   grep -q "wachten in .*wachtrij-pc6.csv" "$tmp/err" || fail "the held-up lines were not said to wait: $(cat "$tmp/err")"
   [ "$(lines_of "$an" | grep -c ';pc6;')" -eq 0 ] || fail "lines reached a folder that took none"
   chmod 3753 "$real"
-  as "$an" pc6 -- "${program[@]}" - 0 0 || fail "start on pc6"
-  as "$an" pc6 -- "${program[@]}" - 0 0 || fail "second start on pc6"
+  as "$an" pc6 -- $(program "$an") - 0 0 || fail "start on pc6"
+  as "$an" pc6 -- $(program "$an") - 0 0 || fail "second start on pc6"
   got=$(lines_of "$an" | awk -F';' '$3 == "pc6" { print $5 }' | sort | tr '\n' ' ')
   [ "$got" = "5 6 " ] || fail "held-up lines: not once each after the next start: $got"
   echo "ok  SIGTERM while the delivery is held up: the lines arrive once at the next start"
@@ -239,7 +306,7 @@ run_drills "$bert" pc1 1 41
 [ ! -e "$folder" ] || fail "the missing folder was made"
 mv "$tmp/local/weg" "$folder"
 [ "$(lines_of "$bert" | grep -c ';41;')" -eq 0 ] || fail "a line reached a folder that was not there"
-as "$bert" pc1 -- "${program[@]}" - 0 0
+as "$bert" pc1 -- $(program "$bert") - 0 0
 [ "$(lines_of "$bert" | grep -c ';41;')" -eq 1 ] || fail "the waiting line did not arrive once at the next start"
 echo "ok  a line written while the folder was missing arrives once at the next start"
 
@@ -249,16 +316,20 @@ for user in "$teacher" "${pupils[@]}"; do
 done
 mkdir -p "$tmp/sshd/keys" "$tmp/share"
 ssh-keygen -q -t ed25519 -N '' -f "$tmp/sshd/host_key"
-for user in "$teacher" "${pupils[@]}"; do
+for user in "$teacher" "${pupils[@]}" "$everyone"; do
   ssh-keygen -q -t ed25519 -N '' -f "$tmp/sshd/client_$user"
   cp "$tmp/sshd/client_$user.pub" "$tmp/sshd/keys/$user"
 done
 chmod 755 "$tmp/sshd" "$tmp/sshd/keys"
-port=
-for candidate in $(shuf -i 20000-60000 -n 50); do
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then port=$candidate; break; fi
-done
-[ -n "$port" ] || fail "no free port for sshd"
+# free_port: a port on 127.0.0.1 that nothing listens on.
+free_port() {
+  local candidate
+  for candidate in $(shuf -i 20000-60000 -n 50); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then echo "$candidate"; return 0; fi
+  done
+  return 1
+}
+port=$(free_port) || fail "no free port for sshd"
 cat >"$tmp/sshd/config" <<EOF
 Port $port
 ListenAddress 127.0.0.1
@@ -269,7 +340,7 @@ PasswordAuthentication no
 KbdInteractiveAuthentication no
 UsePAM no
 StrictModes no
-AllowUsers $teacher ${pupils[*]}
+AllowUsers $teacher ${pupils[*]} $everyone
 Subsystem sftp internal-sftp
 EOF
 if [ ! -d /run/sshd ]; then mkdir -p /run/sshd; chmod 755 /run/sshd; made_run_sshd=1; fi
@@ -278,17 +349,290 @@ sshd_pid=$!
 wait_for 30 "sshd on 127.0.0.1:$port" bash -c "exec 3<>/dev/tcp/127.0.0.1/$port"
 
 real="$tmp/share/verslag"
-install -d -o root -g "$group" -m 3753 "$real"
+chmod 755 "$tmp/share"
 # Each user mounts the share with their own key, as the school's login would: the server
-# acts as that user. Only that user reaches the mount point.
+# acts as that user. Only that user reaches the mount point; the record folder is inside the
+# share, never its mount point.
+sshfs_for() {
+  sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$1,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
+    "$1@127.0.0.1:$tmp/share" "$2" || fail "sshfs for $1: $(tail -5 "$tmp/sshd/log")"
+  mounts+=("$2")
+  wait_for 30 "the share mounted for $1" mountpoint -q "$2"
+}
 for user in "$teacher" "${pupils[@]}"; do
-  install -d -o "$user" -g "$(id -g "$user")" -m 700 "$tmp/mnt/$user"
-  install -d -o "$user" -g "$(id -g "$user")" -m 700 "$tmp/mnt/$user/verslag"
-  sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$user,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
-    "$user@127.0.0.1:$real" "$tmp/mnt/$user/verslag" || fail "sshfs for $user: $(tail -5 "$tmp/sshd/log")"
-  mounts+=("$tmp/mnt/$user/verslag")
-  wait_for 30 "the share mounted for $user" mountpoint -q "$tmp/mnt/$user/verslag"
+  install -d -o "$user" -g "$(id -g "$user")" -m 700 "$tmp/mnt/$user" "$tmp/mnt/$user/share"
+  sshfs_for "$user" "$tmp/mnt/$user/share"
 done
 scenario share "a FUSE network share (sshfs over 127.0.0.1:$port)"
+
+# ---- The network goes away ---------------------------------------------------------------------
+# got_lines FOLDER LOGIN HOST: the counts of that pupil's lines from that computer, in order.
+got_lines() {
+  find "$1" -maxdepth 1 -name "$2@*.csv" -type f -exec cat {} + | awk -F';' -v h="$3" '$3 == h { print $5 }' \
+    | sort -n | tr '\n' ' '
+}
+has_lines() { [ "$(got_lines "$1" "$2" "$3")" = "$4" ]; }
+# rounds_done FILE N: the program said "klaar" N times.
+rounds_done() { [ "$(grep -cx klaar "$1")" -ge "$2" ]; }
+# started_again SHARE_KIND USER HOST SERVER EXPECTED WHAT: two more starts hand over what
+# waits; then the pupil's counts from that computer are EXPECTED, each once.
+started_again() {
+  local kind=$1 user=$2 host=$3 server=$4 expected=$5 what=$6 start
+  for start in first second; do
+    as "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") - 0 0 || fail "$kind: $start start after $what"
+  done
+  [ "$(got_lines "$server" "$user" "$host")" = "$expected" ] \
+    || fail "$kind: $what lost or doubled lines: $(got_lines "$server" "$user" "$host") instead of $expected"
+}
+# dropped SHARE_KIND USER HOST FIRST SERVER: a program runs while its share is killed under it; the
+# lines of then wait, said so, and arrive once after the share is back and the next start.
+dropped() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 pid
+  rm -f "$tmp/ga" "$tmp/gb"
+  spawn "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") "$tmp/ga,$tmp/gb" 2 "$first" >"$tmp/out" 2>"$tmp/err"
+  pid=$!
+  helpers+=("$pid")
+  touch "$tmp/ga"
+  wait_for 120 "$user's first drills" rounds_done "$tmp/out" 1
+  wait_for 30 "$user's first lines on the $kind share" has_lines "$server" "$user" "$host" "$first $((first + 1)) "
+  "break_$kind" "$user"
+  touch "$tmp/gb"
+  wait_for 120 "$user's drills without the share" rounds_done "$tmp/out" 2
+  wait_for 30 "the lines said to wait" grep -q "wacht.* in .*wachtrij-$host.csv" "$tmp/err"
+  kill -TERM "$pid"
+  wait "$pid" || fail "$kind: $user ended with status $? after SIGTERM: $(cat "$tmp/err")"
+  [ "$(got_lines "$server" "$user" "$host")" = "$first $((first + 1)) " ] \
+    || fail "$kind: lines reached the share while it was away: $(got_lines "$server" "$user" "$host")"
+  "mend_$kind" "$user"
+  started_again "$kind" "$user" "$host" "$server" "$first $((first + 1)) $((first + 2)) $((first + 3)) " \
+    "the share killed mid-session"
+  echo "ok  $kind: the share killed under a running program, 4 lines: none lost, none doubled"
+}
+# late SHARE_KIND USER HOST FIRST SERVER: the program starts before the share is mounted.
+late() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5
+  "unmount_$kind" "$user"
+  run_drills_with "$tmp/xdg-$kind" "$user" "$host" 1 "$first"
+  grep -q "wacht in .*wachtrij-$host.csv" "$tmp/err" || fail "$kind: the line was not said to wait: $(cat "$tmp/err")"
+  "mount_$kind" "$user"
+  started_again "$kind" "$user" "$host" "$server" "$first " "a share mounted after the start"
+  echo "ok  $kind: a share mounted only after the program started: the line arrives once"
+}
+# unreadable SHARE_KIND USER HOST FIRST SERVER: the queue's state cannot be read: nothing goes
+# over and the program says why; readable again, every line is there once.
+unreadable() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 state
+  state="/home/$user/.local/state/rekenregen/wachtrij-$host.stand"
+  run_drills_with "$tmp/xdg-$kind" "$user" "$host" 1 "$first"
+  chmod 000 "$state"
+  run_drills_with "$tmp/xdg-$kind" "$user" "$host" 1 $((first + 1))
+  grep -q "stand van de wachtrij.*niet te lezen" "$tmp/err" || fail "$kind: the unreadable state was not told: $(cat "$tmp/err")"
+  [ "$(got_lines "$server" "$user" "$host")" = "$first " ] \
+    || fail "$kind: lines went over without a readable state: $(got_lines "$server" "$user" "$host")"
+  chmod 600 "$state"
+  started_again "$kind" "$user" "$host" "$server" "$first $((first + 1)) " "an unreadable state"
+  echo "ok  $kind: an unreadable queue state hands nothing over, says so, and doubles nothing"
+}
+# run_drills_with SCHOOL USER HOST COUNT FIRST: run_drills with the school's files below SCHOOL.
+run_drills_with() {
+  local school=$1 user=$2 host=$3 count=$4 first=$5 pid
+  rm -f "$tmp/go-now"
+  touch "$tmp/go-now"
+  spawn "$user" "$host" -- $(program "$user" "$school") "$tmp/go-now" "$count" "$first" >"$tmp/out" 2>"$tmp/err"
+  pid=$!
+  helpers+=("$pid")
+  wait_for 120 "$user on $host: $count drills" rounds_done "$tmp/out" 1
+  kill -TERM "$pid"
+  wait "$pid" || fail "$user on $host ended with status $? after SIGTERM: $(cat "$tmp/err")"
+}
+
+# sshfs: each user's own mount of the share; killed by ending the user's sessions in sshd
+# (sshfs then unmounts itself). The school's files name the folder inside each user's mount.
+for user in "${pupils[@]}"; do school_file "$tmp/xdg-sshfs" "$user" "$tmp/mnt/$user/share/verslag"; done
+break_sshfs() {
+  local session uid
+  uid=$(id -u "$1")
+  # The connection's two processes: sshd's privileged one and the user's, which holds it.
+  for session in $(ps -o pid= --ppid "$sshd_pid"); do
+    if ps -o uid= --ppid "$session" | grep -qw "$uid"; then
+      kill -KILL "$session" $(ps -o pid= --ppid "$session")
+    fi
+  done
+  wait_for 30 "sshfs of $1 unmounting itself" bash -c "! mountpoint -q '$tmp/mnt/$1/share'"
+  [ -z "$(ls -A "$tmp/mnt/$1/share")" ] || fail "the mount point holds something: $(ls -A "$tmp/mnt/$1/share")"
+}
+mend_sshfs() { mountpoint -q "$tmp/mnt/$1/share" || sshfs_for "$1" "$tmp/mnt/$1/share"; }
+unmount_sshfs() { fusermount3 -u "$tmp/mnt/$1/share"; }
+mount_sshfs() { mend_sshfs "$1"; }
+dropped sshfs "$an" pc7 71 "$real"
+# Mounted late, at the mount point of an earlier set-up: the record folder itself, a local
+# folder made as the share's (3753, root, the teachers), beneath it. That folder lacks the mark.
+install -d -o root -g "$group" -m 3753 "$tmp/mnt/$bert/oud"
+school_file "$tmp/xdg-oud" "$bert" "$tmp/mnt/$bert/oud"
+unmount_oud() { :; }
+mount_oud() {
+  sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$1,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
+    "$1@127.0.0.1:$real" "$tmp/mnt/$1/oud" || fail "sshfs for $1 at the old mount point"
+  mounts+=("$tmp/mnt/$1/oud")
+  wait_for 30 "the share mounted at the old mount point" mountpoint -q "$tmp/mnt/$1/oud"
+}
+late oud "$bert" pc7 81 "$real"
+grep -q "merkteken" "$tmp/err" || fail "the unmarked folder under the mount point was not told: $(cat "$tmp/err")"
+fusermount3 -u "$tmp/mnt/$bert/oud"
+[ -z "$(find "$tmp/mnt/$bert/oud" -mindepth 1)" ] || fail "lines went into the folder under the mount point"
+late sshfs "$carl" pc7 85 "$real"
+unreadable sshfs "$carl" pc8 91 "$real"
+
+# One account for everyone: the share is mounted once, as one account, for every pupil. The
+# program cannot tell owners there: it records into <login>@<computer>.csv anyway, leaves no
+# stray file and says once what then protects the record.
+make_folder "$tmp/share/iedereen"
+install -d -m 755 "$tmp/mnt/iedereen"
+sshfs -o "port=$port,IdentityFile=$tmp/sshd/client_$everyone,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,allow_other" \
+  "$everyone@127.0.0.1:$tmp/share" "$tmp/mnt/iedereen" || fail "sshfs with one account: $(tail -5 "$tmp/sshd/log")"
+mounts+=("$tmp/mnt/iedereen")
+wait_for 30 "the share mounted with one account" mountpoint -q "$tmp/mnt/iedereen"
+# one_account KIND SERVER LABEL: every pupil drills twice, then once more from another start
+# (their file is there then, shown as another account's).
+one_account() {
+  local kind=$1 server=$2 label=$3 told pupil first
+  for pupil in "${pupils[@]}"; do
+    for first in 51 53; do
+      run_drills_with "$tmp/xdg-$kind" "$pupil" pc9 $([ "$first" = 51 ] && echo 2 || echo 1) "$first"
+      told=$(grep -c "toont elk bestand als van één account" "$tmp/err" || true)
+      [ "$told" -eq 1 ] || fail "$kind: what protects the record was told $told times: $(cat "$tmp/err")"
+      if grep -q "niet afgeleverd" "$tmp/err"; then fail "$kind: $pupil's lines did not go over: $(cat "$tmp/err")"; fi
+    done
+    [ "$(got_lines "$server" "$pupil" pc9)" = "51 52 53 " ] || fail "$kind: $pupil's lines: $(got_lines "$server" "$pupil" pc9)"
+  done
+  [ -z "$(find "$server" -name '*~*')" ] || fail "$kind: stray files: $(find "$server" -name '*~*')"
+  echo "ok  $label: every pupil's lines arrive in <login>@<computer>.csv, no stray file, what protects the record told once"
+}
+for user in "${pupils[@]}"; do school_file "$tmp/xdg-een" "$user" "$tmp/mnt/iedereen/iedereen"; done
+one_account een "$tmp/share/iedereen" "sshfs with one account for everyone"
+find "$tmp/share/iedereen" -name '*.csv' -printf '%u\n' | sort -u | grep -qx "$everyone" \
+  || fail "the one-account share: files of $(find "$tmp/share/iedereen" -name '*.csv' -printf '%u ')"
+
+# ---- A Samba share --------------------------------------------------------------------------
+# Debian's samba serves a folder on 127.0.0.1, set up as the README advises: inherit owner off,
+# create mask 0640, case sensitive (a pupil who may not list the folder can create a file in it
+# only when Samba need not search it for the name in other cases), and no force group (it would
+# make every pupil a member of the teachers' group, which may not write the folder; the folder's
+# set-group-ID bit gives each file the teachers' group). Every user mounts it with their own account,
+# through the kernel's CIFS client where it has one, else through smbnetfs (FUSE).
+smb=$tmp/samba
+mkdir -p "$smb/run" "$smb/lock" "$smb/state" "$smb/cache" "$smb/private" "$tmp/smbshare" "$tmp/smnt"
+chmod 755 "$tmp/smbshare" "$tmp/smnt"
+make_folder "$tmp/smbshare/verslag"
+smbport=$(free_port) || fail "no free port for smbd"
+cat >"$smb/smb.conf" <<CONF
+[global]
+  server role = standalone server
+  interfaces = 127.0.0.1
+  bind interfaces only = yes
+  smb ports = $smbport
+  disable netbios = yes
+  map to guest = never
+  pid directory = $smb/run
+  lock directory = $smb/lock
+  state directory = $smb/state
+  cache directory = $smb/cache
+  private dir = $smb/private
+  ncalrpc dir = $smb/run/ncalrpc
+  log file = $smb/log.%m
+  passdb backend = tdbsam:$smb/private/passdb.tdb
+  load printers = no
+  printing = bsd
+  printcap name = /dev/null
+[rekenregen]
+  path = $tmp/smbshare
+  read only = no
+  inherit owner = no
+  create mask = 0640
+  case sensitive = yes
+CONF
+for user in "$teacher" "${pupils[@]}"; do
+  printf 'geheim-%s\ngeheim-%s\n' "$user" "$user" | smbpasswd -c "$smb/smb.conf" -s -a "$user" >/dev/null
+done
+start_smbd() {
+  # In a process group of its own: smbd ends its whole group when it ends.
+  smbd -F -s "$smb/smb.conf" --debug-stdout >>"$smb/smbd.log" 2>&1 &
+  smbd_pid=$!
+  wait_for 30 "smbd on 127.0.0.1:$smbport" bash -c "exec 3<>/dev/tcp/127.0.0.1/$smbport"
+}
+start_smbd
+smb_client=smbnetfs
+mkdir -p "$tmp/smnt/probe"
+if mount -t cifs "//127.0.0.1/rekenregen" "$tmp/smnt/probe" \
+  -o "port=$smbport,username=$teacher,password=geheim-$teacher,vers=3.0" 2>/dev/null; then
+  smb_client=cifs
+  umount "$tmp/smnt/probe"
+fi
+# smb_view USER: the record folder inside that user's mount of the share.
+smb_view() {
+  if [ "$smb_client" = cifs ]; then
+    echo "$tmp/smnt/$1/verslag"
+  else # smbnetfs shows the network as host[:port]/share
+    echo "$tmp/smnt/$1/127.0.0.1:$smbport/rekenregen/verslag"
+  fi
+}
+mount_smb() {
+  install -d -m 755 "$tmp/smnt/$1"
+  if [ "$smb_client" = cifs ]; then
+    mount -t cifs "//127.0.0.1/rekenregen" "$tmp/smnt/$1" \
+      -o "port=$smbport,username=$1,password=geheim-$1,vers=3.0,uid=$(id -u "$1"),forceuid" || fail "mount.cifs for $1"
+  else
+    mkdir -p "$smb/cfg/$1/.smb"
+    printf '[global]\n  client min protocol = SMB2\n' >"$smb/cfg/$1/.smb/smb.conf"
+    printf 'auth "%s" "geheim-%s"\nsmb_query_browsers "false"\nsmb_timeout 5000\n' "$1" "$1" >"$smb/cfg/$1/.smb/smbnetfs.conf"
+    chmod -R go= "$smb/cfg/$1"
+    HOME="$smb/cfg/$1" smbnetfs "$tmp/smnt/$1" -o "config=$smb/cfg/$1/.smb/smbnetfs.conf,allow_other" \
+      >>"$smb/smbnetfs.log" 2>&1 || fail "smbnetfs for $1: $(tail -3 "$smb/smbnetfs.log")"
+  fi
+  mounts+=("$tmp/smnt/$1")
+  wait_for 30 "the Samba share for $1" test -d "$(smb_view "$1")"
+}
+unmount_smb() { fusermount3 -u "$tmp/smnt/$1" 2>/dev/null || umount "$tmp/smnt/$1"; }
+break_smb() { kill "$smbd_pid"; wait "$smbd_pid" 2>/dev/null || true; smbd_pid=; }
+# Back: the server again, and the user's mount made again, as a login does.
+mend_smb() { start_smbd; unmount_smb "$1"; mount_smb "$1"; }
+for user in "$teacher" "${pupils[@]}"; do mount_smb "$user"; done
+for user in "$teacher" "${pupils[@]}"; do school_file "$tmp/xdg-smb" "$user" "$(smb_view "$user")"; done
+echo "== the record on a Samba share (smbd on 127.0.0.1:$smbport, mounted with $smb_client)"
+
+# The README's advice, as the server keeps the files: each pupil's own, the teachers' group,
+# 0640; through the share no pupil lists the folder, nor reads, changes or deletes a
+# classmate's file, and the teacher's overview counts every drill.
+smbdir=$tmp/smbshare/verslag
+rm -rf "$tmp/xdg-een"
+cp -r "$tmp/xdg-smb" "$tmp/xdg-een"
+one_account een "$smbdir" "Samba, shown as one account"
+for pupil in "${pupils[@]}"; do
+  stat -c '%U %G %a' "$smbdir/$pupil@pc9.csv" | grep -qx "$pupil $group 640" \
+    || fail "Samba: $pupil's file on the server: $(stat -c '%U %G %a' "$smbdir/$pupil@pc9.csv")"
+done
+b=$(smb_view "$bert")
+for attack in "ls '$b'" "cat '$b/$an@pc9.csv'" "echo x >>'$b/$an@pc9.csv'" "rm -f '$b/$an@pc9.csv'" \
+  "mv '$b/$an@pc9.csv' '$b/weg.csv'"; do
+  if as "$bert" -- sh -c "$attack" >/dev/null 2>&1; then fail "Samba: bert could: $attack"; fi
+done
+[ "$(got_lines "$smbdir" "$an" pc9)" = "51 52 53 " ] || fail "Samba: an's record changed under bert's attacks"
+as "$teacher" -- "$overview" --overzicht "$(smb_view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" \
+  || fail "Samba: overview: $(cat "$tmp/warnings")"
+# The mount shows no owners: the overview says so and names each record after its file.
+grep -q "houdt geen eigenaars" "$tmp/warnings" || fail "Samba: the overview did not say the folder keeps no owners"
+for pupil in "${pupils[@]}"; do
+  awk -v who="$pupil@pc9" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
+    | grep -qx 3 || fail "Samba: the overview should count 3 drills of $pupil: $(cat "$tmp/table")"
+done
+echo "ok  Samba as the README advises: each pupil owns their file (group $group, 0640), no classmate reaches it, the teacher's overview counts every drill"
+dropped smb "$an" pc7 71 "$smbdir"
+late smb "$bert" pc7 81 "$smbdir"
+unreadable smb "$carl" pc8 91 "$smbdir"
+# The machine's school file was there all along, and its folder is as it was.
+grep -qF "$machine_folder" "$machine_conf" || fail "the machine's school file went away during the check"
+[ "$(machine_state)" = "$machine_before" ] \
+  || fail "the folder of the machine's school file was touched: $(diff <(echo "$machine_before") <(machine_state))"
+echo "ok  the folder named by the machine's own school file was left untouched"
 
 echo "Record checks passed."

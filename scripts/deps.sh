@@ -18,8 +18,10 @@ packages=(
   # the checks: fuzzing with clang, the package and its desktop files, the gallery
   clang libclang-rt-dev
   desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng faketime
-  # the record on a real network share: sshfs (FUSE) to an sshd of the check's own
-  openssh-server openssh-client sshfs fuse3
+  # the record on real network shares: sshfs (FUSE) to an sshd of the check's own, and
+  # Debian's samba mounted through the kernel's CIFS client or smbnetfs (FUSE); pmccabe
+  # measures the record's functions
+  openssh-server openssh-client sshfs fuse3 samba smbnetfs cifs-utils pmccabe
   # the teacher's overview in a real browser: headless rendering, PDF pages, the desktop's
   # browser started from the teacher's menu entry
   chromium poppler-utils xdg-utils libgtk-3-bin python3

@@ -37,6 +37,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const commandline::CommandLine commandLine = commandline::parse(arguments);
+    // The school's configuration where the program keeps it; only tests look elsewhere.
+    const record::ConfigPaths configPaths = record::ConfigPaths::standard();
     // The teacher's overview needs no display and opens no window.
     if (commandLine.action == commandline::CommandLine::Action::Overview) {
         QCoreApplication app(argc, argv);
@@ -64,7 +66,8 @@ int main(int argc, char *argv[])
         QApplication::setDesktopFileName(QStringLiteral("org.example.rekenregen.overzicht"));
         QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen-overzicht.svg")));
         translations::installQtDutch(&app);
-        return teacheroverview::show(teacheroverview::plan(record::recordFolder(QString()), kindCaptionsInMenuOrder(),
+        const QString folder = record::recordFolder(QString(), configPaths);
+        return teacheroverview::show(teacheroverview::plan(folder, kindCaptionsInMenuOrder(),
                                                            {commandLine.from, commandLine.to},
                                                            QDate::currentDate()));
     }
@@ -82,7 +85,7 @@ int main(int argc, char *argv[])
 
     // The teacher's record, when a folder is configured; otherwise nothing is written anywhere.
     // Made after the application object, so it goes before it.
-    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandLine);
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandLine, configPaths);
     // A logout or shutdown ends the program as closing it does: the record hands over what it
     // can before the recorder goes.
     termination::quitOnSignals(&app);

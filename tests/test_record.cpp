@@ -9,7 +9,9 @@
 #include "kinds/catalogue.h"
 #include "platform/widgets/controls.h"
 #include "platform/system/termination.h"
+#include "faults/faults.h"
 #include "record/csv.h"
+#include "record/delivery.h"
 #include "record/folder.h"
 #include "record/login.h"
 #include "record/overview.h"
@@ -27,15 +29,28 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSysInfo>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+// A step that must be done, with its reason when it is not.
+#define QVERIFY_DONE(step)                                                                                             \
+    do {                                                                                                               \
+        const record::Step done_ = (step);                                                                             \
+        QVERIFY2(done_.ok(), qPrintable(done_.reason()));                                                              \
+    } while (false)
 
 namespace {
 
@@ -65,11 +80,33 @@ QStringList treeBelow(const QString &root)
     return found;
 }
 
+// Plants at path what a pupil could leave there: a link to elsewhere or to nowhere, a pipe, a
+// folder, another user's file writable by all (needs the superuser), or a second name of
+// elsewhere.
+bool plant(const QString &what, const QString &path, const QString &elsewhere)
+{
+    const QByteArray at = QFile::encodeName(path);
+    if (what == QLatin1String("link"))
+        return QFile::link(elsewhere, path);
+    if (what == QLatin1String("dangling"))
+        return QFile::link(elsewhere + QStringLiteral(".nergens"), path);
+    if (what == QLatin1String("fifo"))
+        return ::mkfifo(at.constData(), 0666) == 0;
+    if (what == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (what == QLatin1String("hardlink"))
+        return ::link(QFile::encodeName(elsewhere).constData(), at.constData()) == 0;
+    return what == QLatin1String("foreign") && writeFile(path, headerLine) && ::chmod(at.constData(), 0666) == 0
+        && ::chown(at.constData(), 65534, 65534) == 0;
+}
+
 // The line a drill must leave, put together by hand.
-QByteArray expectedLine(const QDateTime &when, const QString &caption, int correct, const QString &rating)
+QByteArray expectedLine(const QDateTime &when, const QString &caption, int correct, const QString &rating,
+                        const record::Pace &pace = record::Pace())
 {
     return (when.toString(QStringLiteral("yyyy-MM-dd;HH:mm:ss")) + u';' + QSysInfo::machineHostName() + u';'
-            + caption + u';' + QString::number(correct) + u';' + rating + u'\n')
+            + caption + u';' + QString::number(correct) + u';' + rating + u';' + QString::number(pace.seconds)
+            + u';' + QString::number(pace.fallPercent) + u'\n')
         .toUtf8();
 }
 
@@ -114,20 +151,21 @@ void startDrill(ExerciseWindow *w, int correct)
 void runDrill(ExerciseWindow *w, int correct)
 {
     startDrill(w, correct);
-    for (int i = 0; i < 61; ++i)
+    while (w->drillRunning())
         testsupport::invoke(w, "Tmrchrono_Timer");
 }
 
 // The program with a recorder wired in as main() wires it, for one test.
 struct Session
 {
-    explicit Session(const QString &folder, const QString &login = QStringLiteral("jan"))
+    explicit Session(const QString &folder, const QString &login = QStringLiteral("jan"),
+                     const record::Pace &pace = record::Pace())
         : recorder(folder, login, state.path())
     {
         recorder.setClock(steppingClock());
         recorder.setErrorSink([this](const QString &message) { errors << message; });
         testsupport::setUpProgram();
-        registerForms(&recorder);
+        registerForms(&recorder, pace);
         testsupport::startProgram();
     }
     ~Session()
@@ -183,12 +221,12 @@ int appendHelper(int argc, char *argv[])
         if (!queue.add(record::csv::line({QStringLiteral("2026-03-02"), QStringLiteral("09:00:00"), tag,
                                           QStringLiteral("D + D"), QString::number(i), padding})
                            .toUtf8())
-                 .isEmpty())
+                 .ok())
             return 1;
-        if (!queue.deliver(file).isEmpty())
+        if (!queue.deliver(file).ok())
             return 2;
     }
-    return queue.deliver(file).isEmpty() ? 0 : 3;
+    return queue.deliver(file).ok() ? 0 : 3;
 }
 
 // --append-full FOLDER LOGIN: appends one line while the file may grow by ten bytes only,
@@ -200,23 +238,26 @@ int appendFullHelper(int argc, char *argv[])
     record::RecordFile file(args.at(2), args.at(3));
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{rlim_t(QFileInfo(file.path()).size() + 10), RLIM_INFINITY};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !file.open().isEmpty())
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !file.open().ok())
         return 2;
-    const QString error = file.write(file.bytesFor({QByteArray("2026-03-02;09:00:00;pc;D + D;7;") + QByteArray(300, 'y')}));
-    return error.isEmpty() ? 0 : 3;
+    const record::Step written =
+        file.write(file.bytesFor({QByteArray("2026-03-02;09:00:00;pc;D + D;7;") + QByteArray(300, 'y')}));
+    return written.ok() ? 0 : 3;
 }
 
-// --program: starts the program as main() does, runs one drill of "DH + DH" to its end and
-// leaves it through the stop button.
+// --program SCHOOL [program options]: starts the program as main() does, with the school's
+// configuration in the folder SCHOOL instead of /etc/xdg, runs one drill of "DH + DH" to its
+// end and leaves it through the stop button.
 int programHelper(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     testsupport::setUpProgram();
-    // As main() wires it, from the options after --program.
+    // As main() wires it, from the options after the school's folder.
     QStringList arguments{QStringLiteral("rekenregen")};
-    for (int i = 2; i < argc; ++i)
+    for (int i = 3; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
+    const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments), paths);
     Flow::instance().start();
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
     runDrill(w, 2);
@@ -225,32 +266,37 @@ int programHelper(int argc, char *argv[])
     return 0;
 }
 
-// --drills GO COUNT FIRST [program options]: starts the program as main() does (its signal
-// handling too), waits until the file GO exists, runs COUNT drills of "DH + DH" with FIRST,
-// FIRST + 1, … correct answers, says "klaar" on standard output and runs on until it is
-// ended (SIGTERM, SIGHUP). With COUNT 0 it ends at once, handing over what waits.
+// --drills SCHOOL GO[,GO...] COUNT FIRST [program options]: starts the program as main() does
+// (its signal handling too), with the school's configuration in the folder SCHOOL instead of
+// /etc/xdg; for each file GO in turn, waits until it exists, runs COUNT drills of "DH + DH"
+// with FIRST, FIRST + 1, … correct answers (counting on from round to round) and says "klaar"
+// on standard output; then runs on until it is ended (SIGTERM, SIGHUP). With COUNT 0 it ends
+// at once, handing over what waits.
 int drillsHelper(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     testsupport::setUpProgram();
     QStringList arguments{QStringLiteral("rekenregen")};
-    for (int i = 5; i < argc; ++i)
+    for (int i = 6; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString go = QString::fromLocal8Bit(argv[2]);
-    const int count = QByteArray(argv[3]).toInt();
-    const int first = QByteArray(argv[4]).toInt();
-    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments));
+    const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
+    const QStringList goes = QString::fromLocal8Bit(argv[3]).split(u',');
+    const int count = QByteArray(argv[4]).toInt();
+    int next = QByteArray(argv[5]).toInt();
+    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments), paths);
     termination::quitOnSignals(&app);
     Flow::instance().start();
     if (count == 0)
         return 0;
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
-    if (!QTest::qWaitFor([&] { return QFileInfo::exists(go); }, 120000))
-        return 4;
-    for (int i = 0; i < count; ++i)
-        runDrill(w, first + i);
-    std::fputs("klaar\n", stdout);
-    std::fflush(stdout);
+    for (const QString &go : goes) {
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(go); }, 120000))
+            return 4;
+        for (int i = 0; i < count; ++i)
+            runDrill(w, next++);
+        std::fputs("klaar\n", stdout);
+        std::fflush(stdout);
+    }
     const int status = app.exec();
     FormRegistry::instance().reset();
     return status;
@@ -336,11 +382,15 @@ private slots:
         QTest::addColumn<int>("correct");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("rating");
-        QTest::newRow("train60") << "train60" << 3 << "DH + DH" << "Dat is te traag";
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("fallPercent");
+        QTest::newRow("train60") << "train60" << 3 << "DH + DH" << "Dat is te traag" << 61 << 100;
         QTest::newRow("frmsom10, caption and rating with a trailing blank")
-            << "frmsom10" << 16 << "D + H" << "Dat is turbosnel";
-        QTest::newRow("mintrain60, odd caption") << "mintrain60" << 5 << "DH -DH" << "Nog wat oefenen";
-        QTest::newRow("frmmindt, 24") << "frmmindt" << 24 << "D - E" << "dat is SUPER";
+            << "frmsom10" << 16 << "D + H" << "Dat is turbosnel" << 61 << 100;
+        QTest::newRow("mintrain60, odd caption") << "mintrain60" << 5 << "DH -DH" << "Nog wat oefenen" << 61 << 100;
+        QTest::newRow("frmmindt, 24") << "frmmindt" << 24 << "D - E" << "dat is SUPER" << 61 << 100;
+        // More time, the same bar: 16 correct in two minutes is rated as 16 in one.
+        QTest::newRow("two minutes at half the fall") << "frmsom10" << 16 << "D + H" << "Dat is turbosnel" << 121 << 50;
     }
 
     void finishedDrillWritesOneCorrectLine()
@@ -349,13 +399,15 @@ private slots:
         QFETCH(int, correct);
         QFETCH(QString, caption);
         QFETCH(QString, rating);
+        QFETCH(int, seconds);
+        QFETCH(int, fallPercent);
         QTemporaryDir dir;
-        Session session(dir.path());
+        Session session(dir.path(), QStringLiteral("jan"), {seconds, fallPercent});
         ExerciseWindow *w = openWindow(window);
         QVERIFY(session.drill(w, correct));
         QVERIFY(session.lastTryWrote());
         QCOMPARE(readAll(dir.filePath(ownFile())),
-                 headerLine + expectedLine(firstMoment, caption, correct, rating));
+                 headerLine + expectedLine(firstMoment, caption, correct, rating, {seconds, fallPercent}));
         QVERIFY(session.errors.isEmpty());
         // The lock is gone and nothing else was made.
         QCOMPARE(treeBelow(dir.path()), QStringList{ownFile()});
@@ -624,29 +676,31 @@ private slots:
     // try finds the lines there and does not write them again; a write cut short is undone.
     void unseenWriteIsLookedUpNotRepeated_data()
     {
-        QTest::addColumn<bool>("reached");
-        QTest::newRow("the write reached the file") << true;
-        QTest::newRow("the write was cut short") << false;
+        QTest::addColumn<QString>("found");
+        QTest::newRow("the write reached the file") << "whole";
+        QTest::newRow("the write was cut short") << "cut";
+        // Same length, other bytes: only the hash tells them from the write.
+        QTest::newRow("other bytes of its length in its place") << "other";
     }
 
     void unseenWriteIsLookedUpNotRepeated()
     {
-        QFETCH(bool, reached);
+        QFETCH(QString, found);
         QTemporaryDir dir;
         QTemporaryDir state;
         const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
         record::LocalQueue queue(state.path(), QStringLiteral("pc"));
-        QCOMPARE(queue.add(line), QString());
+        QVERIFY_DONE(queue.add(line));
         // What the stopped program left: the state as it was just before its write, and the
         // write itself whole or in part.
         {
             record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-            QCOMPARE(queue.deliver(file), QString());
+            QVERIFY_DONE(queue.deliver(file));
         }
         const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
         const QString statePath = QDir(state.path()).filePath(QStringLiteral("wachtrij-pc.stand"));
         const QByteArray delivered = readAll(statePath);
-        QCOMPARE(queue.add(line + "2"), QString());
+        QVERIFY_DONE(queue.add(line + "2"));
         // Replay the second delivery by hand up to its write.
         const QByteArray data = line + "2\n";
         const QByteArray before = readAll(path);
@@ -657,11 +711,16 @@ private slots:
             + QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() + ' ' + QByteArray::number(queueEnd)
             + '\n';
         QVERIFY(writeFile(statePath, busy));
-        QVERIFY(writeFile(path, before + (reached ? data : data.left(10))));
+        QByteArray there = data;
+        if (found == QLatin1String("cut"))
+            there = data.left(10);
+        else if (found == QLatin1String("other"))
+            there = QByteArray(data.size() - 1, 'x') + '\n';
+        QVERIFY(writeFile(path, before + there));
         QCOMPARE(queue.waiting(), 1);
 
         record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(queue.deliver(file), QString());
+        QVERIFY_DONE(queue.deliver(file));
         QCOMPARE(queue.waiting(), 0);
         QCOMPARE(readAll(path), before + data);
     }
@@ -681,8 +740,8 @@ private slots:
         // Not a byte of the half-written line is left: the next line starts clean.
         QCOMPARE(readAll(path), before);
         record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(file.open(), QString());
-        QCOMPARE(file.write(file.bytesFor({"2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen"})), QString());
+        QVERIFY_DONE(file.open());
+        QVERIFY_DONE(file.write(file.bytesFor({"2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen"})));
         QCOMPARE(readAll(path), before + "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen\n");
     }
 
@@ -692,9 +751,9 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("undoFails");
-        QTest::newRow("sync fails, undone") << int(record::RecordFile::Fault::SyncFails) << false;
-        QTest::newRow("sync fails, undo fails, the bytes stay") << int(record::RecordFile::Fault::SyncAndUndoFail) << true;
-        QTest::newRow("cut short, undo fails") << int(record::RecordFile::Fault::CutShortAndUndoFails) << true;
+        QTest::newRow("sync fails, undone") << int(faults::Fault::SyncFails) << false;
+        QTest::newRow("sync fails, undo fails, the bytes stay") << int(faults::Fault::SyncAndUndoFail) << true;
+        QTest::newRow("cut short, undo fails") << int(faults::Fault::CutShortAndUndoFails) << true;
     }
 
     void failedWriteIsNeitherLostNorDoubled()
@@ -709,25 +768,288 @@ private slots:
         const QByteArray third = "2026-03-02;09:02:00;pc;D + H;9;Dat is prima";
         record::LocalQueue queue(state.path(), QStringLiteral("pc"));
         record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(queue.add(first), QString());
-        QCOMPARE(queue.deliver(file), QString());
-        QCOMPARE(queue.add(second), QString());
-        QCOMPARE(queue.add(third), QString());
+        QVERIFY_DONE(queue.add(first));
+        QVERIFY_DONE(queue.deliver(file));
+        QVERIFY_DONE(queue.add(second));
+        QVERIFY_DONE(queue.add(third));
 
-        file.failNextWrite(record::RecordFile::Fault(fault));
-        const QString error = queue.deliver(file);
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(error.contains(QLatin1String("niet ongedaan te maken")), undoFails);
+        faults::failNextWrite("/jan@pc.csv", faults::Fault(fault));
+        const record::Step failed = queue.deliver(file);
+        faults::reset();
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.reason().contains(QLatin1String("niet ongedaan te maken")), undoFails);
         QCOMPARE(queue.waiting(), 2);
 
-        QCOMPARE(queue.deliver(file), QString());
+        QVERIFY_DONE(queue.deliver(file));
         QCOMPARE(queue.waiting(), 0);
         QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
         // Another process of the child, later: nothing left to hand over.
         record::LocalQueue again(state.path(), QStringLiteral("pc"));
         record::RecordFile file2(dir.path(), QStringLiteral("jan@pc"));
-        QCOMPARE(again.deliver(file2), QString());
+        QVERIFY_DONE(again.deliver(file2));
         QCOMPARE(readAll(path), headerLine + first + '\n' + second + '\n' + third + '\n');
+    }
+
+    // Without a readable, whole state nobody can tell which lines the record has: after a write
+    // whose outcome is unknown, nothing is handed over (the lines wait, and it is said why)
+    // until the state is whole again; then every line is there once.
+    void unreadableStateHandsNothingOver_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("an offset that is no number") << "number";
+        QTest::newRow("a line it does not know") << "unknown";
+        QTest::newRow("the note of the write without its hash") << "hash";
+    }
+
+    void unreadableStateHandsNothingOver()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        const QByteArray first = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
+        const QByteArray second = "2026-03-02;09:01:00;pc;D + D;8;Nog wat oefenen";
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add(first));
+        QVERIFY_DONE(queue.deliver(file));
+        QVERIFY_DONE(queue.add(second));
+        // The second line reaches the share, but no one saw it arrive.
+        faults::failNextWrite("/jan@pc.csv", faults::Fault::SyncAndUndoFail);
+        QVERIFY(!queue.deliver(file).ok());
+        faults::reset();
+        const QByteArray whole = headerLine + first + '\n' + second + '\n';
+        QCOMPARE(readAll(path), whole);
+
+        const QString statePath = queue.statePath();
+        const QByteArray saved = readAll(statePath);
+        QVERIFY(saved.contains("\nbezig "));
+        QVERIFY(QFile::remove(statePath));
+        if (damage == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(statePath));
+        else if (damage == QLatin1String("cut"))
+            QVERIFY(writeFile(statePath, saved.left(saved.size() / 2)));
+        else if (damage == QLatin1String("empty"))
+            QVERIFY(writeFile(statePath, QByteArray()));
+        else if (damage == QLatin1String("number"))
+            QVERIFY(writeFile(statePath, QByteArray(saved).replace("afgeleverd ", "afgeleverd x")));
+        else if (damage == QLatin1String("unknown"))
+            QVERIFY(writeFile(statePath, saved + "later 1\n"));
+        else
+            QVERIFY(writeFile(statePath, saved.left(saved.indexOf("\nbezig ") + 1) + "bezig - - 0 0 - 0\n"));
+
+        const record::Step stopped = queue.deliver(file);
+        QVERIFY(!stopped.ok());
+        QVERIFY2(stopped.reason().contains(statePath), qPrintable(stopped.reason()));
+        QCOMPARE(readAll(path), whole);
+        QCOMPARE(queue.waiting(), 1);
+
+        // Whole again: the write is found, and nothing goes twice.
+        if (damage == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(statePath));
+        QVERIFY(writeFile(statePath, saved));
+        QVERIFY_DONE(queue.deliver(file));
+        QCOMPARE(readAll(path), whole);
+        QCOMPARE(queue.waiting(), 0);
+    }
+
+    // The school's folder takes lines only while it carries the school's mark, a plain file of
+    // the folder's owner: the folder a share leaves behind when it is not mounted, or one put in
+    // its place, gets none. The lines wait, that is said once per try, and they arrive once
+    // when the mark is there.
+    void schoolFolderTakesLinesOnlyWithItsMark_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("no mark") << "none";
+        QTest::newRow("a folder of that name") << "folder";
+        QTest::newRow("a link to the owner's file") << "link";
+        QTest::newRow("a mark of another user") << "foreign";
+    }
+
+    void schoolFolderTakesLinesOnlyWithItsMark()
+    {
+        QFETCH(QString, mark);
+        if (mark == QLatin1String("foreign") && geteuid() != 0)
+            QSKIP("giving a file to another user needs the superuser");
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString folder = dir.filePath(QStringLiteral("verslag"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString markPath = QDir(folder).filePath(QLatin1String(record::folderMark));
+        const QString elsewhere = dir.filePath(QStringLiteral("elders"));
+        QVERIFY(writeFile(elsewhere, QByteArray()));
+        if (mark != QLatin1String("none"))
+            QVERIFY(plant(mark, markPath, elsewhere));
+        const QStringList planted = treeBelow(folder);
+
+        QStringList errors;
+        record::Recorder recorder(folder, QStringLiteral("jan"), state.path(), record::FolderKind::School);
+        recorder.setClock(steppingClock());
+        recorder.setErrorSink([&errors](const QString &message) { errors << message; });
+        QSignalSpy spy(&recorder, &record::Recorder::attempted);
+        recorder.drillFinished(QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"));
+        QVERIFY(spy.wait(10000));
+        QVERIFY(!spy.last().at(0).toBool());
+        QCOMPARE(spy.last().at(1).toInt(), 1);
+        QCOMPARE(treeBelow(folder), planted);
+        QVERIFY2(errors.size() == 1 && errors.first().contains(QLatin1String(record::folderMark))
+                     && !errors.first().contains(u'\n'),
+                 qPrintable(errors.join(u'\n')));
+
+        // The school's set-up marks the folder.
+        QVERIFY(QDir(folder).removeRecursively() && QDir().mkdir(folder));
+        QVERIFY(writeFile(markPath, QByteArray()));
+        recorder.drillFinished(QStringLiteral("D + D"), 10, QStringLiteral("Dat is zeer goed"));
+        QVERIFY(QTest::qWaitFor([&] { return spy.count() >= 2; }, 10000));
+        QVERIFY(spy.last().at(0).toBool());
+        QCOMPARE(readAll(QDir(folder).filePath(ownFile())),
+                 headerLine + expectedLine(firstMoment, QStringLiteral("D + D"), 9, QStringLiteral("Dat is zeer goed"))
+                     + expectedLine(firstMoment.addSecs(60), QStringLiteral("D + D"), 10,
+                                    QStringLiteral("Dat is zeer goed")));
+    }
+
+    // The share goes away and the computer's own folder is found at its path, between two
+    // drills or in the middle of a write whose outcome was not seen: that folder gets no line
+    // and cannot tell that the write is missing; with the share back, every line is there once.
+    void localFolderInTheSharesPlaceGetsNothing_data()
+    {
+        QTest::addColumn<bool>("unseenWrite");
+        QTest::newRow("between two drills") << false;
+        QTest::newRow("after a write whose end was not seen") << true;
+    }
+
+    void localFolderInTheSharesPlaceGetsNothing()
+    {
+        QFETCH(bool, unseenWrite);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString folder = dir.filePath(QStringLiteral("verslag"));
+        const QString away = dir.filePath(QStringLiteral("share"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(writeFile(QDir(folder).filePath(QLatin1String(record::folderMark)), QByteArray()));
+        const QByteArray lines[] = {"2026-03-02;09:00:00;pc;D + D;7;a", "2026-03-02;09:01:00;pc;D + D;8;b",
+                                    "2026-03-02;09:02:00;pc;D + D;9;c"};
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(folder, QStringLiteral("jan@pc"), record::FolderKind::School);
+        QVERIFY_DONE(queue.add(lines[0]));
+        QVERIFY_DONE(queue.deliver(file));
+        QVERIFY_DONE(queue.add(lines[1]));
+        if (unseenWrite) {
+            faults::failNextWrite("/jan@pc.csv", faults::Fault::SyncAndUndoFail);
+            QVERIFY(!queue.deliver(file).ok());
+            faults::reset();
+        }
+        QVERIFY(QDir().rename(folder, away));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY_DONE(queue.add(lines[2]));
+        const record::Step waits = queue.deliver(file);
+        QVERIFY(!waits.ok());
+        QVERIFY2(waits.reason().contains(QLatin1String(record::folderMark)), qPrintable(waits.reason()));
+        QCOMPARE(treeBelow(folder), QStringList());
+        QCOMPARE(queue.waiting(), 2);
+
+        QVERIFY(QDir().rmdir(folder));
+        QVERIFY(QDir().rename(away, folder));
+        QVERIFY_DONE(queue.deliver(file));
+        QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("jan@pc.csv"))),
+                 headerLine + lines[0] + '\n' + lines[1] + '\n' + lines[2] + '\n');
+    }
+
+    // What is on the disk stays there through a crash: the queue's append and the record's
+    // write are synced before they count as done.
+    void writesReachTheDisk_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("the local queue's append") << QByteArray("/wachtrij-pc.csv");
+        QTest::newRow("the record's write") << QByteArray("/jan@pc.csv");
+    }
+
+    void writesReachTheDisk()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile record(dir.path(), QStringLiteral("jan@pc"));
+        faults::countSyncs(file.constData());
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        const int afterAdd = faults::syncs();
+        QVERIFY_DONE(queue.deliver(record));
+        const int afterDelivery = faults::syncs();
+        faults::reset();
+        QVERIFY(afterAdd + afterDelivery > 0);
+        QCOMPARE(afterAdd > 0, file.contains("wachtrij"));
+    }
+
+    // A crash cut the queue's last line short: the next line still goes to the record whole and
+    // on a line of its own.
+    void lineAfterACutShortQueueLineStaysWhole()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QByteArray first = "2026-03-02;09:00:00;pc;D + D;7;a";
+        const QByteArray next = "2026-03-02;09:02:00;pc;D + D;9;c";
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add(first));
+        QFile cut(queue.path());
+        QVERIFY(cut.open(QIODevice::Append) && cut.write("2026-03-02;09:0") > 0);
+        cut.close();
+        QCOMPARE(queue.waiting(), 1);
+        QVERIFY_DONE(queue.add(next));
+        QVERIFY_DONE(queue.deliver(file));
+        const QList<QByteArray> written = readAll(dir.filePath(QStringLiteral("jan@pc.csv"))).split('\n');
+        QCOMPARE(written.count(next), 1);
+        QCOMPARE(written.count(first), 1);
+        QCOMPARE(written.last(), QByteArray());
+    }
+
+    // The child's processes on one computer write the file one at a time: a delivery waits for
+    // the lock on the file that another holds, and writes once it is free.
+    void deliveryWaitsForTheFilesLock()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        QVERIFY(writeFile(path, headerLine));
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        std::atomic<pid_t> thread{0};
+        std::atomic<bool> finished{false};
+        bool delivered = false;
+        std::thread other([&] {
+            thread = pid_t(::gettid());
+            record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+            delivered = queue.deliver(file).ok();
+            finished = true;
+        });
+        // Blocked in flock(2), or done without waiting.
+        const auto inFlock = [&] {
+            const QByteArray call = readAll(QStringLiteral("/proc/self/task/%1/syscall").arg(thread.load()));
+            return thread.load() != 0 && call.startsWith(QByteArray::number(SYS_flock) + ' ');
+        };
+        const bool blocked = QTest::qWaitFor([&] { return finished || inFlock(); }, 10000);
+        const bool waited = !finished;
+        ::close(held);
+        other.join();
+        QVERIFY(blocked);
+        QVERIFY(waited);
+        QVERIFY(delivered);
+        QCOMPARE(readAll(path), headerLine + "2026-03-02;09:00:00;pc;D + D;7;a\n");
+    }
+
+    // What the program's end hands over gets the three seconds that the README promises.
+    void programsEndWaitsThreeSeconds()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const record::Recorder recorder(dir.path(), QStringLiteral("jan"), state.path());
+        QCOMPARE(recorder.endWait(), 3000);
     }
 
     // A full or read-only home folder: the state folder takes no line, yet every line reaches
@@ -839,6 +1161,7 @@ private slots:
         QTest::newRow("pipe") << "fifo";
         QTest::newRow("folder") << "folder";
         QTest::newRow("another user's file, writable by all") << "foreign";
+        QTest::newRow("a second name of a file elsewhere (hard link)") << "hardlink";
     }
 
     void takenNameIsLeftAloneAndTheLinesGoElsewhere()
@@ -853,19 +1176,7 @@ private slots:
         const QString outside = dir.filePath(QStringLiteral("elders.txt"));
         QVERIFY(writeFile(outside, "van iemand anders\n"));
         const QString own = QDir(folder).filePath(ownFile());
-        const QByteArray ownPath = QFile::encodeName(own);
-        if (planted == QLatin1String("link"))
-            QVERIFY(QFile::link(outside, own));
-        else if (planted == QLatin1String("dangling"))
-            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nergens")), own));
-        else if (planted == QLatin1String("fifo"))
-            QVERIFY(::mkfifo(ownPath.constData(), 0666) == 0);
-        else if (planted == QLatin1String("folder"))
-            QVERIFY(QDir().mkdir(own));
-        else {
-            QVERIFY(writeFile(own, headerLine));
-            QVERIFY(::chmod(ownPath.constData(), 0666) == 0 && ::chown(ownPath.constData(), 65534, 65534) == 0);
-        }
+        QVERIFY(plant(planted, own, outside));
         const QStringList before = treeBelow(dir.path());
         QStringList errors;
         {
@@ -942,7 +1253,7 @@ private slots:
         QVERIFY(writeFile(folder.filePath(QStringLiteral("an.csv")), headerLine + line + '\n'));
         const std::optional<QStringList> fields = record::csv::parse(QString::fromUtf8(line));
         QVERIFY(fields);
-        QCOMPARE(fields->size(), 6);
+        QCOMPARE(fields->size(), 8);
         const QString written = fields->at(3);
         // A formula comes back as text, behind its quote; everything else exactly.
         QCOMPARE(written, caption.startsWith(u'=') ? "'" + caption : caption);
@@ -1056,6 +1367,70 @@ private slots:
         QCOMPARE(choice.optionIgnored, optionIgnored);
     }
 
+    // The school's folder is read before every folder the environment names, whatever the
+    // pupil puts there; those count only where the school's names no record folder.
+    void schoolFolderIsReadFirst_data()
+    {
+        QTest::addColumn<QByteArray>("school");
+        QTest::addColumn<QByteArray>("pupils");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("fromSchool");
+        const QByteArray srv("[verslag]\nmap=/srv/verslag\n");
+        const QByteArray weg("[verslag]\nmap=/tmp/weg\n");
+        const QByteArray off("[verslag]\nmap=\n");
+        QTest::newRow("school's against the pupil's XDG_CONFIG_DIRS") << srv << weg << QByteArray() << "" << "/srv/verslag" << true;
+        QTest::newRow("school's against all three") << srv << weg << weg << "/tmp/ook" << "/srv/verslag" << true;
+        QTest::newRow("no school file: XDG_CONFIG_DIRS") << QByteArray() << weg << QByteArray() << "" << "/tmp/weg" << true;
+        QTest::newRow("school's names none: XDG_CONFIG_DIRS") << off << weg << QByteArray() << "" << "/tmp/weg" << true;
+        QTest::newRow("none but the user's") << QByteArray() << QByteArray() << weg << "" << "/tmp/weg" << false;
+        QTest::newRow("none at all") << QByteArray() << QByteArray() << QByteArray() << "" << "" << false;
+    }
+
+    void schoolFolderIsReadFirst()
+    {
+        QFETCH(QByteArray, school);
+        QFETCH(QByteArray, pupils);
+        QFETCH(QByteArray, user);
+        QFETCH(QString, option);
+        QFETCH(QString, folder);
+        QFETCH(bool, fromSchool);
+        QTemporaryDir dir;
+        record::ConfigPaths paths;
+        paths.schoolDir = dir.filePath(QStringLiteral("etc"));
+        paths.systemDirs = {dir.filePath(QStringLiteral("leeg")), dir.filePath(QStringLiteral("xdg"))};
+        paths.userDir = dir.filePath(QStringLiteral("config"));
+        const auto put = [](const QString &configDir, const QByteArray &text) {
+            return text.isNull() || (QDir().mkpath(configDir + QStringLiteral("/Rekenregen"))
+                                     && writeFile(configDir + QStringLiteral("/Rekenregen/Rekenregen.conf"), text));
+        };
+        QVERIFY(put(paths.schoolDir, school));
+        QVERIFY(put(paths.systemDirs.last(), pupils));
+        QVERIFY(put(paths.userDir, user));
+        const record::FolderChoice choice = record::chooseRecordFolder(option, paths);
+        QCOMPARE(choice.folder, folder);
+        QCOMPARE(choice.fromSchool, fromSchool);
+        QCOMPARE(paths.schoolFile(), dir.filePath(QStringLiteral("etc/Rekenregen/Rekenregen.conf")));
+    }
+
+    // The program's own paths: the school's folder is /etc/xdg whatever the environment says.
+    void standardPathsKeepTheSchoolsFolder()
+    {
+        const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+        const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_DIRS", "/tmp/leerling:/etc/xdg/");
+        const record::ConfigPaths paths = record::ConfigPaths::standard();
+        if (had)
+            qputenv("XDG_CONFIG_DIRS", saved);
+        else
+            qunsetenv("XDG_CONFIG_DIRS");
+        QCOMPARE(paths.schoolDir, QStringLiteral("/etc/xdg"));
+        QCOMPARE(paths.schoolFile(), QStringLiteral("/etc/xdg/Rekenregen/Rekenregen.conf"));
+        QCOMPARE(paths.systemDirs, (QStringList{QStringLiteral("/tmp/leerling"), QStringLiteral("/etc/xdg")}));
+        QCOMPARE(record::ConfigPaths::withSchoolDir(QStringLiteral("/tmp/school")).schoolDir, QStringLiteral("/tmp/school"));
+    }
+
     // The real program in a home of its own: with no folder configured it leaves no trace; with
     // one in the user's or the system's configuration it writes there, the user's first.
     void programWritesOnlyWhereConfigured_data()
@@ -1081,7 +1456,7 @@ private slots:
         QFETCH(bool, option);
         QTemporaryDir dir;
         QDir root(dir.path());
-        for (const char *sub : {"home", "etc", "work", "cache", "runtime", "user", "system", "option"})
+        for (const char *sub : {"home", "etc", "xdg", "work", "cache", "runtime", "user", "system", "option"})
             QVERIFY(root.mkdir(QString::fromLatin1(sub)));
         QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -1092,15 +1467,18 @@ private slots:
         };
         if (userSetting)
             configure(root.filePath(QStringLiteral("home/.config")), root.filePath(QStringLiteral("user")));
-        if (systemSetting)
+        if (systemSetting) {
             configure(root.filePath(QStringLiteral("etc")), root.filePath(QStringLiteral("system")));
+            // As the school's set-up marks its folder.
+            QVERIFY(writeFile(root.filePath(QStringLiteral("system/")) + QLatin1String(record::folderMark), QByteArray()));
+        }
         const QStringList before = treeBelow(root.path());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), root.filePath(QStringLiteral("etc")));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), root.filePath(QStringLiteral("xdg")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -1108,7 +1486,8 @@ private slots:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(root.filePath(QStringLiteral("work")));
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("--program")};
+        // The school's configuration in a folder of the test's own, never the machine's.
+        QStringList arguments{QStringLiteral("--program"), root.filePath(QStringLiteral("etc"))};
         if (option)
             arguments << QStringLiteral("--verslag") << root.filePath(QStringLiteral("option"));
         program.start(QCoreApplication::applicationFilePath(), arguments);
@@ -1132,7 +1511,7 @@ private slots:
             const QList<QByteArray> lines = readAll(root.filePath(written + u'/' + fileName)).split('\n');
             QCOMPARE(lines.size(), 3);
             QCOMPARE(lines.at(0), QByteArray(record::header));
-            QVERIFY2(lines.at(1).endsWith(";DH + DH;2;Dat is te traag"), lines.at(1).constData());
+            QVERIFY2(lines.at(1).endsWith(";DH + DH;2;Dat is te traag;61;100"), lines.at(1).constData());
         }
     }
 
@@ -1193,6 +1572,27 @@ private slots:
 
     // Lines belong to the file's owner, whatever its name says; a name that is not its owner's
     // and anything that is not a plain file are told; one child's files on two computers are one.
+    // A file name is the pupil's own text: its control characters never reach the teacher's
+    // terminal through the overview's warnings (a planted entry, a file with damaged lines).
+    void overviewWarningsPrintNoControlCharacters()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("a\x1b[2Jb@pc.csv"))).constData(), 0666) == 0);
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("c\rd\x07@pc.csv")), headerLine + "kapot\n"));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("e\nf\u009b@pc.csv")), headerLine + "kapot\n"));
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        record::printOverview(folder.path(), QString(), outStream, errStream, kindCaptionsInMenuOrder(), {});
+        errStream.flush();
+        QVERIFY(!err.isEmpty());
+        for (const QChar c : std::as_const(err))
+            QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
+                     qPrintable(QStringLiteral("U+%1 in: %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(err.toHtmlEscaped())));
+    }
+
     void overviewBelievesOwnersNotNames()
     {
         if (geteuid() != 0)
@@ -1508,9 +1908,9 @@ int main(int argc, char *argv[])
         return appendHelper(argc, argv);
     if (argc >= 2 && qstrcmp(argv[1], "--append-full") == 0)
         return appendFullHelper(argc, argv);
-    if (argc >= 2 && qstrcmp(argv[1], "--program") == 0)
+    if (argc >= 3 && qstrcmp(argv[1], "--program") == 0)
         return programHelper(argc, argv);
-    if (argc >= 5 && qstrcmp(argv[1], "--drills") == 0)
+    if (argc >= 6 && qstrcmp(argv[1], "--drills") == 0)
         return drillsHelper(argc, argv);
     QApplication app(argc, argv);
     TestRecord test;

@@ -17,14 +17,19 @@
 #include "record/folder.h"
 #include "record/recorder.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <cstdio>
 
-std::unique_ptr<record::Recorder> registerFormsFor(const commandline::CommandLine &commandLine)
+std::unique_ptr<record::Recorder> registerFormsFor(const commandline::CommandLine &commandLine,
+                                                   const record::ConfigPaths &paths)
 {
-    std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder);
-    const std::unique_ptr<QSettings> school = record::schoolSettings();
+    std::unique_ptr<record::Recorder> recorder = record::Recorder::fromOption(commandLine.recordFolder, paths);
+    // Only the school's own file gives extra time: never the user's, nor XDG_CONFIG_DIRS.
+    std::unique_ptr<QSettings> school;
+    if (QFileInfo(paths.schoolFile()).isFile())
+        school = std::make_unique<QSettings>(paths.schoolFile(), QSettings::IniFormat);
     const drillpace::Choice pace = drillpace::choose(commandLine.paceSeconds, commandLine.paceFallPercent,
                                                      school.get(), drillpace::currentAccount());
     for (const QString &message : pace.messages)

@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <memory>
-
 namespace record {
 
 namespace {
@@ -33,6 +31,52 @@ std::unique_ptr<QSettings> settingsAt(const QString &dir)
 
 } // namespace
 
+ConfigPaths ConfigPaths::standard()
+{
+    ConfigPaths paths;
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    for (const QString &dir : dirs.split(u':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir) && !paths.systemDirs.contains(QDir::cleanPath(dir)))
+            paths.systemDirs << QDir::cleanPath(dir);
+    paths.userDir = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(paths.userDir))
+        paths.userDir = QDir::home().filePath(QStringLiteral(".config"));
+    return paths;
+}
+
+ConfigPaths ConfigPaths::withSchoolDir(const QString &schoolDir)
+{
+    ConfigPaths paths = standard();
+    paths.schoolDir = schoolDir;
+    return paths;
+}
+
+QString ConfigPaths::schoolFile() const
+{
+    return QDir(schoolDir).filePath(configName);
+}
+
+std::unique_ptr<QSettings> ConfigPaths::schoolSettings() const
+{
+    // The school's folder first whatever the environment says: a pupil sets XDG_CONFIG_DIRS as
+    // easily as an option.
+    QStringList dirs{QDir::cleanPath(schoolDir)};
+    for (const QString &dir : systemDirs)
+        if (!dirs.contains(QDir::cleanPath(dir)))
+            dirs << QDir::cleanPath(dir);
+    for (const QString &dir : std::as_const(dirs)) {
+        std::unique_ptr<QSettings> school = settingsAt(dir);
+        if (school && !folderIn(school.get()).isEmpty())
+            return school;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QSettings> ConfigPaths::userSettings() const
+{
+    return settingsAt(userDir);
+}
+
 FolderChoice chooseRecordFolder(const QString &option, const QSettings *user, const QSettings *school)
 {
     FolderChoice choice;
@@ -48,37 +92,16 @@ FolderChoice chooseRecordFolder(const QString &option, const QSettings *user, co
     return choice;
 }
 
-FolderChoice chooseRecordFolder(const QString &option)
+FolderChoice chooseRecordFolder(const QString &option, const ConfigPaths &paths)
 {
-    // /etc/xdg first whatever the environment says: a pupil sets XDG_CONFIG_DIRS as easily as
-    // an option.
-    QStringList schoolDirs{QStringLiteral("/etc/xdg")};
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    for (const QString &dir : dirs.split(u':', Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir) && !schoolDirs.contains(QDir::cleanPath(dir)))
-            schoolDirs << QDir::cleanPath(dir);
-    std::unique_ptr<QSettings> school;
-    for (const QString &dir : std::as_const(schoolDirs)) {
-        school = settingsAt(dir);
-        if (school && !folderIn(school.get()).isEmpty())
-            break;
-        school.reset();
-    }
-    QString userDir = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(userDir))
-        userDir = QDir::home().filePath(QStringLiteral(".config"));
-    const std::unique_ptr<QSettings> user = settingsAt(userDir);
+    const std::unique_ptr<QSettings> school = paths.schoolSettings();
+    const std::unique_ptr<QSettings> user = paths.userSettings();
     return chooseRecordFolder(option, user.get(), school.get());
 }
 
-std::unique_ptr<QSettings> schoolSettings()
+QString recordFolder(const QString &option, const ConfigPaths &paths)
 {
-    return settingsAt(QStringLiteral("/etc/xdg"));
-}
-
-QString recordFolder(const QString &option)
-{
-    return chooseRecordFolder(option).folder;
+    return chooseRecordFolder(option, paths).folder;
 }
 
 } // namespace record

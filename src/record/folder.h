@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -13,6 +14,32 @@ namespace record {
 
 inline constexpr char settingsKey[] = "verslag/map";
 
+// Where the program's configuration files are looked for. The school's folder is fixed by the
+// program (main hands in standard()); only a test points it elsewhere, so that no school file
+// on the machine changes what the test does. The environment and the command line never
+// move it: a pupil sets those as easily as a teacher.
+struct ConfigPaths
+{
+    // Holds the school's Rekenregen/Rekenregen.conf; read before every other folder.
+    QString schoolDir = QStringLiteral("/etc/xdg");
+    // XDG_CONFIG_DIRS, read after schoolDir: the first of them that names a folder counts as
+    // the school's when schoolDir names none.
+    QStringList systemDirs;
+    // XDG_CONFIG_HOME, or ~/.config: the user's own settings.
+    QString userDir;
+
+    // /etc/xdg, then XDG_CONFIG_DIRS and the user's folder from the environment.
+    static ConfigPaths standard();
+    // The same environment with the school's folder somewhere else (tests).
+    static ConfigPaths withSchoolDir(const QString &schoolDir);
+
+    // The school's settings file, and the settings of the first system folder that names a
+    // record folder (schoolDir first); null when none does.
+    QString schoolFile() const;
+    std::unique_ptr<QSettings> schoolSettings() const;
+    std::unique_ptr<QSettings> userSettings() const;
+};
+
 struct FolderChoice
 {
     QString folder;          // empty: no record
@@ -23,16 +50,10 @@ struct FolderChoice
 // From the option and the two configurations; either configuration may be missing.
 FolderChoice chooseRecordFolder(const QString &option, const QSettings *user, const QSettings *school);
 
-// The same with the program's own configuration files: the school's is
-// /etc/xdg/Rekenregen/Rekenregen.conf, or else the first of XDG_CONFIG_DIRS that names a
-// folder; the user's is ~/.config/Rekenregen/Rekenregen.conf (XDG_CONFIG_HOME moves it).
-FolderChoice chooseRecordFolder(const QString &option);
+// The same with the configuration files found through paths.
+FolderChoice chooseRecordFolder(const QString &option, const ConfigPaths &paths);
 
-// The school's own configuration file, /etc/xdg/Rekenregen/Rekenregen.conf, or nullptr when
-// there is none. Only this file may set what a pupil must not change.
-std::unique_ptr<QSettings> schoolSettings();
-
-// Only the folder of chooseRecordFolder(option).
-QString recordFolder(const QString &option);
+// Only the folder of chooseRecordFolder(option, paths).
+QString recordFolder(const QString &option, const ConfigPaths &paths);
 
 } // namespace record

@@ -1,17 +1,17 @@
 #include "record/queue.h"
 
+#include "record/delivery.h"
 #include "record/posixio.h"
 #include "record/recordfile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,23 +45,119 @@ QString decoded(const QByteArray &text)
     return text == "-" ? QString() : QUrl::fromPercentEncoding(text);
 }
 
+// A count or an offset as the state file writes it; nothing for anything else.
+std::optional<qint64> number(const QByteArray &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value >= 0 ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// The whole file, or nothing when a read fails.
+std::optional<QByteArray> readWhole(int fd)
+{
+    QByteArray bytes;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, n);
+    }
+}
+
 } // namespace
 
 // What was handed over, kept beside the queue and replaced whole (written, synced, renamed).
 struct LocalQueue::State
 {
-    QByteArray token;   // the queue's first line names it; a new queue starts from its top
+    QByteArray token;     // the queue's first line names it; a new queue starts from its top
     qint64 delivered = 0; // the queue's bytes before this offset are in the record
-    QString takenFolder; // a name used instead of the own one in that folder
+    QString takenFolder;  // a name used instead of the own one in that folder
     QString takenName;
-    // A write whose end was not seen: where and what it wrote, and the queue's end it covers.
-    bool busy = false;
-    QString busyFolder;
-    QString busyName;
-    qint64 busyOffset = 0;
-    qint64 busyLength = 0;
-    QByteArray busyHash;
-    qint64 busyEnd = 0;
+    // A write whose outcome was not seen; it covers the queue up to its end.
+    std::optional<UnconfirmedWrite> pending;
+
+    QByteArray text() const;
+    // The state from its file, or nothing when the file is damaged.
+    static std::optional<State> parse(const QByteArray &text);
+
+private:
+    bool take(const QList<QByteArray> &fields);
+    bool takePending(const QList<QByteArray> &fields);
+    bool hasToken = false;
+    bool hasDelivered = false;
+};
+
+QByteArray LocalQueue::State::text() const
+{
+    QByteArray text = "token " + (token.isEmpty() ? QByteArray("-") : token) + '\n';
+    text += "afgeleverd " + QByteArray::number(delivered) + '\n';
+    if (!takenName.isEmpty())
+        text += "naam " + encoded(takenFolder) + ' ' + encoded(takenName) + '\n';
+    if (pending)
+        text += "bezig " + encoded(pending->folder) + ' ' + encoded(pending->fileName) + ' '
+            + QByteArray::number(pending->offset) + ' ' + QByteArray::number(pending->length) + ' '
+            + pending->sha256.toHex() + ' ' + QByteArray::number(pending->covers) + '\n';
+    return text;
+}
+
+bool LocalQueue::State::takePending(const QList<QByteArray> &f)
+{
+    const std::optional<qint64> offset = number(f[3]);
+    const std::optional<qint64> length = number(f[4]);
+    const std::optional<qint64> covers = number(f[6]);
+    const QByteArray hash = QByteArray::fromHex(f[5]);
+    if (!offset || !length || !covers || hash.size() != 32 || hash.toHex() != f[5])
+        return false;
+    pending = UnconfirmedWrite{decoded(f[1]), decoded(f[2]), *offset, *length, hash, *covers};
+    return true;
+}
+
+bool LocalQueue::State::take(const QList<QByteArray> &f)
+{
+    const QByteArray &key = f.first();
+    if (key == "token" && f.size() == 2 && !hasToken) {
+        token = f[1];
+        return hasToken = true;
+    }
+    if (key == "afgeleverd" && f.size() == 2 && !hasDelivered) {
+        const std::optional<qint64> offset = number(f[1]);
+        delivered = offset.value_or(0);
+        return hasDelivered = offset.has_value();
+    }
+    if (key == "naam" && f.size() == 3) {
+        takenFolder = decoded(f[1]);
+        takenName = decoded(f[2]);
+        return true;
+    }
+    return key == "bezig" && f.size() == 7 && !pending && takePending(f);
+}
+
+std::optional<LocalQueue::State> LocalQueue::State::parse(const QByteArray &text)
+{
+    State state;
+    if (!text.endsWith('\n'))
+        return std::nullopt;
+    for (const QByteArray &line : text.chopped(1).split('\n'))
+        if (!state.take(line.split(' ')))
+            return std::nullopt;
+    if (!state.hasToken || !state.hasDelivered)
+        return std::nullopt;
+    return state;
+}
+
+// The queue as one delivery sees it, read under the queue's lock.
+struct LocalQueue::Snapshot
+{
+    QByteArray bytes;
+    QByteArray token;       // the name on its first line; empty for a queue without one
+    qint64 tokenLength = 0; // that line's length
+    qint64 end = 0;         // the offset after the last whole line
 };
 
 LocalQueue::LocalQueue(const QString &stateFolder, const QString &computer) : m_folder(stateFolder)
@@ -107,252 +203,213 @@ void LocalQueue::unlockRange(qint64 start)
     ::fcntl(m_fd, F_OFD_SETLK, &lock);
 }
 
-QString LocalQueue::add(const QByteArray &line)
+Step LocalQueue::add(const QByteArray &line)
 {
     if (m_fd < 0)
-        return m_openError;
+        return Step::failed(m_openError);
     if (!lockRange(queueByte, true))
-        return systemError(errno);
+        return Step::failed(systemError(errno));
     QByteArray data;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
         const int error = errno;
         unlockRange(queueByte);
-        return systemError(error);
+        return Step::failed(systemError(error));
     }
     if (info.st_size == 0) {
         data += tokenPrefix + freshToken() + '\n';
     } else {
+        // A line cut short by a crash stays apart from the new one.
         char last = '\n';
         if (::pread(m_fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
             data += '\n';
     }
     data += line + '\n';
-    QString error;
+    Step added = Step::done();
     if (!writeAll(m_fd, data) || ::fsync(m_fd) != 0) {
-        error = systemError(errno);
+        added = Step::failed(systemError(errno));
         if (::ftruncate(m_fd, info.st_size) == 0)
             ::fsync(m_fd);
     }
     unlockRange(queueByte);
-    return error;
+    return added;
 }
 
-QByteArray LocalQueue::readQueue()
+Result<LocalQueue::State> LocalQueue::loadState() const
 {
-    QByteArray bytes;
-    char buffer[65536];
-    qint64 offset = 0;
-    while (true) {
-        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-        offset += n;
-    }
-    return bytes;
+    const int fd = ::open(QFile::encodeName(m_statePath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return State{}; // nothing handed over yet
+    const int openError = errno;
+    const std::optional<QByteArray> text = fd >= 0 ? readWhole(fd) : std::nullopt;
+    const int readError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    const std::optional<State> state = text ? State::parse(*text) : std::nullopt;
+    if (state)
+        return *state;
+    const QString why = !text ? systemError(fd < 0 ? openError : readError) : QStringLiteral("beschadigd");
+    // Without it no one can tell which lines the record has: they wait rather than go twice.
+    return Step::failed(QStringLiteral("de stand van de wachtrij, %1, is niet te lezen (%2): niets wordt afgeleverd "
+                                       "tot ze hersteld is, zodat geen regel twee keer in het verslag komt")
+                            .arg(m_statePath, why));
 }
 
-bool LocalQueue::readState(State *state) const
+Step LocalQueue::saveState(const State &state) const
 {
-    QFile file(m_statePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() == 2 && f[0] == "token")
-            state->token = f[1];
-        else if (f.size() == 2 && f[0] == "afgeleverd")
-            state->delivered = f[1].toLongLong();
-        else if (f.size() == 3 && f[0] == "naam") {
-            state->takenFolder = decoded(f[1]);
-            state->takenName = decoded(f[2]);
-        } else if (f.size() == 7 && f[0] == "bezig") {
-            state->busy = true;
-            state->busyFolder = decoded(f[1]);
-            state->busyName = decoded(f[2]);
-            state->busyOffset = f[3].toLongLong();
-            state->busyLength = f[4].toLongLong();
-            state->busyHash = QByteArray::fromHex(f[5]);
-            state->busyEnd = f[6].toLongLong();
-        }
-    }
-    return true;
-}
-
-bool LocalQueue::writeState(const State &state) const
-{
-    QByteArray text = "token " + (state.token.isEmpty() ? QByteArray("-") : state.token) + '\n';
-    text += "afgeleverd " + QByteArray::number(state.delivered) + '\n';
-    if (!state.takenName.isEmpty())
-        text += "naam " + encoded(state.takenFolder) + ' ' + encoded(state.takenName) + '\n';
-    if (state.busy)
-        text += "bezig " + encoded(state.busyFolder) + ' ' + encoded(state.busyName) + ' '
-            + QByteArray::number(state.busyOffset) + ' ' + QByteArray::number(state.busyLength) + ' '
-            + state.busyHash.toHex() + ' ' + QByteArray::number(state.busyEnd) + '\n';
     const QByteArray target = QFile::encodeName(m_statePath);
     const QByteArray temporary = target + ".nieuw";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temporary.constData(), target.constData()) != 0)
-        return false;
+    bool saved = fd >= 0 && writeAll(fd, state.text()) && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    saved = saved && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!saved)
+        return Step::failed(QStringLiteral("de stand van de wachtrij kan niet bewaard worden in %1: %2")
+                                .arg(m_statePath, systemError(error)));
     // The rename itself on the disk.
     const int dir = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return Step::done();
 }
 
-namespace {
-
-// The queue's name line and its length; an empty token for a queue without one.
-QByteArray tokenOf(const QByteArray &bytes, qint64 *length)
+Result<LocalQueue::Snapshot> LocalQueue::snapshot()
 {
-    *length = 0;
-    if (!bytes.startsWith(tokenPrefix))
-        return QByteArray();
-    const qsizetype end = bytes.indexOf('\n');
-    if (end < 0)
-        return QByteArray();
-    *length = end + 1;
-    return bytes.mid(tokenPrefix.size(), end - tokenPrefix.size());
+    if (!lockRange(queueByte, true))
+        return Step::failed(systemError(errno));
+    const std::optional<QByteArray> bytes = readWhole(m_fd);
+    const int error = errno;
+    unlockRange(queueByte);
+    if (!bytes)
+        return Step::failed(QStringLiteral("de wachtrij %1 is niet te lezen: %2").arg(m_path, systemError(error)));
+    Snapshot queue;
+    queue.bytes = *bytes;
+    const qsizetype firstEnd = queue.bytes.indexOf('\n');
+    if (queue.bytes.startsWith(tokenPrefix) && firstEnd >= 0) {
+        queue.tokenLength = firstEnd + 1;
+        queue.token = queue.bytes.mid(tokenPrefix.size(), firstEnd - tokenPrefix.size());
+    }
+    queue.end = queue.bytes.lastIndexOf('\n') + 1;
+    return queue;
 }
-
-// The offset after the last whole line.
-qint64 wholeEnd(const QByteArray &bytes)
-{
-    return bytes.lastIndexOf('\n') + 1;
-}
-
-} // namespace
 
 int LocalQueue::waiting()
 {
-    if (m_fd < 0 || !lockRange(queueByte, true))
+    if (m_fd < 0)
         return 0;
-    const QByteArray bytes = readQueue();
-    unlockRange(queueByte);
-    State state;
-    readState(&state);
-    qint64 tokenLength = 0;
-    const QByteArray token = tokenOf(bytes, &tokenLength);
-    qint64 from = state.token == token ? std::max(state.delivered, tokenLength) : tokenLength;
-    if (state.busy && state.token == token)
-        from = std::max(from, state.delivered);
-    const qint64 end = wholeEnd(bytes);
-    return end > from ? int(bytes.mid(from, end - from).count('\n')) : 0;
+    const Result<Snapshot> queue = snapshot();
+    if (!queue.ok())
+        return 0;
+    const Snapshot &q = queue.value();
+    const Result<State> state = loadState();
+    qint64 from = q.tokenLength;
+    if (state.ok() && state.value().token == q.token)
+        from = std::max(state.value().delivered, q.tokenLength);
+    return q.end > from ? int(q.bytes.mid(from, q.end - from).count('\n')) : 0;
 }
 
-QString LocalQueue::deliver(RecordFile &file)
+// A write whose outcome was not seen, or that failed without being undone: in the file whole,
+// or cut off, before anything else.
+Step LocalQueue::settleEarlierWrite(State &state, const Snapshot &queue, const RecordFile &file) const
+{
+    if (!state.pending)
+        return Step::done();
+    const Result<Found> found = lookUp(*state.pending, file.kind());
+    if (!found.ok())
+        return found.step();
+    if (found.value() == Found::Whole && state.token == queue.token)
+        state.delivered = state.pending->covers;
+    state.pending.reset();
+    return saveState(state);
+}
+
+// A new queue (its name changed) is read from its top.
+Step LocalQueue::followQueue(State &state, const Snapshot &queue) const
+{
+    if (state.token == queue.token && state.delivered >= queue.tokenLength && state.delivered <= queue.bytes.size())
+        return Step::done();
+    state.token = queue.token;
+    state.delivered = queue.tokenLength;
+    return saveState(state);
+}
+
+Step LocalQueue::handOver(State &state, const Snapshot &queue, RecordFile &file) const
+{
+    if (queue.end <= state.delivered)
+        return Step::done();
+    QByteArrayList lines = queue.bytes.mid(state.delivered, queue.end - state.delivered).split('\n');
+    lines.removeAll(QByteArray());
+    if (state.takenFolder == file.folder())
+        file.preferName(state.takenName);
+    const Step opened = file.open();
+    if (!opened.ok())
+        return opened;
+    state.takenFolder = file.folder();
+    state.takenName = file.fileName();
+    const Step written = writeNoted(file, file.bytesFor(lines), queue.end, [&](const UnconfirmedWrite &write) {
+        state.pending = write;
+        return saveState(state);
+    });
+    file.close();
+    if (!written.ok())
+        return written;
+    state.pending.reset();
+    state.delivered = queue.end;
+    // Failing here leaves the write unconfirmed: the next try looks it up.
+    return saveState(state);
+}
+
+// Everything is handed over: the queue starts again, unless a line came in meanwhile.
+void LocalQueue::startAfresh(State &state, const Snapshot &queue)
+{
+    if (!lockRange(queueByte, true))
+        return;
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0 && info.st_size == queue.end && queue.end > queue.tokenLength
+        && ::ftruncate(m_fd, 0) == 0) {
+        // A crash from here on leaves a queue without the old name: read from its top.
+        const QByteArray line = tokenPrefix + freshToken() + '\n';
+        if (writeAll(m_fd, line) && ::fsync(m_fd) == 0) {
+            state.token = line.mid(tokenPrefix.size(), line.size() - tokenPrefix.size() - 1);
+            state.delivered = line.size();
+            // Unsaved, the old name stays: the next try reads the fresh queue from its top,
+            // where no line is yet.
+            static_cast<void>(saveState(state));
+        }
+    }
+    unlockRange(queueByte);
+}
+
+Step LocalQueue::deliver(RecordFile &file)
 {
     if (m_fd < 0)
-        return m_openError;
+        return Step::failed(m_openError);
     if (!lockRange(deliveryByte, true))
-        return systemError(errno);
+        return Step::failed(systemError(errno));
     struct Unlock
     {
         LocalQueue *queue;
         ~Unlock() { queue->unlockRange(deliveryByte); }
     } unlock{this};
-    const QString stateError = QStringLiteral("de stand van de wachtrij kan niet bewaard worden in %1").arg(m_statePath);
-
-    State state;
-    readState(&state);
-    if (!lockRange(queueByte, true))
-        return systemError(errno);
-    QByteArray bytes = readQueue();
-    unlockRange(queueByte);
-    qint64 tokenLength = 0;
-    const QByteArray token = tokenOf(bytes, &tokenLength);
-
-    // A write whose end was not seen, or that failed without being undone: in the file whole,
-    // or cut off, before anything else.
-    if (state.busy) {
-        QString error;
-        switch (lookUpWrite(state.busyFolder, state.busyName, state.busyOffset, state.busyLength, state.busyHash,
-                            &error)) {
-        case EarlierWrite::Whole:
-            if (state.token == token)
-                state.delivered = state.busyEnd;
-            break;
-        case EarlierWrite::Absent:
-            break;
-        case EarlierWrite::Unknown:
-            return error;
-        }
-        state.busy = false;
-        if (!writeState(state))
-            return stateError;
-    }
-    if (state.token != token || state.delivered < tokenLength || state.delivered > bytes.size()) {
-        state.token = token;
-        state.delivered = tokenLength;
-        if (!writeState(state))
-            return stateError;
-    }
-
-    const qint64 end = wholeEnd(bytes);
-    if (end > state.delivered) {
-        QByteArrayList lines = bytes.mid(state.delivered, end - state.delivered).split('\n');
-        lines.removeAll(QByteArray());
-        if (state.takenFolder == file.folder())
-            file.preferName(state.takenName);
-        QString error = file.open();
-        if (!error.isEmpty())
-            return error;
-        state.takenFolder = file.folder();
-        state.takenName = file.fileName();
-        const QByteArray data = file.bytesFor(lines);
-        state.busy = true;
-        state.busyFolder = file.folder();
-        state.busyName = file.fileName();
-        state.busyOffset = file.size();
-        state.busyLength = data.size();
-        state.busyHash = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
-        state.busyEnd = end;
-        if (state.busyOffset < 0 || !writeState(state)) {
-            file.close();
-            return stateError;
-        }
-        error = file.write(data);
-        file.close();
-        // A failed write stays noted as busy: its bytes may have reached the share before the
-        // error, and its undo may have failed, so the next try looks them up in the file.
-        if (!error.isEmpty())
-            return error;
-        state.busy = false;
-        state.delivered = end;
-        // Failing here leaves the write as busy too.
-        if (!writeState(state))
-            return stateError;
-    }
-
-    // Everything is handed over: the queue starts again, unless a line came in meanwhile.
-    if (lockRange(queueByte, true)) {
-        struct stat info {};
-        if (::fstat(m_fd, &info) == 0 && info.st_size == end && end > tokenLength) {
-            const QByteArray fresh = freshToken();
-            if (::ftruncate(m_fd, 0) == 0) {
-                // A crash from here on leaves a queue without the old name: read from its top.
-                const QByteArray line = tokenPrefix + fresh + '\n';
-                if (writeAll(m_fd, line) && ::fsync(m_fd) == 0) {
-                    state.token = fresh;
-                    state.delivered = line.size();
-                    writeState(state);
-                }
-            }
-        }
-        unlockRange(queueByte);
-    }
-    return QString();
+    const Result<State> loaded = loadState();
+    if (!loaded.ok())
+        return loaded.step();
+    const Result<Snapshot> queue = snapshot();
+    if (!queue.ok())
+        return queue.step();
+    State state = loaded.value();
+    Step step = settleEarlierWrite(state, queue.value(), file);
+    if (step.ok())
+        step = followQueue(state, queue.value());
+    if (step.ok())
+        step = handOver(state, queue.value(), file);
+    if (step.ok())
+        startAfresh(state, queue.value());
+    return step;
 }
 
 } // namespace record

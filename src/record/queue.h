@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/step.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -9,6 +11,8 @@
 // folder shared by several computers never mixes them. Every process of the child on this
 // computer uses the same queue: adding a line and handing lines over lock the queue file
 // itself (open file description locks on two bytes far past its end), never a separate file.
+// What was handed over is kept beside it ("wachtrij-<computer>.stand"); when that cannot be
+// read or is damaged, nothing is handed over (the lines wait) rather than anything twice.
 namespace record {
 
 class RecordFile;
@@ -23,27 +27,33 @@ public:
     LocalQueue &operator=(const LocalQueue &) = delete;
 
     QString path() const { return m_path; }
+    QString statePath() const { return m_statePath; }
     // Whether the queue file could be opened: when not, nothing is in it or can be added.
     bool isOpen() const { return m_fd >= 0; }
 
-    // Appends the line and puts it on the disk. Empty when done, else why not.
-    QString add(const QByteArray &line);
+    // Appends the line and puts it on the disk.
+    Step add(const QByteArray &line);
 
-    // Hands every waiting line to the file in one write and remembers it. A write whose end
-    // was not seen (the program stopped, the share went away) is looked up in the file first,
-    // so no line goes twice. Empty when nothing waits any more, else why not.
-    QString deliver(RecordFile &file);
+    // Hands every waiting line to the file in one write and remembers it. A write whose
+    // outcome was not seen is looked up in the file first, so no line goes twice. Done when
+    // nothing waits any more.
+    Step deliver(RecordFile &file);
 
     // Lines not yet handed over.
     int waiting();
 
 private:
     struct State;
+    struct Snapshot;
     bool lockRange(qint64 start, bool wait);
     void unlockRange(qint64 start);
-    bool readState(State *state) const;
-    bool writeState(const State &state) const;
-    QByteArray readQueue();
+    Result<State> loadState() const;
+    Step saveState(const State &state) const;
+    Result<Snapshot> snapshot();
+    Step settleEarlierWrite(State &state, const Snapshot &queue, const RecordFile &file) const;
+    Step followQueue(State &state, const Snapshot &queue) const;
+    Step handOver(State &state, const Snapshot &queue, RecordFile &file) const;
+    void startAfresh(State &state, const Snapshot &queue);
 
     QString m_folder;
     QString m_path;

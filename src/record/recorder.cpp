@@ -1,6 +1,7 @@
 #include "record/recorder.h"
 
 #include "record/csv.h"
+#include "record/delivery.h"
 #include "record/folder.h"
 #include "record/login.h"
 #include "record/queue.h"
@@ -14,6 +15,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 #include <cstdio>
 
 namespace record {
@@ -25,8 +27,9 @@ class RecordWriter : public QObject
     Q_OBJECT
 
 public:
-    RecordWriter(const QString &folder, const QString &baseName, const QString &stateFolder, const QString &computer)
-        : m_file(folder, baseName), m_queue(stateFolder, computer)
+    RecordWriter(const QString &folder, const QString &baseName, FolderKind kind, const QString &stateFolder,
+                 const QString &computer)
+        : m_file(folder, baseName, kind), m_queue(stateFolder, computer)
     {
     }
 
@@ -40,15 +43,18 @@ public:
     void deliver()
     {
         // The state folder may take them again (a full disk got room): on the disk first.
-        while (!m_memory.isEmpty() && !m_direct.busy && m_queue.isOpen() && m_queue.add(m_memory.first()).isEmpty())
+        while (!m_memory.isEmpty() && !m_direct && m_queue.isOpen() && m_queue.add(m_memory.first()).ok())
             m_memory.removeFirst();
-        QString error = m_queue.isOpen() ? m_queue.deliver(m_file) : QString();
-        const QString memoryError = writeMemory();
-        if (error.isEmpty())
-            error = memoryError;
+        const Step queued = m_queue.isOpen() ? m_queue.deliver(m_file) : Step::done();
+        const Step direct = writeMemory();
+        const QString error = !queued.ok() ? queued.reason() : direct.reason();
         m_inMemory = int(m_memory.size());
-        emit attempted(error.isEmpty() && m_memory.isEmpty(), m_queue.waiting(), int(m_memory.size()), error,
-                       m_file.path());
+        if (m_file.keepsNoOwners() && !m_toldNoOwners) {
+            m_toldNoOwners = true;
+            emit noOwners(m_file.folder());
+        }
+        emit attempted(queued.ok() && direct.ok() && m_memory.isEmpty(), m_queue.waiting(), int(m_memory.size()),
+                       error, m_file.path());
     }
 
     // Any thread: the lines that only memory holds.
@@ -56,65 +62,48 @@ public:
 
 signals:
     void attempted(bool written, int queued, int inMemory, const QString &error, const QString &path);
+    void noOwners(const QString &folder);
 
 private:
     // The lines in memory to the file in one write, forgotten only once they are there; a
-    // write that failed is looked up first, as the queue does, so that none goes twice.
-    QString writeMemory()
+    // write whose outcome was not seen is looked up first, as the queue does, so that none
+    // goes twice.
+    Step writeMemory()
     {
-        if (m_direct.busy) {
-            QString error;
-            switch (lookUpWrite(m_direct.folder, m_direct.name, m_direct.offset, m_direct.length, m_direct.hash,
-                                &error)) {
-            case EarlierWrite::Whole:
-                m_memory.remove(0, m_direct.lines);
-                break;
-            case EarlierWrite::Absent:
-                break;
-            case EarlierWrite::Unknown:
-                return error;
-            }
-            m_direct.busy = false;
+        if (m_direct) {
+            const Result<Found> found = lookUp(*m_direct, m_file.kind());
+            if (!found.ok())
+                return found.step();
+            if (found.value() == Found::Whole)
+                m_memory.remove(0, m_direct->covers);
+            m_direct.reset();
         }
         if (m_memory.isEmpty())
-            return QString();
-        QString error = m_file.open();
-        if (!error.isEmpty())
-            return error;
-        const QByteArray data = m_file.bytesFor(m_memory);
-        const qint64 offset = m_file.size();
-        if (offset < 0) {
-            m_file.close();
-            return QStringLiteral("de grootte van %1 is niet te lezen").arg(m_file.path());
-        }
-        m_direct = {true,           m_file.folder(), m_file.fileName(), offset, data.size(),
-                    QCryptographicHash::hash(data, QCryptographicHash::Sha256), int(m_memory.size())};
-        error = m_file.write(data);
+            return Step::done();
+        const Step opened = m_file.open();
+        if (!opened.ok())
+            return opened;
+        const Step written = writeNoted(m_file, m_file.bytesFor(m_memory), m_memory.size(),
+                                        [this](const UnconfirmedWrite &write) {
+                                            m_direct = write;
+                                            return Step::done();
+                                        });
         m_file.close();
-        if (!error.isEmpty())
-            return error;
-        m_memory.remove(0, m_direct.lines);
-        m_direct.busy = false;
-        return QString();
+        if (!written.ok())
+            return written;
+        m_memory.remove(0, m_direct->covers);
+        m_direct.reset();
+        return Step::done();
     }
-
-    // The last write of lines in memory, while it is not known whether they are in the file.
-    struct DirectWrite
-    {
-        bool busy = false;
-        QString folder;
-        QString name;
-        qint64 offset = 0;
-        qint64 length = 0;
-        QByteArray hash;
-        qsizetype lines = 0; // the first lines of m_memory
-    };
 
     RecordFile m_file;
     LocalQueue m_queue;
     QByteArrayList m_memory;
-    DirectWrite m_direct;
+    // The last write of lines in memory while its outcome is not known; it covers the first
+    // lines of m_memory.
+    std::optional<UnconfirmedWrite> m_direct;
     std::atomic<int> m_inMemory{0};
+    bool m_toldNoOwners = false;
 };
 
 namespace {
@@ -140,7 +129,8 @@ QString Recorder::defaultStateFolder()
     return QDir(base).filePath(QStringLiteral("rekenregen"));
 }
 
-Recorder::Recorder(const QString &folder, const QString &login, const QString &stateFolder, QObject *parent)
+Recorder::Recorder(const QString &folder, const QString &login, const QString &stateFolder, FolderKind kind,
+                   QObject *parent)
     : QObject(parent), m_folder(folder), m_host(QSysInfo::machineHostName()),
       m_clock([] { return QDateTime::currentDateTime(); }), m_errorSink(toStandardError), m_thread(new QThread)
 {
@@ -148,10 +138,16 @@ Recorder::Recorder(const QString &folder, const QString &login, const QString &s
     const QString state = stateFolder.isEmpty() ? defaultStateFolder() : stateFolder;
     m_filePath = QDir(folder).filePath(baseName + QStringLiteral(".csv"));
     m_queue = std::make_unique<LocalQueue>(state, safeFileName(m_host));
-    m_writer = new RecordWriter(folder, baseName, state, safeFileName(m_host));
+    m_writer = new RecordWriter(folder, baseName, kind, state, safeFileName(m_host));
     m_thread->setObjectName(QStringLiteral("verslag"));
     m_writer->moveToThread(m_thread);
     connect(m_writer, &RecordWriter::attempted, this, &Recorder::reportAttempt);
+    connect(m_writer, &RecordWriter::noOwners, this, [this](const QString &where) {
+        m_errorSink(QStringLiteral("rekenregen: de map %1 toont elk bestand als van één account: het programma kan de "
+                                   "eigenaars niet nagaan, dus alleen de server beschermt het verslag "
+                                   "(elke gebruiker zijn eigen bestanden, de leerlingen zonder leesrecht)")
+                        .arg(where));
+    });
     m_thread->start(QThread::LowPriority);
     // Lines of an earlier run that did not reach the folder then (counted here, before this
     // run adds any).
@@ -189,15 +185,16 @@ Recorder::~Recorder()
                               : QStringLiteral("rekenregen: verslag niet bewaard: %1 regels gaan verloren").arg(lost));
 }
 
-std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption)
+std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption, const ConfigPaths &paths)
 {
-    const FolderChoice choice = chooseRecordFolder(folderOption);
+    const FolderChoice choice = chooseRecordFolder(folderOption, paths);
     if (choice.optionIgnored)
         toStandardError(QStringLiteral("rekenregen: --verslag %1 genegeerd: de school legt de map vast (%2)")
                             .arg(folderOption, choice.folder));
     if (choice.folder.isEmpty())
         return nullptr;
-    return std::make_unique<Recorder>(choice.folder);
+    return std::make_unique<Recorder>(choice.folder, QString(), QString(),
+                                      choice.fromSchool ? FolderKind::School : FolderKind::Named);
 }
 
 QString Recorder::queuePath() const
@@ -215,10 +212,12 @@ void Recorder::setErrorSink(std::function<void(const QString &)> sink)
     m_errorSink = std::move(sink);
 }
 
-QByteArray Recorder::line(const QDateTime &when, const QString &caption, int correct, const QString &rating) const
+QByteArray Recorder::line(const QDateTime &when, const QString &caption, int correct, const QString &rating,
+                          int seconds, int fallPercent) const
 {
     return csv::line({when.date().toString(Qt::ISODate), when.time().toString(QStringLiteral("HH:mm:ss")), m_host,
-                      caption.trimmed(), QString::number(correct), rating.trimmed()})
+                      caption.trimmed(), QString::number(correct), rating.trimmed(), QString::number(seconds),
+                      QString::number(fallPercent)})
         .toUtf8();
 }
 
@@ -227,15 +226,15 @@ void Recorder::deliverLater()
     QMetaObject::invokeMethod(m_writer, &RecordWriter::deliver, Qt::QueuedConnection);
 }
 
-void Recorder::drillFinished(const QString &caption, int correct, const QString &rating)
+void Recorder::drillFinished(const QString &caption, int correct, const QString &rating, int seconds, int fallPercent)
 {
     // On this computer's disk before anything else: the share may be gone, the program may end.
-    const QByteArray drill = line(m_clock(), caption, correct, rating);
-    const QString error = m_queue->add(drill);
-    if (!error.isEmpty()) {
+    const QByteArray drill = line(m_clock(), caption, correct, rating, seconds, fallPercent);
+    const Step added = m_queue->add(drill);
+    if (!added.ok()) {
         // A full or read-only home folder: the writer takes the line straight to the file.
         m_errorSink(QStringLiteral("rekenregen: verslag niet bewaard in %1: %2; de regel gaat rechtstreeks naar %3")
-                        .arg(queuePath(), error, m_filePath));
+                        .arg(queuePath(), added.reason(), m_filePath));
         QMetaObject::invokeMethod(
             m_writer, [writer = m_writer, drill] { writer->keep({drill}); }, Qt::QueuedConnection);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "record/accommodation.h"
+#include "record/recordfile.h"
+
 #include <QByteArrayList>
 #include <QDateTime>
 #include <QObject>
@@ -14,6 +17,7 @@ namespace record {
 
 class LocalQueue;
 class RecordWriter;
+struct ConfigPaths;
 
 // Keeps the teacher's record: one line per drill that ran to its end. The line is first put
 // on the disk in the child's own state folder, then handed to the child's file in the record
@@ -28,15 +32,16 @@ class Recorder : public QObject
 
 public:
     // login and computer: the account's and the machine's own when empty; stateFolder:
-    // defaultStateFolder() when empty.
+    // defaultStateFolder() when empty; kind: whether the folder must carry the school's mark.
     explicit Recorder(const QString &folder, const QString &login = QString(), const QString &stateFolder = QString(),
-                      QObject *parent = nullptr);
+                      FolderKind kind = FolderKind::Named, QObject *parent = nullptr);
     // Hands over what waits, giving the writing thread endWait() milliseconds for it; what is
     // left stays in the state folder.
     ~Recorder() override;
 
-    // A recorder for the folder that the settings or the option name; none when there is none.
-    static std::unique_ptr<Recorder> fromOption(const QString &folderOption);
+    // A recorder for the folder that the settings found through paths or the option name; none
+    // when there is none.
+    static std::unique_ptr<Recorder> fromOption(const QString &folderOption, const ConfigPaths &paths);
 
     // $XDG_STATE_HOME/rekenregen, or ~/.local/state/rekenregen.
     static QString defaultStateFolder();
@@ -50,13 +55,16 @@ public:
     void setClock(std::function<QDateTime()> clock);
     void setErrorSink(std::function<void(const QString &)> sink);
     void setEndWait(int milliseconds) { m_endWait = milliseconds; }
+    int endWait() const { return m_endWait; }
 
     // The line as it is written, without its line end.
-    QByteArray line(const QDateTime &when, const QString &caption, int correct, const QString &rating) const;
+    QByteArray line(const QDateTime &when, const QString &caption, int correct, const QString &rating,
+                    int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent) const;
 
 public slots:
     // A drill ran to its end: the exercise window's caption, the count and the rating's text.
-    void drillFinished(const QString &caption, int correct, const QString &rating);
+    void drillFinished(const QString &caption, int correct, const QString &rating,
+                       int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent);
 
 signals:
     // After every try to hand lines over: whether all are in the record, and how many wait.

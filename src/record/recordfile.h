@@ -1,8 +1,15 @@
 #pragma once
 
+#include "record/step.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+struct stat;
 
 // One child's file on one computer in the record folder, "<login>@<computer>.csv". Only this
 // child's own process writes it: a name that is taken by someone else's file, or by anything
@@ -11,18 +18,32 @@
 // and nothing outside it is written.
 namespace record {
 
-inline constexpr char header[] = "datum;tijd;computer;oefening;juist;beoordeling";
+// The last two columns, the drill's length in seconds and its fall as a percentage of the
+// usual step, came later: a line without them is a drill of 61 seconds at the usual fall.
+inline constexpr char header[] = "datum;tijd;computer;oefening;juist;beoordeling;seconden;valsnelheid";
+
+// The file by which the school's set-up marks its record folder, owned by the folder's owner.
+// It lives on the share itself: the folder left behind by a share that is not mounted lacks
+// it, and no pupil can make one that belongs to the folder's owner.
+inline constexpr char folderMark[] = ".rekenregen-verslag";
+
+// Which folder takes the lines.
+enum class FolderKind {
+    Named, // the folder an option or the user's own setting names, as soon as it is there
+    School // the school's folder: only when it carries the school's mark
+};
 
 class RecordFile
 {
 public:
     // baseName: "<login>@<computer>" as safeFileName() makes both parts.
-    RecordFile(const QString &folder, const QString &baseName);
+    RecordFile(const QString &folder, const QString &baseName, FolderKind kind = FolderKind::Named);
     ~RecordFile();
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
 
     QString folder() const { return m_folder; }
+    FolderKind kind() const { return m_kind; }
     // The file's path: the own name, or the name taken instead of it.
     QString path() const;
     QString fileName() const { return m_fileName; }
@@ -30,18 +51,17 @@ public:
     void preferName(const QString &fileName);
 
     // Opens the file for appending, making it when it is missing, and locks it (flock) until
-    // it is closed: the child's processes on this computer write it one at a time. Empty when
-    // it is open, else why not.
-    QString open();
+    // it is closed: the child's processes on this computer write it one at a time.
+    Step open();
     bool isOpen() const { return m_fd >= 0; }
     qint64 size() const;
     // The bytes that add the lines: the header first in a new file, and a line end first
     // where the last line was cut short.
     QByteArray bytesFor(const QByteArrayList &lines) const;
-    // Writes data at the end and to the disk. On failure the answer says why, and the bytes
-    // written are cut off again; when that undo fails too, the answer says so, and some of
-    // the bytes may still be in the file (a share that took them before it failed).
-    QString write(const QByteArray &data);
+    // Writes data at the end and to the disk. On failure the bytes written are cut off again;
+    // when that undo fails too, the reason says so, and some of the bytes may still be in the
+    // file (a share that took them before it failed).
+    Step write(const QByteArray &data);
     // Whether the file holds, at offset, length bytes with this SHA-256, as an earlier write
     // left them.
     bool holds(qint64 offset, qint64 length, const QByteArray &sha256) const;
@@ -49,33 +69,35 @@ public:
     void close();
 
     // Opens an existing file in the folder for the checks above, only when it is this user's
-    // plain file; for a write whose end was not seen.
-    QString openExisting(const QString &fileName);
+    // plain file; for a write whose outcome is not confirmed. False when the folder opened and
+    // has no such name.
+    Result<bool> openExisting(const QString &fileName);
 
-    // For tests: how the next write fails, as a network share may fail it.
-    enum class Fault {
-        None,
-        SyncFails,           // the bytes are written, the sync fails, the undo works
-        SyncAndUndoFail,     // the bytes reached the share, the sync and the undo fail
-        CutShortAndUndoFails // half the bytes are written, then the write and the undo fail
-    };
-    void failNextWrite(Fault fault) { m_fault = fault; }
+    // Whether the folder turned out to show every file as one account (a CIFS mount, an sshfs
+    // share with one account for everyone): then only the server protects the record.
+    bool keepsNoOwners() const { return m_noOwners; }
 
 private:
-    QString openName(const QString &fileName, bool create, bool exclusive, bool *taken);
+    Step openFolder();
+    Step checkMark() const;
+    Step openName(const QString &fileName, bool fresh, bool *taken);
+    Step openOwn(bool *taken);
+    Step openFresh(const Step &ownFailure);
+    bool isOurs(const struct stat &info);
+    bool noteMadeByUs(const struct stat &info);
+    std::optional<uid_t> probeShownOwner();
+    void closeFolder();
 
     QString m_folder;
     QString m_baseName;
     QString m_fileName;
+    FolderKind m_kind;
+    int m_dir = -1;
     int m_fd = -1;
-    Fault m_fault = Fault::None;
+    bool m_noOwners = false;
+    // The owner the folder shows for a file this process made, once it was looked at.
+    std::optional<uid_t> m_shownOwner;
 };
-
-// Where a write whose end was not seen stands, looked up in its file under the file's lock:
-// there whole, or not there (bytes of it cut off again), or not to be told (error says why).
-enum class EarlierWrite { Whole, Absent, Unknown };
-EarlierWrite lookUpWrite(const QString &folder, const QString &fileName, qint64 offset, qint64 length,
-                         const QByteArray &sha256, QString *error);
 
 // Whether the file system of the folder keeps no owners (a CIFS or SMB mount shows every file
 // as one user): then no owner can be checked.
