@@ -3,9 +3,15 @@
 #include "app/drillpace.h"
 #include "drill/exercisewindow.h"
 #include "platform/widgets/picture.h"
+#include "app/commandline.h"
 #include "record/accommodation.h"
+#include "record/folder.h"
+#include "record/login.h"
+#include "record/recorder.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -193,6 +199,47 @@ private slots:
             QVERIFY2(said.contains(message), qPrintable(said));
         else
             QVERIFY2(!said.contains(QStringLiteral("regelt de tijd")), qPrintable(said));
+    }
+
+    // Only the school's own file gives extra time: a pupil's own configuration, or a folder of
+    // XDG_CONFIG_DIRS, does not.
+    void onlyTheSchoolsFileGivesTime_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("the school's file") << "school" << 121;
+        QTest::newRow("the pupil's own file") << "user" << 61;
+        QTest::newRow("a folder of XDG_CONFIG_DIRS") << "system" << 61;
+    }
+
+    void onlyTheSchoolsFileGivesTime()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, seconds);
+        QTemporaryDir school, system, user;
+        record::ConfigPaths paths;
+        paths.schoolDir = school.path();
+        paths.systemDirs = {system.path()};
+        paths.userDir = user.path();
+        const QString dir = where == QLatin1String("school") ? school.path()
+                            : where == QLatin1String("user") ? user.path()
+                                                             : system.path();
+        QVERIFY(QDir(dir).mkpath(QStringLiteral("Rekenregen")));
+        QFile file(QDir(dir).filePath(QStringLiteral("Rekenregen/Rekenregen.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[extra-tijd]\nleerling/" + record::currentLogin().toUtf8() + "=121 50\n");
+        file.close();
+
+        const auto recorder = registerFormsFor(commandline::parse({QStringLiteral("rekenregen")}), paths);
+        auto restore = qScopeGuard([] {
+            FormRegistry::instance().reset();
+            registerForms();
+        });
+        testsupport::startProgram();
+        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
+        FormRegistry::instance().show(forms::train90);
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form(forms::train90));
+        QCOMPARE(int(w->drill().lengthSeconds()), seconds);
     }
 
     // 121 seconds at half the fall: the countdown starts at 120 and the tick after 0 ends it;
