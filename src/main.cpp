@@ -43,7 +43,8 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
-                                     kindCaptionsInMenuOrder(), {commandLine.from, commandLine.to});
+                                     kindCaptionsInMenuOrder(), QDate::currentDate(),
+                                     {commandLine.from, commandLine.to});
     }
     if (commandLine.action != commandline::CommandLine::Action::Run
         && commandLine.action != commandline::CommandLine::Action::ShowOverview) {

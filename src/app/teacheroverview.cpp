@@ -1,5 +1,7 @@
 #include "app/teacheroverview.h"
 
+#include "record/overviewread.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -28,7 +30,7 @@ Plan plan(const QString &folder, const QStringList &kindsInMenuOrder, const reco
         return {QString(), QStringLiteral("Er is nog geen map voor het verslag ingesteld, dus er is nog niets "
                                           "te tonen.\n\n")
                                + howToConfigure};
-    const std::optional<record::Overview> overview = record::readOverview(folder, kindsInMenuOrder);
+    const std::optional<record::Overview> overview = record::readOverview(folder, kindsInMenuOrder, today);
     if (!overview)
         return {QString(), QStringLiteral("De map van het verslag, %1, bestaat niet of u mag ze niet lezen.\n\n"
                                           "Is de netwerkmap verbonden? Anders kan de beheerder van de school u "

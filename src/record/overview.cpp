@@ -1,5 +1,7 @@
 #include "record/overview.h"
 
+#include "record/overviewread.h"
+
 #include "record/csv.h"
 #include "record/login.h"
 #include "record/recordfile.h"
@@ -25,93 +27,6 @@ namespace record {
 
 namespace {
 
-// Every child may write to the record's folder, so a file's name reaches the teacher's
-// terminal and page only without control characters (escape sequences, characters XML
-// forbids).
-QString printable(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-            || c.category() == QChar::Other_Surrogate || c.isNonCharacter())
-            c = u'?';
-    return result;
-}
-
-// Longer lines are not ours; reading stops at this many bytes per line.
-constexpr qint64 maxLineBytes = 4096;
-
-// A child's file on one computer grows by some 50 bytes a drill: this is decades of drills.
-// A larger file (a sparse one costs its owner nothing) is read this far, the rest counted as
-// one damaged line, so one pupil cannot make the overview run for minutes.
-constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
-
-// Warnings name this many files and count the rest: a pupil who makes thousands of files
-// must not bury the page under them.
-constexpr qsizetype maxNamedFiles = 20;
-
-// What a line must be to count as a drill: one of the kinds (caption -> menu position), and
-// a day the computer's clock could have given. Drills are dated by that clock: nothing before
-// the program existed, nothing later than tomorrow (a computer whose clock runs a little
-// ahead). A forged date far away would stretch the page's one time axis until every child's
-// line is a dot. Made once per read, not once per line.
-struct LineRules
-{
-    QHash<QString, int> kinds;
-    QDate firstDay = QDate(2020, 1, 1);
-    QDate lastDay = QDate::currentDate().addDays(1);
-
-    bool plausibleDay(const QDate &day) const { return day >= firstDay && day <= lastDay; }
-};
-
-struct Drill
-{
-    QDateTime when;
-    QString caption;
-    int correct = 0;
-};
-
-std::optional<Drill> parseDrill(QStringView text, const LineRules &rules)
-{
-    const QHash<QString, int> &kinds = rules.kinds;
-    static const QRegularExpression datePattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression timePattern(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
-    static const QRegularExpression countPattern(QStringLiteral("^\\d{1,5}$"));
-    const std::optional<QStringList> fields = csv::parse(text);
-    if (!fields || fields->size() != 6)
-        return std::nullopt;
-    const QString &date = fields->at(0);
-    const QString &time = fields->at(1);
-    const QString caption = fields->at(3).trimmed();
-    const QString &count = fields->at(4);
-    if (!datePattern.match(date).hasMatch() || !timePattern.match(time).hasMatch()
-        || !countPattern.match(count).hasMatch() || !kinds.contains(caption))
-        return std::nullopt;
-    const QDateTime when(QDate::fromString(date, Qt::ISODate), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
-    const int correct = count.toInt();
-    if (!when.isValid() || correct > maxCorrect || !rules.plausibleDay(when.date()))
-        return std::nullopt;
-    return Drill{when, caption, correct};
-}
-
-// Reads one line of at most maxLineBytes; a longer one is read to its end and reported.
-QByteArray readLine(QFile &file, bool *tooLong)
-{
-    QByteArray line = file.readLine(maxLineBytes);
-    *tooLong = false;
-    while (!line.endsWith('\n') && !file.atEnd()) {
-        *tooLong = true;
-        line = file.readLine(maxLineBytes);
-    }
-    return line;
-}
-
-bool namesBefore(const QString &a, const QString &b)
-{
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
 QString dateText(const QDate &date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
@@ -133,6 +48,22 @@ const QString headDate = QStringLiteral("laatst op");
 const QString nothingYet = QStringLiteral("nog geen afgewerkte oefeningen");
 
 } // namespace
+
+QString printable(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+            || c.category() == QChar::Other_Surrogate || c.isNonCharacter())
+            c = u'?';
+    return result;
+}
+
+bool namesBefore(const QString &a, const QString &b)
+{
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
 
 void summarise(KindRecord &kind)
 {
@@ -174,257 +105,6 @@ Overview limitedTo(const Overview &overview, const Period &period)
     return result;
 }
 
-
-namespace {
-
-// One entry of the folder, as read.
-struct FileRead
-{
-    QString fileName;
-    QString nameLogin;      // the login its name gives
-    QString wholeNameLogin; // the same without cutting at '@': an earlier version's name of a
-                            // login that holds an '@' itself ("jan@school.lan.csv")
-    uint owner = 0;
-    bool plain = false;
-    QString notPlain;  // why it was not read
-    bool unreadable = false;
-    bool hasHeader = false;
-    int skipped = 0;
-    QList<KindRecord> perKind;
-};
-
-// The login part of a file's name: "<login>", "<login>@<computer>" or
-// "<login>@<computer>~<tag>", each part escaped by safeFileName().
-QString loginOfFileName(const QString &baseName)
-{
-    const qsizetype at = baseName.lastIndexOf(u'@');
-    return loginFromFileName(at < 0 ? baseName : baseName.left(at));
-}
-
-QString loginOfUser(uint uid, QHash<uint, QString> &known)
-{
-    const auto found = known.constFind(uid);
-    if (found != known.constEnd())
-        return *found;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd *result = nullptr;
-    QString login;
-    if (getpwuid_r(uid_t(uid), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_name)
-        login = QString::fromLocal8Bit(result->pw_name);
-    else
-        login = QStringLiteral("gebruiker %1").arg(uid);
-    known.insert(uid, login);
-    return login;
-}
-
-void readLines(QFile &file, const LineRules &rules, FileRead *read)
-{
-    const QHash<QString, int> &kinds = rules.kinds;
-    bool first = true;
-    while (!file.atEnd()) {
-        if (file.pos() >= maxFileBytes) {
-            ++read->skipped;
-            break;
-        }
-        bool tooLong = false;
-        QByteArray bytes = readLine(file, &tooLong);
-        if (first && bytes.startsWith("\xEF\xBB\xBF")) // a spreadsheet's byte order mark
-            bytes.remove(0, 3);
-        first = false;
-        if (tooLong) {
-            ++read->skipped;
-            continue;
-        }
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        if (bytes.trimmed().isEmpty())
-            continue;
-        if (bytes == header) {
-            read->hasHeader = true;
-            continue;
-        }
-        const std::optional<Drill> drill = parseDrill(QString::fromUtf8(bytes), rules);
-        if (!drill) {
-            ++read->skipped;
-            continue;
-        }
-        // A file's kinds are made with its first drill: an empty file costs nothing.
-        if (read->perKind.isEmpty())
-            read->perKind.resize(kinds.size());
-        KindRecord &kind = read->perKind[kinds.value(drill->caption)];
-        kind.caption = drill->caption;
-        kind.history << DrillResult{drill->when, drill->correct};
-    }
-    for (KindRecord &kind : read->perKind)
-        summarise(kind);
-}
-
-void merge(QList<KindRecord> &into, const QList<KindRecord> &from)
-{
-    for (qsizetype i = 0; i < from.size(); ++i) {
-        const KindRecord &add = from.at(i);
-        if (add.drills == 0)
-            continue;
-        KindRecord &kind = into[i];
-        kind.caption = add.caption;
-        kind.history += add.history;
-        summarise(kind);
-    }
-}
-
-// Opens an entry without following a link and tells what it is; -1 when it is not a plain
-// file that can be read.
-int openPlainFile(const QByteArray &path, FileRead &read)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0) {
-        if (errno == ELOOP) {
-            read.notPlain = QStringLiteral("een koppeling");
-            if (::lstat(path.constData(), &info) == 0)
-                read.owner = info.st_uid;
-        } else {
-            read.unreadable = true;
-        }
-        return -1;
-    }
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        read.unreadable = true;
-        return -1;
-    }
-    read.owner = info.st_uid;
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        read.notPlain = S_ISDIR(info.st_mode) ? QStringLiteral("een map") : QStringLiteral("geen gewoon bestand");
-        return -1;
-    }
-    read.plain = true;
-    return fd;
-}
-
-FileRead readEntry(const QDir &dir, const QString &name, const LineRules &rules)
-{
-    FileRead read;
-    read.fileName = name;
-    read.nameLogin = loginOfFileName(name.chopped(4));
-    read.wholeNameLogin = loginFromFileName(name.chopped(4));
-    const int fd = openPlainFile(QFile::encodeName(dir.filePath(name)), read);
-    if (fd < 0)
-        return read;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        read.unreadable = true;
-        return read;
-    }
-    readLines(file, rules, &read);
-    return read;
-}
-
-// A share that shows every file as one user (a CIFS mount), or a folder copied as a whole,
-// keeps no owners: every file then has the folder's owner, who is none of the children.
-bool keepsOwners(const QString &folder, uint folderOwner, const QList<FileRead> &reads, QHash<uint, QString> &logins)
-{
-    if (keepsNoOwners(folder))
-        return false;
-    bool any = false;
-    bool allFolders = true;
-    for (const FileRead &read : reads) {
-        if (!read.plain)
-            continue;
-        any = true;
-        if (read.owner != folderOwner || read.nameLogin == loginOfUser(read.owner, logins))
-            allFolders = false;
-    }
-    return !(any && allFolders);
-}
-
-bool hasDrills(const FileRead &read)
-{
-    for (const KindRecord &kind : read.perKind)
-        if (kind.drills > 0)
-            return true;
-    return false;
-}
-
-ChildRecord &childNamed(Overview &overview, QHash<QString, qsizetype> &childIndex, const QString &name)
-{
-    auto found = childIndex.constFind(name);
-    if (found == childIndex.constEnd()) {
-        found = childIndex.insert(name, overview.children.size());
-        ChildRecord record;
-        record.name = name;
-        record.kinds.resize(overview.kindOrder.size());
-        overview.children << record;
-    }
-    return overview.children[*found];
-}
-
-// Files the overview as unreadable, flagged or skipped where it is, and its drills under the
-// child who could write them.
-void addFile(Overview &overview, const FileRead &read, QHash<QString, qsizetype> &childIndex,
-             QHash<uint, QString> &logins)
-{
-    const QString shownName = printable(read.fileName);
-    if (read.unreadable) {
-        overview.skipped << SkippedFile{shownName, 0, true};
-        return;
-    }
-    const QString owner = printable(loginOfUser(read.owner, logins));
-    if (!read.plain) {
-        overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("%1, niet gelezen").arg(read.notPlain)};
-        return;
-    }
-    const QString child = overview.ownersKept ? owner : printable(read.nameLogin);
-    const QString &ownerLogin = loginOfUser(read.owner, logins);
-    if (overview.ownersKept && read.nameLogin != ownerLogin && read.wholeNameLogin != ownerLogin)
-        overview.flagged << FlaggedFile{shownName, owner,
-                                        QStringLiteral("heet naar %1 maar is van %2; de regels staan bij %2")
-                                            .arg(printable(read.nameLogin), owner)};
-    if (read.skipped > 0)
-        overview.skipped << SkippedFile{shownName, read.skipped, false};
-    if (!read.hasHeader && !hasDrills(read))
-        return;
-    merge(childNamed(overview, childIndex, child).kinds, read.perKind);
-}
-
-} // namespace
-
-std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder)
-{
-    const QDir dir(folder);
-    struct stat folderInfo {};
-    if (!dir.exists() || !dir.isReadable() || ::stat(QFile::encodeName(folder).constData(), &folderInfo) != 0)
-        return std::nullopt;
-    LineRules rules;
-    for (qsizetype i = 0; i < kindsInMenuOrder.size(); ++i)
-        rules.kinds.insert(kindsInMenuOrder.at(i).trimmed(), int(i));
-
-    // Every entry named *.csv: a link or a pipe planted under a child's name is told, not
-    // followed.
-    const QStringList names = dir.entryList({QStringLiteral("*.csv")}, QDir::AllEntries | QDir::Hidden | QDir::System
-                                                | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    QList<FileRead> reads;
-    for (const QString &name : names)
-        reads << readEntry(dir, name, rules);
-
-    Overview overview;
-    overview.folder = folder;
-    overview.kindOrder = kindsInMenuOrder;
-    QHash<uint, QString> logins;
-    overview.ownersKept = keepsOwners(folder, folderInfo.st_uid, reads, logins);
-    QHash<QString, qsizetype> childIndex;
-    for (const FileRead &read : std::as_const(reads))
-        addFile(overview, read, childIndex, logins);
-
-    for (ChildRecord &child : overview.children)
-        child.kinds.removeIf([](const KindRecord &kind) { return kind.drills == 0; });
-    std::stable_sort(overview.children.begin(), overview.children.end(),
-                     [](const ChildRecord &a, const ChildRecord &b) { return namesBefore(a.name, b.name); });
-    return overview;
-}
 
 QStringList flagWarnings(const Overview &overview)
 {
@@ -539,6 +219,11 @@ Axes axesFor(const Overview &overview, const QDate &madeOn)
                 if (drill.correct <= largestScale)
                     top = std::max(top, drill.correct);
             }
+    // Without a start, the axis reaches back a year from the last drill at most: one line of
+    // long ago must not squeeze every child's drills into a stroke. Older drills still count
+    // in the tables; the charts show the year.
+    if (axes.last.isValid() && axes.first < axes.last.addDays(-365))
+        axes.first = axes.last.addDays(-365);
     if (overview.period.from.isValid())
         axes.first = overview.period.from;
     if (overview.period.to.isValid())
@@ -656,6 +341,8 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
     // and so no chart holds more points than its axis has days, however many lines a file has.
     QList<DrillResult> days;
     for (const DrillResult &drill : kind.history) {
+        if (drill.when.date() < axes.first || drill.when.date() > axes.last)
+            continue;
         if (!days.isEmpty() && days.constLast().when.date() == drill.when.date())
             days.last() = drill;
         else
@@ -966,9 +653,9 @@ QString writePrivateFile(const QString &fileName, const QByteArray &contents)
 }
 
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
-                  const QStringList &kindsInMenuOrder, const Period &period)
+                  const QStringList &kindsInMenuOrder, const QDate &today, const Period &period)
 {
-    std::optional<Overview> overview = readOverview(folder, kindsInMenuOrder);
+    std::optional<Overview> overview = readOverview(folder, kindsInMenuOrder, today);
     if (!overview) {
         err << "rekenregen: de map " << folder << " bestaat niet of kan niet gelezen worden\n";
         err.flush();
@@ -980,7 +667,7 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
     if (htmlFile.isEmpty()) {
         out << overviewText(*overview);
     } else {
-        const QString problem = writePrivateFile(htmlFile, overviewPage(*overview, QDate::currentDate()));
+        const QString problem = writePrivateFile(htmlFile, overviewPage(*overview, today));
         if (!problem.isEmpty()) {
             err << "rekenregen: " << htmlFile << " niet geschreven: " << problem << '\n';
             status = 1;

@@ -48,9 +48,11 @@ Period schoolYear(const QDate &day);
 
 struct ChildRecord
 {
-    QString name;            // the login of the files' owner (from the files' names where the
-                             // folder keeps no owners)
+    QString name;            // as the page shows it: the account's full name, or the login
     QList<KindRecord> kinds; // the kinds practised, in menu order, over all the child's files
+    QString login;           // the login of the files' owner (from the files' names where the
+                             // folder keeps no owners)
+    QDate lastEver;          // the last drill of any kind, in or outside the period counted
 };
 
 struct SkippedFile
@@ -87,13 +89,17 @@ struct Overview
 // minute: 61 s x 10 / 3 is about 200. A higher count is a forged line.
 inline constexpr int maxCorrect = 200;
 
-// Reads every child's file in the folder; nothing when the folder cannot be read. A file's
-// lines belong to the login that owns the file (files "<login>.csv", "<login>@<computer>.csv"
-// and "<login>@<computer>~<tag>.csv" are read); a file whose name names someone else is
-// flagged, as is anything that is not a plain file. Lines that are broken, foreign (another
-// format, an unknown kind) or impossible (a count above maxCorrect) are skipped and counted;
-// a file with neither the header nor one good line is not a child's file.
-std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder);
+// Warnings name this many files and count the rest: a pupil who makes thousands of files
+// must not bury the page under them.
+inline constexpr qsizetype maxNamedFiles = 20;
+
+// Every child may write to the record's folder, so a file's name reaches the teacher's
+// terminal and page only without control characters (escape sequences, characters XML
+// forbids).
+QString printable(const QString &text);
+
+// Names in the order a teacher looks them up: letters first, case only where all else is equal.
+bool namesBefore(const QString &a, const QString &b);
 
 // Only the drills within the period: kinds without one are left out, children stay (a child
 // without a drill in the period is what a teacher looks for).
@@ -117,7 +123,7 @@ QStringList flagWarnings(const Overview &overview);
 // The command "--overzicht MAP [--html FILE] [--van DATUM] [--tot DATUM]": prints the tables to
 // out, or writes the page to htmlFile; problems go to err. Returns the exit status.
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
-                  const QStringList &kindsInMenuOrder, const Period &period = {});
+                  const QStringList &kindsInMenuOrder, const QDate &today, const Period &period = {});
 
 // Writes text to a file only its owner may read (the record names children), replacing it
 // whole or not at all; returns an empty string or the reason it failed.
