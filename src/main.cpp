@@ -10,6 +10,7 @@
 #include "platform/system/translations.h"
 #include "record/folder.h"
 #include "record/overview.h"
+#include "record/overviewclass.h"
 #include "record/recorder.h"
 
 #include <QApplication>
@@ -42,9 +43,13 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
+        const QDate today = QDate::currentDate();
+        const record::Period period = commandLine.periodName.isEmpty()
+                                          ? record::Period{commandLine.from, commandLine.to}
+                                          : record::namedPeriod(commandLine.periodName, today);
         return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
-                                     kindCaptionsInMenuOrder(), QDate::currentDate(),
-                                     {commandLine.from, commandLine.to});
+                                     kindCaptionsInMenuOrder(), today, period,
+                                     {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder()});
     }
     if (commandLine.action != commandline::CommandLine::Action::Run
         && commandLine.action != commandline::CommandLine::Action::ShowOverview) {
@@ -65,9 +70,14 @@ int main(int argc, char *argv[])
         QApplication::setDesktopFileName(QStringLiteral("org.example.rekenregen.overzicht"));
         QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen-overzicht.svg")));
         translations::installQtDutch(&app);
-        return teacheroverview::show(teacheroverview::plan(record::recordFolder(QString()), kindCaptionsInMenuOrder(),
-                                                           {commandLine.from, commandLine.to},
-                                                           QDate::currentDate()));
+        const QDate today = QDate::currentDate();
+        const record::Period period = commandLine.periodName.isEmpty()
+                                          ? record::Period{commandLine.from, commandLine.to}
+                                          : record::namedPeriod(commandLine.periodName, today);
+        const record::Accounts accounts = record::systemAccounts();
+        return teacheroverview::show(teacheroverview::plan(
+            record::recordFolder(QString()), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()}, period, today,
+            commandLine.classGroup, accounts));
     }
 
     QApplication app(argc, argv);

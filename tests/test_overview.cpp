@@ -43,7 +43,7 @@ struct Page
 {
     QStringList sections;
     QStringList classRows;  // "name | cell | ... | last date"
-    QList<int> chartPoints; // per chart, its dots
+    QList<int> chartPoints; // per chart, its points (one a day)
     int polylines = 0;
     int scripts = 0;
     QStringList externals;
@@ -71,9 +71,11 @@ Page readPage(const QByteArray &html)
                     page.externals << attributes.value(QString::fromLatin1(link)).toString();
             if (name == u"svg" && cls == u"verloop")
                 page.chartPoints << 0;
-            if (name == u"circle")
-                ++page.chartPoints.last();
-            page.polylines += name == u"polyline";
+            if (name == u"polyline") {
+                ++page.polylines;
+                const QString points = attributes.value(QStringLiteral("points")).toString();
+                page.chartPoints.last() = int(points.split(u' ', Qt::SkipEmptyParts).size());
+            }
             if (name == u"tbody" && openElements.size() >= 2)
                 inClassBody = openElements.contains(QStringLiteral("section")) && cls.isEmpty()
                               && page.sections.isEmpty();
@@ -423,10 +425,16 @@ private slots:
 
         const Page page = readPage(readAll(file));
         QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
-        QCOMPARE(page.sections, shown);
-        QCOMPARE(page.classRows.size(), shown.size());
+        // Who needs help comes first; here only the names count.
+        QStringList sections = page.sections;
+        QStringList rows = page.classRows;
+        std::sort(sections.begin(), sections.end());
+        std::sort(rows.begin(), rows.end());
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(sections, shown);
+        QCOMPARE(rows.size(), shown.size());
         for (qsizetype i = 0; i < shown.size(); ++i)
-            QVERIFY2(page.classRows.at(i).startsWith(shown.at(i) + QStringLiteral(" | ")), qPrintable(page.classRows.at(i)));
+            QVERIFY2(rows.at(i).startsWith(shown.at(i) + QStringLiteral(" | ")), qPrintable(rows.at(i)));
         QCOMPARE(page.chartPoints.size(), fixture.isEmpty() ? int(children.size()) : 7);
         QCOMPARE(page.polylines, page.chartPoints.size());
         QCOMPARE(page.scripts, 0);
@@ -460,13 +468,14 @@ private slots:
         // count in the tables but are not drawn.
         QTest::newRow("two years, all of it")
             << QStringList{twoYears, bertLongAgo} << QDate() << QDate()
-            << QStringList{"an | 14 | \u2013 | 3 | 03/09/2026", "Bert | \u2013 | 9 | \u2013 | 05/11/2024"}
-            << QList<int>{2, 0, 0};
+            << QStringList{"Bert | \u2013 | 9 | \u2013 | 05/11/2024", "an | 14 | \u2013 | 3 | 03/09/2026"}
+            << QList<int>{0, 2, 0};
         // The school year that the launcher shows: the first and last day count.
         const record::Period year = record::schoolYear(QDate(2026, 3, 1));
         QTest::newRow("two years, one school year")
             << QStringList{twoYears, bertLongAgo} << year.from << year.to
-            << QStringList{"an | 11 | 3 | 01/03/2026", "Bert | \u2013 | \u2013 | nooit"} << QList<int>{2, 1};
+            << QStringList{"Bert | \u2013 | \u2013 | niet in deze periode", "an | 11 | 3 | 01/03/2026"}
+            << QList<int>{2, 1};
         QTest::newRow("up to a day") << QStringList{twoYears} << QDate() << QDate(2025, 9, 1)
                                      << QStringList{"an | 5 | 3 | 01/09/2025"} << QList<int>{1, 1};
         // Lines that only look like drills count nowhere; a file with the header is a child's.
@@ -474,7 +483,7 @@ private slots:
             << QStringList{QStringLiteral("carl\n2026-01-13;10:0\n2026-01-14;\"10:00:00;pc;D + D;7;x\n"),
                            QStringLiteral("dirk!\nniet;een;oefening\n2026-01-15;10:00:00;pc;D + D;9999999;x\n"),
                            QStringLiteral("an\n2026-03-02;09:00:00;pc;D + D;7;x\n")}
-            << QDate() << QDate() << QStringList{"an | 7 | 02/03/2026", "carl | \u2013 | nooit"} << QList<int>{1};
+            << QDate() << QDate() << QStringList{"carl | \u2013 | nooit", "an | 7 | 02/03/2026"} << QList<int>{1};
     }
 
     void classTableAndCharts()

@@ -1,5 +1,6 @@
 #include "record/overview.h"
 
+#include "record/overviewclass.h"
 #include "record/overviewread.h"
 
 #include "record/csv.h"
@@ -45,7 +46,10 @@ const QString headDrills = QStringLiteral("keren");
 const QString headBest = QStringLiteral("beste");
 const QString headLast = QStringLiteral("laatste");
 const QString headDate = QStringLiteral("laatst op");
+const QString headFirst = QStringLiteral("begin");
+const QString headLastThree = QStringLiteral("nu");
 const QString nothingYet = QStringLiteral("nog geen afgewerkte oefeningen");
+const QString notInPeriod = QStringLiteral("niet in deze periode");
 
 } // namespace
 
@@ -86,6 +90,30 @@ Period schoolYear(const QDate &day)
 {
     const int startYear = day.month() >= 9 ? day.year() : day.year() - 1;
     return Period{QDate(startYear, 9, 1), QDate(startYear + 1, 8, 31)};
+}
+
+QStringList periodNames()
+{
+    return {QStringLiteral("vier-weken"), QStringLiteral("schooljaar"), QStringLiteral("vorig-schooljaar")};
+}
+
+Period namedPeriod(const QString &name, const QDate &today)
+{
+    if (name == u"vier-weken")
+        return Period{today.addDays(-27), today};
+    if (name == u"schooljaar")
+        return schoolYear(today);
+    if (name == u"vorig-schooljaar")
+        return schoolYear(schoolYear(today).from.addDays(-1));
+    return {};
+}
+
+Period defaultPeriod(const QDate &today)
+{
+    const Period year = schoolYear(today);
+    if (today.month() != 9)
+        return year;
+    return Period{schoolYear(year.from.addDays(-1)).from, year.to};
 }
 
 Overview limitedTo(const Overview &overview, const Period &period)
@@ -170,7 +198,7 @@ QString overviewText(const Overview &overview)
     for (const ChildRecord &child : overview.children) {
         out << '\n' << child.name << '\n';
         if (child.kinds.isEmpty()) {
-            out << "  " << nothingYet << '\n';
+            out << "  " << (child.lastEver.isValid() ? notInPeriod : nothingYet) << '\n';
             continue;
         }
         out << "  " << headCaption.leftJustified(captionWidth) << "  " << headDrills << "  " << headBest << "  "
@@ -194,14 +222,18 @@ namespace {
 // class's charts nor burst a cell.
 constexpr int largestScale = 100;
 
-// One time axis and one count scale for every chart and colour of the page, so lines and
-// cells compare across children and kinds.
+// One time axis for every chart of the page, and one scale per kind, so a child's line
+// compares with the class's in that kind: kinds differ too much in difficulty for one scale.
 struct Axes
 {
     QDate first;    // the left edge: midnight at its start
     QDate last;     // the right edge: midnight at its end
-    int scale = 10; // the top of every chart, a multiple of 10
+    int scale = 10; // the top of the charts of a kind without one of its own
+    QHash<QString, int> scales; // per kind, the top of its charts, a multiple of 10
+    QHash<QString, KindRange> ranges; // per kind, the class's range for its shades
     QDate today;    // "not practised this week" counts back from here
+
+    int scaleOf(const QString &kind) const { return scales.value(kind, scale); }
 };
 
 Axes axesFor(const Overview &overview, const QDate &madeOn)
@@ -216,9 +248,15 @@ Axes axesFor(const Overview &overview, const QDate &madeOn)
                     axes.first = day;
                 if (!axes.last.isValid() || day > axes.last)
                     axes.last = day;
-                if (drill.correct <= largestScale)
+                if (drill.correct <= largestScale) {
                     top = std::max(top, drill.correct);
+                    int &kindTop = axes.scales[kind.caption];
+                    kindTop = std::max(kindTop, drill.correct);
+                }
             }
+    for (int &kindTop : axes.scales)
+        kindTop = std::clamp((kindTop + 9) / 10 * 10, 10, largestScale);
+    axes.ranges = classRanges(overview);
     // Without a start, the axis reaches back a year from the last drill at most: one line of
     // long ago must not squeeze every child's drills into a stroke. Older drills still count
     // in the tables; the charts show the year.
@@ -242,15 +280,15 @@ Axes axesFor(const Overview &overview, const QDate &madeOn)
 // Five shades for a count, from light (few right) to dark (many right).
 constexpr int shades = 5;
 
-int shadeOf(int count, int scale)
+// The shade of a count within the class's own range for its kind: the lowest of the class
+// lightest, the highest darkest.
+int shadeOf(int count, const KindRange &range)
 {
-    return std::clamp(count * shades / (scale + 1), 0, shades - 1);
+    if (range.high <= range.low)
+        return shades / 2;
+    return std::clamp((count - range.low) * shades / (range.high - range.low + 1), 0, shades - 1);
 }
 
-QString number(double n)
-{
-    return QString::number(n, 'f', n == std::floor(n) ? 0 : 1);
-}
 
 const QString monthNames[] = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mrt"),
                               QStringLiteral("apr"), QStringLiteral("mei"), QStringLiteral("jun"),
@@ -279,62 +317,68 @@ QList<QDate> axisTicks(const Axes &axes)
     return years.size() <= 24 ? years : QList<QDate>();
 }
 
-// A kind's counts in date order as a line over the page's time axis: one dot per drill,
-// the last one larger and orange.
+// A kind's counts in date order as a line over the page's time axis, on the kind's own
+// scale, with the months named below it: one point a day, the last drill a larger dot.
 void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecord &kind, const Axes &axes)
 {
-    // Units of 0.25 mm: 98 mm by 9 mm on paper.
-    const double width = 392, height = 36;
-    const double left = 22, right = width - 4, top = 4, bottom = height - 4;
+    // Units of 0.25 mm: 88 mm by 11 mm on paper.
+    const int width = 352, height = 44;
+    const int left = 22, right = width - 4, top = 4, bottom = height - 12;
+    const int scale = axes.scaleOf(kind.caption);
     const qint64 span = QDateTime(axes.first, QTime(0, 0)).secsTo(QDateTime(axes.last.addDays(1), QTime(0, 0)));
     const QDateTime start(axes.first, QTime(0, 0));
     auto x = [&](const QDateTime &when) {
         const double share = std::clamp(double(start.secsTo(when)) / double(span), 0.0, 1.0);
-        return left + share * (right - left);
+        return qRound(left + share * (right - left));
     };
-    auto y = [&](int count) {
-        return bottom - double(std::clamp(count, 0, axes.scale)) * (bottom - top) / axes.scale;
-    };
+    auto y = [&](int count) { return qRound(bottom - double(std::clamp(count, 0, scale)) * (bottom - top) / scale); };
 
     xml.writeStartElement(QStringLiteral("svg"));
     xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("verloop"));
-    xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(number(width), number(height)));
-    xml.writeAttribute(QStringLiteral("width"), QStringLiteral("%1mm").arg(number(width / 4)));
-    xml.writeAttribute(QStringLiteral("height"), QStringLiteral("%1mm").arg(number(height / 4)));
+    xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(width).arg(height));
+    xml.writeAttribute(QStringLiteral("width"), QStringLiteral("%1mm").arg(width / 4));
+    xml.writeAttribute(QStringLiteral("height"), QStringLiteral("%1mm").arg(height / 4));
     xml.writeAttribute(QStringLiteral("role"), QStringLiteral("img"));
-    xml.writeAttribute(QStringLiteral("font-family"), QStringLiteral("Liberation Sans, Arial, sans-serif"));
-    xml.writeAttribute(QStringLiteral("font-size"), QStringLiteral("9"));
     const QString times = kind.drills == 1 ? QStringLiteral("1 keer") : QStringLiteral("%1 keer").arg(kind.drills);
     xml.writeTextElement(QStringLiteral("title"), QStringLiteral("%1, %2: %3, eerst %4 en laatst %5 juist")
                                                       .arg(child, kind.caption, times)
                                                       .arg(kind.history.constFirst().correct)
                                                       .arg(kind.last));
 
-    const auto line = [&](double x1, double y1, double x2, double y2, const char *colour) {
-        xml.writeEmptyElement(QStringLiteral("line"));
-        xml.writeAttribute(QStringLiteral("x1"), number(x1));
-        xml.writeAttribute(QStringLiteral("y1"), number(y1));
-        xml.writeAttribute(QStringLiteral("x2"), number(x2));
-        xml.writeAttribute(QStringLiteral("y2"), number(y2));
-        xml.writeAttribute(QStringLiteral("stroke"), QString::fromLatin1(colour));
-        xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("0.8"));
-    };
-    for (const QDate &tick : axisTicks(axes))
-        line(x(QDateTime(tick, QTime(0, 0))), top, x(QDateTime(tick, QTime(0, 0))), bottom, "#dddddd");
-    line(left, y(axes.scale / 2), right, y(axes.scale / 2), "#e4e4e4");
-    line(left, bottom, right, bottom, "#888888");
-    line(left, top, left, bottom, "#888888");
-    // The scale's two numbers, their glyphs kept inside the chart: the top one hangs from the
-    // top line, the bottom one stands on the base line.
-    for (const int count : {0, axes.scale}) {
+    // The grid as one path: month lines light, the axes dark.
+    QString grid;
+    const QList<QDate> ticks = axisTicks(axes);
+    for (const QDate &tick : ticks)
+        grid += QStringLiteral("M%1 %2V%3").arg(x(QDateTime(tick, QTime(0, 0)))).arg(top).arg(bottom);
+    xml.writeEmptyElement(QStringLiteral("path"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("raster"));
+    xml.writeAttribute(QStringLiteral("d"), grid + QStringLiteral("M%1 %2H%3").arg(left).arg(y(scale / 2)).arg(right));
+    xml.writeEmptyElement(QStringLiteral("path"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("as"));
+    xml.writeAttribute(QStringLiteral("d"), QStringLiteral("M%1 %2V%3H%4").arg(left).arg(top).arg(bottom).arg(right));
+    const auto text = [&](int tx, int ty, const QString &anchor, const QString &what) {
         xml.writeStartElement(QStringLiteral("text"));
-        xml.writeAttribute(QStringLiteral("x"), number(left - 3));
-        xml.writeAttribute(QStringLiteral("y"), number(count == 0 ? bottom : top + 7));
-        xml.writeAttribute(QStringLiteral("text-anchor"), QStringLiteral("end"));
-        xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#444444"));
-        xml.writeCharacters(QString::number(count));
+        xml.writeAttribute(QStringLiteral("x"), QString::number(tx));
+        xml.writeAttribute(QStringLiteral("y"), QString::number(ty));
+        if (!anchor.isEmpty())
+            xml.writeAttribute(QStringLiteral("text-anchor"), anchor);
+        xml.writeCharacters(what);
         xml.writeEndElement();
+    };
+    // The scale's two numbers kept inside the chart: the top one hangs from the top line, the
+    // bottom one stands on the base line.
+    text(left - 3, bottom, QStringLiteral("end"), QStringLiteral("0"));
+    text(left - 3, top + 7, QStringLiteral("end"), QString::number(scale));
+    // The months named below their line; over many months, every third.
+    const int every = ticks.size() > 12 ? 3 : 1;
+    for (qsizetype i = 0; i < ticks.size(); i += every) {
+        const QDate &tick = ticks.at(i);
+        const int tx = x(QDateTime(tick, QTime(0, 0)));
+        if (tx > right - 12)
+            break;
+        text(tx + 1, height - 2, QString(),
+             tick.month() == 1 || every > 1 ? monthText(tick) : monthNames[tick.month() - 1]);
     }
 
     // One point a day, the day's last drill: a day is narrower than a dot on the page anyway,
@@ -350,35 +394,33 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
     }
     QStringList points;
     for (const DrillResult &drill : std::as_const(days))
-        points << QStringLiteral("%1,%2").arg(number(x(drill.when)), number(y(drill.correct)));
+        points << QStringLiteral("%1,%2").arg(x(drill.when)).arg(y(drill.correct));
     xml.writeEmptyElement(QStringLiteral("polyline"));
     xml.writeAttribute(QStringLiteral("points"), points.join(u' '));
-    xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-    xml.writeAttribute(QStringLiteral("stroke"), QStringLiteral("#1f4e8c"));
-    xml.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1.2"));
-    xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
-    for (qsizetype i = 0; i < days.size(); ++i) {
-        const bool lastOne = i == days.size() - 1;
+    if (!days.isEmpty()) {
         xml.writeEmptyElement(QStringLiteral("circle"));
-        xml.writeAttribute(QStringLiteral("cx"), number(x(days.at(i).when)));
-        xml.writeAttribute(QStringLiteral("cy"), number(y(days.at(i).correct)));
-        xml.writeAttribute(QStringLiteral("r"), lastOne ? QStringLiteral("2.6") : QStringLiteral("1.4"));
-        xml.writeAttribute(QStringLiteral("fill"), lastOne ? QStringLiteral("#e08a1e") : QStringLiteral("#1f4e8c"));
+        xml.writeAttribute(QStringLiteral("cx"), QString::number(x(days.constLast().when)));
+        xml.writeAttribute(QStringLiteral("cy"), QString::number(y(days.constLast().correct)));
+        xml.writeAttribute(QStringLiteral("r"), QStringLiteral("3"));
     }
     xml.writeEndElement(); // svg
 }
 
 // A4 portrait with 15 mm margins leaves 180 mm. The style is raw text in an HTML page, so it
 // holds no character that XML escapes (quotes, '<', '&'). The class table turns its kinds' headings
-// upright so 24 columns fit; a child's section is never split over two pages.
+// upright so 24 columns fit; a child's section is never split over two pages. Shades run from
+// light to dark with the number written in every cell, and help is said in words, so the page
+// reads in black and white; every text meets 4.5:1 against its background.
 const char *const pageStyle = R"(
 @page { size: A4; margin: 15mm; }
 * { box-sizing: border-box; }
-body { font-family: Liberation Sans, Arial, sans-serif; font-size: 9pt; color: #000; width: 180mm; margin: 8mm auto; }
+body { font-family: Liberation Sans, Arial, sans-serif; font-size: 9pt; color: #000; background: #fff; width: 180mm; margin: 8mm auto; }
 h1 { font-size: 16pt; margin: 0 0 1mm; }
 h2 { font-size: 12pt; margin: 0 0 1.5mm; overflow-wrap: anywhere; }
 p { margin: 0 0 2mm; overflow-wrap: anywhere; }
 p.bron { color: #444; margin-bottom: 4mm; }
+ol.hulp { margin: 0 0 4mm; padding-left: 6mm; }
+ol.hulp li { overflow-wrap: anywhere; }
 table { border-collapse: collapse; table-layout: fixed; width: 180mm; }
 th, td { padding: 0 1mm; text-align: right; border-bottom: 0.2mm solid #bbb; overflow-wrap: anywhere; }
 thead th { border-bottom: 0.3mm solid #444; vertical-align: bottom; }
@@ -390,26 +432,63 @@ table.klas th.soort { height: 20mm; padding: 0.5mm 0; text-align: center; }
 table.klas th.soort span { writing-mode: vertical-rl; transform: rotate(180deg); white-space: nowrap; }
 table.klas td.tel { text-align: center; padding: 0; font-variant-numeric: tabular-nums; }
 td.oud { font-weight: bold; background: #f6d5d5; }
-.b0 { background: #eff3ff; } .b1 { background: #bdd7e7; } .b2 { background: #6baed6; }
-.b3 { background: #3182bd; color: #fff; } .b4 { background: #08519c; color: #fff; }
+.b0 { background: #eff3ff; } .b1 { background: #c6dbef; } .b2 { background: #9ecae1; }
+.b3 { background: #2b6cb0; color: #fff; } .b4 { background: #08306b; color: #fff; }
 p.legende span { display: inline-block; min-width: 11mm; padding: 0 1mm; margin-right: 1mm; text-align: center; }
+p.soorten { font-size: 7.5pt; }
 section.leerling { border-top: 0.4mm solid #444; padding: 2mm 0 3mm; break-inside: avoid; page-break-inside: avoid; }
-table.kind td { height: 9.6mm; }
+table.kind td { height: 11.6mm; }
 table.kind td.verloop { padding: 0.3mm 1mm 0; }
-svg.verloop { display: block; }
+span.som { display: block; color: #444; font-size: 7.5pt; }
+svg.verloop { display: block; font-family: Liberation Sans, Arial, sans-serif; font-size: 8px; }
+svg.verloop text { fill: #444; }
+svg.verloop path.raster { stroke: #ddd; stroke-width: 0.8; fill: none; }
+svg.verloop path.as { stroke: #888; stroke-width: 0.8; fill: none; }
+svg.verloop polyline { fill: none; stroke: #1f4e8c; stroke-width: 1.4; stroke-linejoin: round; }
+svg.verloop circle { fill: #000; }
 p.waarschuwing { margin-top: 4mm; color: #7a0000; }
 @media print { body { margin: 0; } section.klas { break-after: page; } }
 )";
 
-void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const Axes &axes,
+// What the last column says of a child's last drill.
+QString lastDrillText(const ChildRecord &child, const QDateTime &latest)
+{
+    if (latest.isValid())
+        return dateText(latest.date());
+    return child.lastEver.isValid() ? notInPeriod : QStringLiteral("nooit");
+}
+
+void writeHelpList(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees)
+{
+    xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("Eerst helpen"));
+    xml.writeStartElement(QStringLiteral("ol"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("hulp"));
+    int shown = 0;
+    for (const Helpee &helpee : helpees) {
+        if (helpee.reasons.isEmpty())
+            break;
+        xml.writeStartElement(QStringLiteral("li"));
+        xml.writeTextElement(QStringLiteral("strong"), overview.children.at(helpee.child).name);
+        xml.writeCharacters(QStringLiteral(": ") + helpee.reasons.join(QStringLiteral("; ")));
+        xml.writeEndElement();
+        ++shown;
+    }
+    if (shown == 0)
+        xml.writeTextElement(QStringLiteral("li"), QStringLiteral("niemand: elk kind oefent en gaat vooruit"));
+    xml.writeEndElement(); // ol
+}
+
+void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees, const Axes &axes,
                      const QStringList &kindsDone)
 {
     xml.writeStartElement(QStringLiteral("section"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
+    writeHelpList(xml, overview, helpees);
     xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("De klas"));
     xml.writeTextElement(QStringLiteral("p"),
-                         QStringLiteral("Per kind en oefening: hoeveel juist bij de laatste keer (hoe donkerder, hoe "
-                                        "meer). Vet op rood: niet geoefend in de week tot %1.")
+                         QStringLiteral("Wie eerst hulp nodig heeft, staat bovenaan. Per kind en oefening: hoeveel juist "
+                                        "bij de laatste keer, hoe donkerder hoe hoger binnen de klas voor die oefening. "
+                                        "Vet op rood: niet geoefend in de week tot %1.")
                              .arg(dateText(axes.today)));
 
     // Name and date columns take 26 and 17 mm; the kinds share what is left.
@@ -430,21 +509,27 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const Axes
     xml.writeStartElement(QStringLiteral("tr"));
     xml.writeStartElement(QStringLiteral("th"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
+    xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
     xml.writeCharacters(QStringLiteral("kind"));
     xml.writeEndElement();
     for (const QString &caption : kindsDone) {
         xml.writeStartElement(QStringLiteral("th"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("soort"));
+        xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
         xml.writeTextElement(QStringLiteral("span"), caption);
         xml.writeEndElement();
     }
-    xml.writeTextElement(QStringLiteral("th"), QStringLiteral("laatst geoefend"));
+    xml.writeStartElement(QStringLiteral("th"));
+    xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
+    xml.writeCharacters(QStringLiteral("laatst geoefend"));
+    xml.writeEndElement();
     xml.writeEndElement(); // tr
     xml.writeEndElement(); // thead
 
     bool impossible = false;
     xml.writeStartElement(QStringLiteral("tbody"));
-    for (const ChildRecord &child : overview.children) {
+    for (const Helpee &helpee : helpees) {
+        const ChildRecord &child = overview.children.at(helpee.child);
         xml.writeStartElement(QStringLiteral("tr"));
         xml.writeStartElement(QStringLiteral("th"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
@@ -460,8 +545,8 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const Axes
                 xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tel"));
                 xml.writeCharacters(QStringLiteral("\u2013"));
             } else {
-                xml.writeAttribute(QStringLiteral("class"),
-                                   QStringLiteral("tel b%1").arg(shadeOf(kind->last, axes.scale)));
+                xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tel b%1").arg(
+                                                                shadeOf(kind->last, axes.ranges.value(caption))));
                 impossible = impossible || kind->last > largestScale;
                 xml.writeCharacters(kind->last > largestScale ? QStringLiteral("!") : QString::number(kind->last));
                 if (!latest.isValid() || kind->lastWhen > latest)
@@ -472,77 +557,103 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const Axes
         xml.writeStartElement(QStringLiteral("td"));
         if (!latest.isValid() || latest.date() < axes.today.addDays(-6))
             xml.writeAttribute(QStringLiteral("class"), QStringLiteral("oud"));
-        xml.writeCharacters(latest.isValid() ? dateText(latest.date()) : QStringLiteral("nooit"));
+        xml.writeCharacters(lastDrillText(child, latest));
         xml.writeEndElement();
         xml.writeEndElement(); // tr
     }
     xml.writeEndElement(); // tbody
     xml.writeEndElement(); // table
 
-    // The legend: each shade with the counts it stands for.
+    // The legend: the shades from the lowest of the class to the highest, per kind.
     xml.writeStartElement(QStringLiteral("p"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("legende"));
-    xml.writeCharacters(QStringLiteral("Juist: "));
-    int from = 0;
+    xml.writeCharacters(QStringLiteral("Binnen de klas, per oefening: "));
     for (int shade = 0; shade < shades; ++shade) {
-        int to = from;
-        while (to < axes.scale && shadeOf(to + 1, axes.scale) == shade)
-            ++to;
         xml.writeStartElement(QStringLiteral("span"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("b%1").arg(shade));
-        xml.writeCharacters(shade == shades - 1 ? QStringLiteral("%1+").arg(from)
-                                                : QStringLiteral("%1\u2013%2").arg(from).arg(to));
+        xml.writeCharacters(shade == 0 ? QStringLiteral("laagst") : shade == shades - 1 ? QStringLiteral("hoogst")
+                                                                                        : QStringLiteral("\u00a0"));
         xml.writeEndElement();
-        from = to + 1;
     }
     if (impossible)
         xml.writeCharacters(QStringLiteral(" ! meer dan %1 juist").arg(largestScale));
     xml.writeEndElement(); // p
+
+    // Each kind with an example sum, as the children see it on the menu.
+    QStringList examples;
+    for (const QString &caption : kindsDone) {
+        const qsizetype at = overview.kindOrder.indexOf(caption);
+        if (at >= 0 && at < overview.kindExamples.size())
+            examples << QStringLiteral("%1: %2").arg(caption, overview.kindExamples.at(at));
+    }
+    if (!examples.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("p"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("soorten"));
+        xml.writeCharacters(QStringLiteral("Voorbeelden: ") + examples.join(QStringLiteral(" \u00b7 ")));
+        xml.writeEndElement();
+    }
     xml.writeEndElement(); // section
 }
 
-void writeChildSection(QXmlStreamWriter &xml, const ChildRecord &child, const Axes &axes)
+void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const ChildRecord &child,
+                       const QStringList &reasons, const Axes &axes)
 {
     xml.writeStartElement(QStringLiteral("section"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("leerling"));
     xml.writeTextElement(QStringLiteral("h2"), child.name);
+    if (!reasons.isEmpty())
+        xml.writeTextElement(QStringLiteral("p"), QStringLiteral("Hulp nodig: ") + reasons.join(QStringLiteral("; ")));
     if (child.kinds.isEmpty()) {
-        xml.writeTextElement(QStringLiteral("p"), nothingYet);
+        xml.writeTextElement(QStringLiteral("p"), child.lastEver.isValid()
+                                                      ? QStringLiteral("niet in deze periode (laatst op %1)")
+                                                            .arg(dateText(child.lastEver))
+                                                      : nothingYet);
         xml.writeEndElement();
         return;
     }
     xml.writeStartElement(QStringLiteral("table"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("kind"));
     xml.writeStartElement(QStringLiteral("colgroup"));
-    for (const char *mm : {"24", "12", "12", "14", "18", "100"}) {
+    for (const char *mm : {"26", "11", "12", "12", "11", "18", "90"}) {
         xml.writeEmptyElement(QStringLiteral("col"));
         xml.writeAttribute(QStringLiteral("style"), QStringLiteral("width: %1mm").arg(QString::fromLatin1(mm)));
     }
     xml.writeEndElement(); // colgroup
     xml.writeStartElement(QStringLiteral("thead"));
     xml.writeStartElement(QStringLiteral("tr"));
-    xml.writeStartElement(QStringLiteral("th"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
-    xml.writeCharacters(headCaption);
-    xml.writeEndElement();
-    for (const QString &head : {headDrills, headBest, headLast, headDate})
-        xml.writeTextElement(QStringLiteral("th"), head);
-    xml.writeStartElement(QStringLiteral("th"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
-    xml.writeCharacters(QStringLiteral("verloop, %1 \u2013 %2").arg(monthText(axes.first), monthText(axes.last)));
-    xml.writeEndElement();
+    const auto head = [&](const QString &text, bool left) {
+        xml.writeStartElement(QStringLiteral("th"));
+        if (left)
+            xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
+        xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
+        xml.writeCharacters(text);
+        xml.writeEndElement();
+    };
+    head(headCaption, true);
+    for (const QString &text : {headDrills, headFirst, headLastThree, headBest, headDate})
+        head(text, false);
+    head(QStringLiteral("verloop, %1 \u2013 %2").arg(monthText(axes.first), monthText(axes.last)), true);
     xml.writeEndElement(); // tr
     xml.writeEndElement(); // thead
     xml.writeStartElement(QStringLiteral("tbody"));
     for (const KindRecord &kind : child.kinds) {
+        const KindProgress progress = progressOf(kind);
         xml.writeStartElement(QStringLiteral("tr"));
         xml.writeStartElement(QStringLiteral("td"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
         xml.writeCharacters(kind.caption);
+        const qsizetype at = overview.kindOrder.indexOf(kind.caption);
+        if (at >= 0 && at < overview.kindExamples.size()) {
+            xml.writeStartElement(QStringLiteral("span"));
+            xml.writeAttribute(QStringLiteral("class"), QStringLiteral("som"));
+            xml.writeCharacters(overview.kindExamples.at(at));
+            xml.writeEndElement();
+        }
         xml.writeEndElement();
         xml.writeTextElement(QStringLiteral("td"), QString::number(kind.drills));
+        xml.writeTextElement(QStringLiteral("td"), QString::number(progress.first));
+        xml.writeTextElement(QStringLiteral("td"), QString::number(progress.last));
         xml.writeTextElement(QStringLiteral("td"), QString::number(kind.best));
-        xml.writeTextElement(QStringLiteral("td"), QString::number(kind.last));
         xml.writeTextElement(QStringLiteral("td"), dateText(kind.lastWhen.date()));
         xml.writeStartElement(QStringLiteral("td"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("verloop"));
@@ -590,8 +701,7 @@ QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
     // megabytes, and a second copy in UTF-16 would double it.
     QByteArray html;
     QXmlStreamWriter xml(&html);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
+    // No indenting: with hundreds of children it would be megabytes of blanks.
     xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
     xml.writeStartElement(QStringLiteral("html"));
     xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/1999/xhtml"));
@@ -604,22 +714,27 @@ QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
     xml.writeEndElement(); // head
 
     xml.writeStartElement(QStringLiteral("body"));
+    xml.writeStartElement(QStringLiteral("main"));
     xml.writeTextElement(QStringLiteral("h1"), QStringLiteral("Rekenregen: overzicht"));
     xml.writeStartElement(QStringLiteral("p"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("bron"));
-    QStringList about{overview.folder, childrenText(overview.children.size())};
+    QStringList about{overview.folder};
+    if (!overview.className.isEmpty())
+        about << QStringLiteral("klas %1").arg(overview.className);
+    about << childrenText(overview.children.size());
     if (!overview.period.isOpen())
         about << periodText(overview.period);
     about << QStringLiteral("gemaakt op %1").arg(dateText(madeOn));
     xml.writeCharacters(about.join(QStringLiteral(" \u00b7 ")));
     xml.writeEndElement();
+    const QList<Helpee> helpees = whoNeedsHelp(overview, madeOn);
     if (overview.children.isEmpty())
         xml.writeTextElement(QStringLiteral("p"), QStringLiteral("Nog geen verslagen."));
     else
-        writeClassTable(xml, overview, axes, kindsDone);
+        writeClassTable(xml, overview, helpees, axes, kindsDone);
 
-    for (const ChildRecord &child : overview.children)
-        writeChildSection(xml, child, axes);
+    for (const Helpee &helpee : helpees)
+        writeChildSection(xml, overview, overview.children.at(helpee.child), helpee.reasons, axes);
 
     QStringList warnings = flagWarnings(overview);
     for (QString &warning : warnings)
@@ -633,10 +748,35 @@ QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
         xml.writeCharacters(warning);
         xml.writeEndElement();
     }
+    xml.writeEndElement(); // main
     xml.writeEndElement(); // body
     xml.writeEndElement(); // html
     xml.writeEndDocument();
     return html.trimmed() + '\n';
+}
+
+QByteArray overviewCsv(const Overview &overview)
+{
+    // The same fields as the record's own files: semicolons, and a cell a spreadsheet would
+    // take for a formula written as text.
+    QString text = csv::line({QStringLiteral("kind"), QStringLiteral("login"), QStringLiteral("oefening"),
+                              QStringLiteral("keren"), QStringLiteral("begin"), QStringLiteral("nu"),
+                              QStringLiteral("beste"), QStringLiteral("laatst op")})
+                   + u'\n';
+    for (const ChildRecord &child : overview.children) {
+        if (child.kinds.isEmpty())
+            text += csv::line({child.name, child.login, QString(), QStringLiteral("0"), QString(), QString(), QString(),
+                               child.lastEver.isValid() ? notInPeriod : QStringLiteral("nooit")})
+                    + u'\n';
+        for (const KindRecord &kind : child.kinds) {
+            const KindProgress progress = progressOf(kind);
+            text += csv::line({child.name, child.login, kind.caption, QString::number(kind.drills),
+                               QString::number(progress.first), QString::number(progress.last),
+                               QString::number(kind.best), kind.lastWhen.date().toString(Qt::ISODate)})
+                    + u'\n';
+        }
+    }
+    return text.toUtf8();
 }
 
 QString writePrivateFile(const QString &fileName, const QByteArray &contents)
@@ -653,7 +793,8 @@ QString writePrivateFile(const QString &fileName, const QByteArray &contents)
 }
 
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
-                  const QStringList &kindsInMenuOrder, const QDate &today, const Period &period)
+                  const QStringList &kindsInMenuOrder, const QDate &today, const Period &period,
+                  const OverviewExtras &extras)
 {
     std::optional<Overview> overview = readOverview(folder, kindsInMenuOrder, today);
     if (!overview) {
@@ -661,20 +802,30 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
         err.flush();
         return 1;
     }
+    overview->kindExamples = extras.kindExamples;
+    if (!shapeClass(*overview, extras.classGroup, extras.accounts ? *extras.accounts : systemAccounts())) {
+        err << "rekenregen: de groep " << extras.classGroup << " bestaat niet\n";
+        err.flush();
+        return 1;
+    }
     if (!period.isOpen())
         overview = limitedTo(*overview, period);
     int status = 0;
-    if (htmlFile.isEmpty()) {
-        out << overviewText(*overview);
-    } else {
-        const QString problem = writePrivateFile(htmlFile, overviewPage(*overview, today));
+    const auto write = [&](const QString &file, const QByteArray &contents) {
+        const QString problem = writePrivateFile(file, contents);
         if (!problem.isEmpty()) {
-            err << "rekenregen: " << htmlFile << " niet geschreven: " << problem << '\n';
+            err << "rekenregen: " << file << " niet geschreven: " << problem << '\n';
             status = 1;
         } else {
-            out << "Overzicht geschreven naar " << htmlFile << '\n';
+            out << "Overzicht geschreven naar " << file << '\n';
         }
-    }
+    };
+    if (htmlFile.isEmpty() && extras.csvFile.isEmpty())
+        out << overviewText(*overview);
+    if (!htmlFile.isEmpty())
+        write(htmlFile, overviewPage(*overview, today));
+    if (!extras.csvFile.isEmpty())
+        write(extras.csvFile, overviewCsv(*overview));
     out.flush();
     for (const QString &line : flagWarnings(*overview))
         err << line << '\n';

@@ -46,6 +46,15 @@ struct Period
 // The Flemish school year that a day falls in: 1 September to 31 August.
 Period schoolYear(const QDate &day);
 
+// The periods a teacher picks by name: "vier-weken" (today and the 27 days before it),
+// "schooljaar" and "vorig-schooljaar".
+QStringList periodNames();
+// The period of that name as seen on today; an open period for an unknown name.
+Period namedPeriod(const QString &name, const QDate &today);
+// What the menu shows without a choice: this school year, and in September the last one
+// with it, so that the first weeks of a year never show a class that did nothing.
+Period defaultPeriod(const QDate &today);
+
 struct ChildRecord
 {
     QString name;            // as the page shows it: the account's full name, or the login
@@ -74,8 +83,10 @@ struct FlaggedFile
 struct Overview
 {
     QString folder;
+    QString className; // the group the children are members of; empty: the whole folder
     Period period; // what limitedTo() kept; open: everything
     QStringList kindOrder; // every kind's caption in menu order
+    QStringList kindExamples; // each kind's example sum, in the same order (may be empty)
     QList<ChildRecord> children; // sorted by name
     QList<SkippedFile> skipped;  // in the order of the files' names
     QList<FlaggedFile> flagged;  // in the order of the files' names
@@ -114,16 +125,35 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn);
 // The same page as UTF-8, as it is written to a file.
 QByteArray overviewPage(const Overview &overview, const QDate &madeOn);
 
+// The class for a spreadsheet: one row per child and kind (child, login, kind, drills, the
+// first and last three drills' medians, best, last day), a child without drills in one row.
+QByteArray overviewCsv(const Overview &overview);
+
 // One line that counts the skipped lines and unreadable files, or an empty string.
 QString skippedWarning(const Overview &overview);
 
 // One line per flagged file, and one about a folder that keeps no owners; none when all is well.
 QStringList flagWarnings(const Overview &overview);
 
-// The command "--overzicht MAP [--html FILE] [--van DATUM] [--tot DATUM]": prints the tables to
-// out, or writes the page to htmlFile; problems go to err. Returns the exit status.
+// The command "--overzicht MAP [--html FILE] [--csv FILE] [--klas GROEP] [--van DATUM]
+// [--tot DATUM]": prints the tables to out, or writes the page and/or the CSV file; problems
+// go to err. Returns the exit status.
+struct Accounts;
+
+// What the command adds to the folder and the period: the class's group (empty: the whole
+// folder), a CSV file beside the page, the kinds' example sums, the accounts to look names up
+// in (none: the system's).
+struct OverviewExtras
+{
+    QString classGroup;
+    QString csvFile;
+    QStringList kindExamples;
+    const Accounts *accounts = nullptr;
+};
+
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
-                  const QStringList &kindsInMenuOrder, const QDate &today, const Period &period = {});
+                  const QStringList &kindsInMenuOrder, const QDate &today, const Period &period = {},
+                  const OverviewExtras &extras = {});
 
 // Writes text to a file only its owner may read (the record names children), replacing it
 // whole or not at all; returns an empty string or the reason it failed.

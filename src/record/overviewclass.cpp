@@ -1,0 +1,201 @@
+#include "record/overviewclass.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+#include <grp.h>
+#include <pwd.h>
+
+namespace record {
+
+namespace {
+
+std::optional<QStringList> systemMembers(const QString &group)
+{
+    std::vector<char> buffer(65536);
+    ::group entry{};
+    ::group *found = nullptr;
+    if (getgrnam_r(group.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    QStringList logins;
+    for (char **member = found->gr_mem; member && *member; ++member)
+        logins << QString::fromLocal8Bit(*member);
+    const gid_t gid = found->gr_gid;
+    // Those whose own group it is are members too, without being listed.
+    setpwent();
+    while (const passwd *user = getpwent())
+        if (user->pw_gid == gid)
+            logins << QString::fromLocal8Bit(user->pw_name);
+    endpwent();
+    logins.removeDuplicates();
+    return logins;
+}
+
+QString systemFullName(const QString &login)
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (getpwnam_r(login.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found
+        || !found->pw_gecos)
+        return QString();
+    return QString::fromLocal8Bit(found->pw_gecos).section(u',', 0, 0).trimmed();
+}
+
+int medianOf(QList<int> counts)
+{
+    if (counts.isEmpty())
+        return 0;
+    std::sort(counts.begin(), counts.end());
+    return counts.at(counts.size() / 2);
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Fewer drills than one every two weeks of the period so far (at least three) is few.
+int fewDrills(const Period &period, const QDate &today)
+{
+    const QDate end = period.to.isValid() ? std::min(period.to, today) : today;
+    const QDate start = period.from.isValid() ? period.from : end.addDays(-365);
+    return std::max(3, int(start.daysTo(end) / 14));
+}
+
+} // namespace
+
+Accounts systemAccounts()
+{
+    return Accounts{systemMembers, systemFullName};
+}
+
+bool shapeClass(Overview &overview, const QString &group, const Accounts &accounts)
+{
+    if (!group.isEmpty()) {
+        const std::optional<QStringList> members = accounts.members(group);
+        if (!members)
+            return false;
+        QHash<QString, qsizetype> present;
+        for (qsizetype i = 0; i < overview.children.size(); ++i)
+            present.insert(overview.children.at(i).login, i);
+        QList<ChildRecord> children;
+        for (const QString &login : *members) {
+            if (present.contains(login)) {
+                children << overview.children.at(present.value(login));
+            } else {
+                ChildRecord child;
+                child.login = login;
+                child.name = login;
+                children << child;
+            }
+        }
+        overview.children = children;
+        overview.className = group;
+    }
+    // Full names, with the login where two children share one.
+    QHash<QString, int> uses;
+    QList<QString> names;
+    for (const ChildRecord &child : std::as_const(overview.children)) {
+        const QString full = printable(accounts.fullName(child.login));
+        names << (full.isEmpty() ? child.name : full);
+        ++uses[names.constLast()];
+    }
+    for (qsizetype i = 0; i < overview.children.size(); ++i) {
+        ChildRecord &child = overview.children[i];
+        child.name = uses.value(names.at(i)) > 1 ? QStringLiteral("%1 (%2)").arg(names.at(i), child.name) : names.at(i);
+    }
+    std::stable_sort(overview.children.begin(), overview.children.end(),
+                     [](const ChildRecord &a, const ChildRecord &b) { return namesBefore(a.name, b.name); });
+    return true;
+}
+
+KindProgress progressOf(const KindRecord &kind)
+{
+    KindProgress progress;
+    progress.caption = kind.caption;
+    progress.drills = kind.drills;
+    progress.best = kind.best;
+    progress.lastDay = kind.lastWhen.date();
+    QList<int> first;
+    QList<int> last;
+    for (qsizetype i = 0; i < kind.history.size() && i < 3; ++i)
+        first << kind.history.at(i).correct;
+    for (qsizetype i = std::max<qsizetype>(0, kind.history.size() - 3); i < kind.history.size(); ++i)
+        last << kind.history.at(i).correct;
+    progress.first = medianOf(first);
+    progress.last = medianOf(last);
+    return progress;
+}
+
+QHash<QString, KindRange> classRanges(const Overview &overview)
+{
+    QHash<QString, KindRange> ranges;
+    for (const ChildRecord &child : overview.children)
+        for (const KindRecord &kind : child.kinds) {
+            const int last = progressOf(kind).last;
+            auto found = ranges.find(kind.caption);
+            if (found == ranges.end())
+                ranges.insert(kind.caption, KindRange{last, last});
+            else
+                *found = KindRange{std::min(found->low, last), std::max(found->high, last)};
+        }
+    return ranges;
+}
+
+QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
+{
+    const QHash<QString, KindRange> ranges = classRanges(overview);
+    QHash<QString, int> doers;
+    for (const ChildRecord &child : overview.children)
+        for (const KindRecord &kind : child.kinds)
+            ++doers[kind.caption];
+    const int few = fewDrills(overview.period, today);
+
+    QList<Helpee> helpees;
+    for (qsizetype i = 0; i < overview.children.size(); ++i) {
+        const ChildRecord &child = overview.children.at(i);
+        Helpee helpee{i, {}, 0};
+        if (child.kinds.isEmpty()) {
+            if (child.lastEver.isValid())
+                helpee.reasons << QStringLiteral("niet in deze periode (laatst op %1)").arg(dayText(child.lastEver));
+            else
+                helpee.reasons << QStringLiteral("nooit geoefend");
+            helpee.urgency = 1000;
+            helpees << helpee;
+            continue;
+        }
+        int drills = 0;
+        for (const KindRecord &kind : child.kinds) {
+            drills += kind.drills;
+            const KindProgress p = progressOf(kind);
+            // A fall: the last three clearly below the first three.
+            if (kind.drills >= 4 && p.first - p.last >= std::max(3, p.first / 5)) {
+                helpee.reasons << QStringLiteral("achteruit bij %1: van %2 naar %3 juist").arg(kind.caption).arg(p.first).arg(p.last);
+                helpee.urgency += 100 + p.first - p.last;
+            }
+            // Low in the class's own range, where the class shows one.
+            const KindRange range = ranges.value(kind.caption);
+            if (doers.value(kind.caption) >= 3 && range.high - range.low >= 5
+                && (p.last - range.low) * 5 < (range.high - range.low)) {
+                helpee.reasons << QStringLiteral("laag bij %1: %2 juist (klas %3 tot %4)")
+                                      .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high);
+                helpee.urgency += 50;
+            }
+        }
+        if (drills < few) {
+            helpee.reasons << (drills == 1 ? QStringLiteral("weinig geoefend: 1 keer")
+                                           : QStringLiteral("weinig geoefend: %1 keer").arg(drills));
+            helpee.urgency += 20 + (few - drills);
+        }
+        helpees << helpee;
+    }
+    std::stable_sort(helpees.begin(), helpees.end(),
+                     [](const Helpee &a, const Helpee &b) { return a.urgency > b.urgency; });
+    return helpees;
+}
+
+} // namespace record
