@@ -1,4 +1,7 @@
 #include "app/kindorder.h"
+#include "app/teacheroverview.h"
+#include "record/csv.h"
+#include "record/overviewclass.h"
 #include "record/login.h"
 #include "record/overview.h"
 #include "record/overviewread.h"
@@ -274,6 +277,180 @@ private slots:
         const Page page = readPage(html.toUtf8());
         QCOMPARE(page.chartPoints, QList<int>{20});
         QVERIFY(!html.contains(QStringLiteral("2020")));
+    }
+
+
+    // The class is a group's members, each one shown even without a drill, by full name, with
+    // the login where two names are the same.
+    void classIsAGroupOfAccounts()
+    {
+        record::Overview overview;
+        overview.kindOrder = kindCaptionsInMenuOrder();
+        for (const char *login : {"an.peeters", "bert", "zoe.stranger"}) {
+            record::ChildRecord child;
+            child.login = child.name = QString::fromLatin1(login);
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            kind.history = {{firstMoment, 7}};
+            record::summarise(kind);
+            child.kinds = {kind};
+            child.lastEver = firstMoment.date();
+            overview.children << child;
+        }
+        const QHash<QString, QString> names{{"an.peeters", "An Peeters"}, {"an.peeters2", "An Peeters"},
+                                            {"bert", "Bert Claes"}, {"cas", ""}};
+        record::Accounts accounts{
+            [](const QString &group) -> std::optional<QStringList> {
+                if (group != u"4a")
+                    return std::nullopt;
+                return QStringList{"bert", "an.peeters", "an.peeters2", "cas"};
+            },
+            [&](const QString &login) { return names.value(login); }};
+        QVERIFY(!record::shapeClass(overview, QStringLiteral("5b"), accounts));
+        QCOMPARE(overview.children.size(), 3);
+        QVERIFY(record::shapeClass(overview, QStringLiteral("4a"), accounts));
+        QStringList shown;
+        for (const record::ChildRecord &child : overview.children)
+            shown << child.name + u'=' + QString::number(child.kinds.size());
+        QCOMPARE(shown, (QStringList{"An Peeters (an.peeters)=1", "An Peeters (an.peeters2)=0", "Bert Claes=1", "cas=0"}));
+        const Page page = readPage(record::overviewPage(record::limitedTo(overview, {}), QDate(2026, 3, 3)));
+        QCOMPARE(page.sections.size(), 4);
+        QVERIFY(page.classRows.contains(QStringLiteral("cas | \u2013 | nooit")));
+    }
+
+    // Who needs help comes first, with the reason in words.
+    void whoNeedsHelpAndWhy_data()
+    {
+        QTest::addColumn<QList<int>>("counts"); // one child's drills of one kind, a day apart
+        QTest::addColumn<QString>("reason");    // what the child's line says; empty: no help
+        QTest::newRow("steady") << QList<int>{20, 21, 22, 21, 23, 22, 24} << QString();
+        QTest::newRow("a fall") << QList<int>{22, 21, 22, 15, 8, 8, 9} << QStringLiteral("achteruit bij D + D: van 22 naar 8 juist");
+        QTest::newRow("one bad day is no fall") << QList<int>{22, 21, 22, 20, 8, 22, 23} << QString();
+        QTest::newRow("few drills") << QList<int>{20, 22} << QStringLiteral("weinig geoefend: 2 keer");
+        QTest::newRow("low in the class") << QList<int>{3, 4, 3, 4, 3, 4, 3} << QStringLiteral("laag bij D + D: 3 juist (klas 3 tot 30)");
+        QTest::newRow("never") << QList<int>{} << QStringLiteral("nooit geoefend");
+    }
+
+    void whoNeedsHelpAndWhy()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, reason);
+        record::Overview overview;
+        overview.period = {QDate(2026, 2, 1), QDate(2026, 2, 28)};
+        const auto child = [&](const QString &name, const QList<int> &drills) {
+            record::ChildRecord record;
+            record.name = record.login = name;
+            if (!drills.isEmpty()) {
+                record::KindRecord kind;
+                kind.caption = QStringLiteral("D + D");
+                for (qsizetype i = 0; i < drills.size(); ++i)
+                    kind.history << record::DrillResult{QDateTime(QDate(2026, 2, 1 + int(i)), QTime(9, 0)), drills.at(i)};
+                record::summarise(kind);
+                record.kinds = {kind};
+                record.lastEver = kind.lastWhen.date();
+            }
+            overview.children << record;
+        };
+        child(QStringLiteral("ander1"), {25, 26, 27, 28, 29, 30, 30});
+        child(QStringLiteral("ander2"), {15, 16, 17, 18, 17, 18, 19});
+        child(QStringLiteral("ander3"), {10, 12, 11, 12, 13, 14, 12});
+        child(QStringLiteral("kind"), counts);
+        const QList<record::Helpee> helpees = record::whoNeedsHelp(overview, QDate(2026, 2, 28));
+        QCOMPARE(helpees.size(), 4);
+        if (reason.isEmpty()) {
+            for (const record::Helpee &helpee : helpees)
+                QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
+            return;
+        }
+        QCOMPARE(helpees.first().child, 3);
+        QVERIFY2(helpees.first().reasons.contains(reason), qPrintable(helpees.first().reasons.join(u';')));
+    }
+
+    // The CSV is for a spreadsheet: a name that looks like a formula stays text.
+    void csvIsSpreadsheetSafe()
+    {
+        record::Overview overview;
+        record::ChildRecord child;
+        child.login = QStringLiteral("x");
+        child.name = QStringLiteral("=HYPERLINK(\"http://x\";\"klik\")");
+        record::KindRecord kind;
+        kind.caption = QStringLiteral("D + D");
+        kind.history = {{firstMoment, 7}, {firstMoment.addDays(1), 9}};
+        record::summarise(kind);
+        child.kinds = {kind};
+        overview.children << child;
+        record::ChildRecord never;
+        never.login = never.name = QStringLiteral("-1+1");
+        overview.children << never;
+        const QStringList lines = QString::fromUtf8(record::overviewCsv(overview)).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("kind;login;oefening;keren;begin;nu;beste;laatst op"));
+        for (const QString &line : lines.mid(1))
+            QVERIFY2(!line.startsWith(u'=') && !line.startsWith(u'-') && !line.startsWith(u'"' + QStringLiteral("=")),
+                     qPrintable(line));
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(";D + D;2;9;9;9;2026-03-03")), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).endsWith(QStringLiteral(";nooit")), qPrintable(lines.at(2)));
+        const std::optional<QStringList> fields = record::csv::parse(lines.at(1));
+        QVERIFY(fields);
+        QCOMPARE(fields->size(), 8);
+    }
+
+    void namedPeriods_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("four weeks") << "vier-weken" << QDate(2026, 3, 3) << QDate(2026, 2, 4) << QDate(2026, 3, 3);
+        QTest::newRow("this school year") << "schooljaar" << QDate(2026, 3, 3) << QDate(2025, 9, 1) << QDate(2026, 8, 31);
+        QTest::newRow("last school year") << "vorig-schooljaar" << QDate(2026, 3, 3) << QDate(2024, 9, 1) << QDate(2025, 8, 31);
+        QTest::newRow("last school year on 1 September") << "vorig-schooljaar" << QDate(2026, 9, 1) << QDate(2025, 9, 1) << QDate(2026, 8, 31);
+        // The menu without a choice: in September last year comes along.
+        QTest::newRow("menu in March") << "" << QDate(2026, 3, 3) << QDate(2025, 9, 1) << QDate(2026, 8, 31);
+        QTest::newRow("menu in September") << "" << QDate(2026, 9, 14) << QDate(2025, 9, 1) << QDate(2027, 8, 31);
+        QTest::newRow("menu on 1 October") << "" << QDate(2026, 10, 1) << QDate(2026, 9, 1) << QDate(2027, 8, 31);
+    }
+
+    void namedPeriods()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDate, today);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        const record::Period period = name.isEmpty() ? record::defaultPeriod(today) : record::namedPeriod(name, today);
+        QCOMPARE(period.from, from);
+        QCOMPARE(period.to, to);
+    }
+
+    // The menu's opener: only an opener that ends in failure (or cannot start) is no browser;
+    // one still running after the settling time is a browser showing the page.
+    void openerTellsTheTruth_data()
+    {
+        QTest::addColumn<QString>("script"); // empty: no such program
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened and ended") << "exit 0" << true;
+        QTest::newRow("no method to open") << "exit 3" << false;
+        QTest::newRow("the browser failed") << "exit 4" << false;
+        QTest::newRow("killed") << "kill -9 $$" << false;
+        QTest::newRow("no opener at all") << "" << false;
+        QTest::newRow("still showing") << "until [ -e \"$0.stop\" ] || [ ! -e \"$0\" ]; do sleep 0.05; done" << true;
+    }
+
+    void openerTellsTheTruth()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("opener"));
+        if (!script.isEmpty()) {
+            QVERIFY(writeFile(program, "#!/bin/sh\n" + script.toUtf8() + "\n"));
+            QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        teacheroverview::Opener opener;
+        opener.program = program;
+        opener.settleMs = script.contains(QStringLiteral("until")) ? 200 : 60000;
+        QCOMPARE(teacheroverview::openPage(dir.filePath(QStringLiteral("overzicht.html")), opener), opened);
+        QVERIFY(writeFile(program + QStringLiteral(".stop"), "")); // ends the one still running
     }
 
     void impossibleCountsAreSkipped_data()

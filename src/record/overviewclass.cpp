@@ -133,26 +133,21 @@ KindProgress progressOf(const KindRecord &kind)
 
 QHash<QString, KindRange> classRanges(const Overview &overview)
 {
-    QHash<QString, KindRange> ranges;
+    QHash<QString, QList<int>> lasts;
     for (const ChildRecord &child : overview.children)
-        for (const KindRecord &kind : child.kinds) {
-            const int last = progressOf(kind).last;
-            auto found = ranges.find(kind.caption);
-            if (found == ranges.end())
-                ranges.insert(kind.caption, KindRange{last, last});
-            else
-                *found = KindRange{std::min(found->low, last), std::max(found->high, last)};
-        }
+        for (const KindRecord &kind : child.kinds)
+            lasts[kind.caption] << progressOf(kind).last;
+    QHash<QString, KindRange> ranges;
+    for (auto it = lasts.cbegin(); it != lasts.cend(); ++it) {
+        const auto [low, high] = std::minmax_element(it->cbegin(), it->cend());
+        ranges.insert(it.key(), KindRange{*low, *high, medianOf(*it), int(it->size())});
+    }
     return ranges;
 }
 
 QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
 {
     const QHash<QString, KindRange> ranges = classRanges(overview);
-    QHash<QString, int> doers;
-    for (const ChildRecord &child : overview.children)
-        for (const KindRecord &kind : child.kinds)
-            ++doers[kind.caption];
     const int few = fewDrills(overview.period, today);
 
     QList<Helpee> helpees;
@@ -177,10 +172,10 @@ QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
                 helpee.reasons << QStringLiteral("achteruit bij %1: van %2 naar %3 juist").arg(kind.caption).arg(p.first).arg(p.last);
                 helpee.urgency += 100 + p.first - p.last;
             }
-            // Low in the class's own range, where the class shows one.
+            // Low against the class: below half of what the middle child of the class does
+            // in that kind, where at least three children did it.
             const KindRange range = ranges.value(kind.caption);
-            if (doers.value(kind.caption) >= 3 && range.high - range.low >= 5
-                && (p.last - range.low) * 5 < (range.high - range.low)) {
+            if (range.children >= 3 && p.last * 2 < range.middle) {
                 helpee.reasons << QStringLiteral("laag bij %1: %2 juist (klas %3 tot %4)")
                                       .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high);
                 helpee.urgency += 50;

@@ -56,15 +56,17 @@ struct Helpee
 
 // Every child, those who need help first (the most urgent first), then the others by name:
 // never practised, not in the period, few drills, a fall from the first drills to the last,
-// or counts low in the class's own range for a kind.
+// or counts below half the class's middle for a kind.
 QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today);
 
-// The class's own range for each kind: the lowest and highest "last" median among the
-// children who did it.
+// The class's own range for each kind: the lowest, middle and highest "last" median among
+// the children who did it, and how many did.
 struct KindRange
 {
     int low = 0;
     int high = 0;
+    int middle = 0;
+    int children = 0;
 };
 QHash<QString, KindRange> classRanges(const Overview &overview);
 
