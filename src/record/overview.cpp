@@ -300,14 +300,14 @@ QString monthText(const QDate &day)
     return QStringLiteral("%1 %2").arg(monthNames[day.month() - 1]).arg(day.year());
 }
 
-// The start of every month (or, over more than two years, of every year) inside the axis:
+// The start of every month (or, over more than two years, of every year) on the axis:
 // at most 24 lines whatever the dates.
 QList<QDate> axisTicks(const Axes &axes)
 {
     QList<QDate> months;
     for (QDate day(axes.first.year(), axes.first.month(), 1); day <= axes.last && months.size() <= 24;
          day = day.addMonths(1))
-        if (day > axes.first)
+        if (day >= axes.first)
             months << day;
     if (months.size() <= 24)
         return months;
@@ -370,7 +370,8 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
     // bottom one stands on the base line.
     text(left - 3, bottom, QStringLiteral("end"), QStringLiteral("0"));
     text(left - 3, top + 7, QStringLiteral("end"), QString::number(scale));
-    // The months named below their line; over many months, every third.
+    // The months named below their line (the years stand in the column's heading); over
+    // many months, every third with its year.
     const int every = ticks.size() > 12 ? 3 : 1;
     for (qsizetype i = 0; i < ticks.size(); i += every) {
         const QDate &tick = ticks.at(i);
@@ -378,7 +379,7 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
         if (tx > right - 12)
             break;
         text(tx + 1, height - 2, QString(),
-             tick.month() == 1 || every > 1 ? monthText(tick) : monthNames[tick.month() - 1]);
+             every > 1 ? monthText(tick) : monthNames[tick.month() - 1]);
     }
 
     // One point a day, the day's last drill: a day is narrower than a dot on the page anyway,

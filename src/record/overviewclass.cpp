@@ -163,28 +163,37 @@ QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
             helpees << helpee;
             continue;
         }
+        // Each kind's trouble with its weight; the page names the heaviest two.
+        QList<std::pair<int, QString>> troubles;
         int drills = 0;
         for (const KindRecord &kind : child.kinds) {
             drills += kind.drills;
             const KindProgress p = progressOf(kind);
-            // A fall: the last three clearly below the first three.
-            if (kind.drills >= 4 && p.first - p.last >= std::max(3, p.first / 5)) {
-                helpee.reasons << QStringLiteral("achteruit bij %1: van %2 naar %3 juist").arg(kind.caption).arg(p.first).arg(p.last);
-                helpee.urgency += 100 + p.first - p.last;
-            }
+            // A fall: the last three clearly below the first three, more than a bad day.
+            if (kind.drills >= 4 && p.first - p.last >= std::max(4, p.first / 4))
+                troubles.append({100 + p.first - p.last,
+                                 QStringLiteral("achteruit bij %1: van %2 naar %3 juist").arg(kind.caption).arg(p.first).arg(p.last)});
             // Low against the class: below half of what the middle child of the class does
             // in that kind, where at least three children did it.
             const KindRange range = ranges.value(kind.caption);
-            if (range.children >= 3 && p.last * 2 < range.middle) {
-                helpee.reasons << QStringLiteral("laag bij %1: %2 juist (klas %3 tot %4)")
-                                      .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high);
-                helpee.urgency += 50;
-            }
+            if (range.children >= 3 && p.last * 2 < range.middle)
+                troubles.append({50 + range.middle - p.last, QStringLiteral("laag bij %1: %2 juist (klas %3 tot %4)")
+                                                                 .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high)});
         }
+        std::stable_sort(troubles.begin(), troubles.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         if (drills < few) {
             helpee.reasons << (drills == 1 ? QStringLiteral("weinig geoefend: 1 keer")
                                            : QStringLiteral("weinig geoefend: %1 keer").arg(drills));
-            helpee.urgency += 20 + (few - drills);
+            helpee.urgency += 200 + (few - drills);
+        }
+        for (qsizetype t = 0; t < troubles.size() && t < 2; ++t) {
+            helpee.reasons << troubles.at(t).second;
+            helpee.urgency += troubles.at(t).first;
+        }
+        if (troubles.size() > 2) {
+            helpee.reasons << (troubles.size() == 3 ? QStringLiteral("en nog 1 oefening zo")
+                                                    : QStringLiteral("en nog %1 oefeningen zo").arg(troubles.size() - 2));
+            helpee.urgency += int(troubles.size() - 2) * 10;
         }
         helpees << helpee;
     }
