@@ -14,6 +14,7 @@
 #include "record/recorder.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTextStream>
 
 #include <cstdio>
@@ -75,9 +76,11 @@ int main(int argc, char *argv[])
                                           ? record::Period{commandLine.from, commandLine.to}
                                           : record::namedPeriod(commandLine.periodName, today);
         const record::Accounts accounts = record::systemAccounts();
+        // The school's file may name this computer's class.
+        const QSettings school(QStringLiteral("/etc/xdg/Rekenregen/Rekenregen.conf"), QSettings::IniFormat);
         return teacheroverview::show(teacheroverview::plan(
             record::recordFolder(QString()), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()}, period, today,
-            commandLine.classGroup, accounts));
+            record::classGroupFor(commandLine.classGroup, &school), accounts));
     }
 
     QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -316,6 +317,34 @@ private slots:
         const Page page = readPage(record::overviewPage(record::limitedTo(overview, {}), QDate(2026, 3, 3)));
         QCOMPARE(page.sections.size(), 4);
         QVERIFY(page.classRows.contains(QStringLiteral("cas | \u2013 | nooit")));
+    }
+
+    // The option names the class; without it, the school's file may.
+    void classGroupFromOptionOrSchool_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("school"); // the school file's contents; empty: no file
+        QTest::addColumn<QString>("group");
+        QTest::newRow("neither") << "" << QByteArray() << "";
+        QTest::newRow("the school's") << "" << QByteArray("[verslag]\nmap=\"/srv/v\"\nklas=\"4a\"\n") << "4a";
+        QTest::newRow("the option first") << "5b" << QByteArray("[verslag]\nklas=4a\n") << "5b";
+        QTest::newRow("a school file without one") << "" << QByteArray("[verslag]\nmap=/srv/v\n") << "";
+    }
+
+    void classGroupFromOptionOrSchool()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, school);
+        QFETCH(QString, group);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Rekenregen.conf"));
+        if (school.isEmpty()) {
+            QCOMPARE(record::classGroupFor(option, nullptr), group);
+            return;
+        }
+        QVERIFY(writeFile(file, school));
+        const QSettings settings(file, QSettings::IniFormat);
+        QCOMPARE(record::classGroupFor(option, &settings), group);
     }
 
     // Who needs help comes first, with the reason in words.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSettings>
 
 #include <algorithm>
 #include <vector>
@@ -71,6 +72,13 @@ int fewDrills(const Period &period, const QDate &today)
 Accounts systemAccounts()
 {
     return Accounts{systemMembers, systemFullName};
+}
+
+QString classGroupFor(const QString &option, const QSettings *school)
+{
+    if (!option.isEmpty() || !school)
+        return option;
+    return school->value(QLatin1String(classKey)).toString().trimmed();
 }
 
 bool shapeClass(Overview &overview, const QString &group, const Accounts &accounts)

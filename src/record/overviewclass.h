@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
+
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,13 @@ struct Accounts
 
 // The system's accounts (getgrnam, getpwnam, the password database).
 Accounts systemAccounts();
+
+// The school's file may name the class of a computer (a teacher's own, a classroom's):
+// [verslag] klas="4a".
+inline constexpr char classKey[] = "verslag/klas";
+
+// The class's group: the option's, or else the one the school's settings name (may be none).
+QString classGroupFor(const QString &option, const QSettings *school);
 
 // The class: with a group, only its members, every one of them even without a drill; without
 // one, every child of the folder. Children are named by their full name, with the login after
