@@ -6,6 +6,8 @@
 #include "app/kindorder.h"
 #include "record/overview.h"
 #include "record/overviewread.h"
+#include "record/overviewpage.h"
+#include "record/overviewtext.h"
 #include "record/recordfile.h"
 
 #include <QCoreApplication>

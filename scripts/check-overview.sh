@@ -62,7 +62,8 @@ for p in problems:
 print(f"{len(items)} children first, each with a reason; {len(rows)} rows; months {sorted(months & {'sep', 'jan', 'jun'})}")
 sys.exit(1 if problems else 0)
 PY
-! grep -qiE '<script|<link|<iframe|<object|<img|(src|href) *=|@import|@font-face|url\(' "$page" || fail "the page holds a script or an outside link"
+# Only a link inside the page itself (the charts' shared raster, "#raster") is allowed.
+! grep -qiE '<script|<link|<iframe|<object|<img|src *=|href *= *"[^#]|@import|@font-face|url\(' "$page" || fail "the page holds a script or an outside link"
 
 chromium_run() {
   rm -rf "$tmp/profile"

@@ -5,6 +5,8 @@
 #include "record/login.h"
 #include "record/overview.h"
 #include "record/overviewread.h"
+#include "record/overviewcsv.h"
+#include "record/overviewpage.h"
 #include "record/recordfile.h"
 
 #include <QDir>
@@ -70,8 +72,10 @@ Page readPage(const QByteArray &html)
             openElements << name;
             const QString cls = attributes.value(QStringLiteral("class")).toString();
             page.scripts += name == u"script";
+            // A link inside the page (the charts' shared raster) is no outside link.
             for (const char *link : {"src", "href"})
-                if (attributes.hasAttribute(QString::fromLatin1(link)))
+                if (attributes.hasAttribute(QString::fromLatin1(link))
+                    && !attributes.value(QString::fromLatin1(link)).startsWith(u'#'))
                     page.externals << attributes.value(QString::fromLatin1(link)).toString();
             if (name == u"svg" && cls == u"verloop")
                 page.chartPoints << 0;

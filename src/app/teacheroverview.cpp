@@ -1,6 +1,8 @@
 #include "app/teacheroverview.h"
 
 #include "record/overviewread.h"
+#include "record/overviewcsv.h"
+#include "record/overviewpage.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -116,18 +116,8 @@ bool namesBefore(const QString &a, const QString &b);
 // without a drill in the period is what a teacher looks for).
 Overview limitedTo(const Overview &overview, const Period &period);
 
-// The overview as text tables, one per child.
-QString overviewText(const Overview &overview);
-
-// The overview as one self-contained HTML page for screen and A4: the whole class in one
-// table first, then per child a table with a line chart of every kind's counts over time.
-QString overviewHtml(const Overview &overview, const QDate &madeOn);
-// The same page as UTF-8, as it is written to a file.
-QByteArray overviewPage(const Overview &overview, const QDate &madeOn);
-
-// The class for a spreadsheet: one row per child and kind (child, login, kind, drills, the
-// first and last three drills' medians, best, last day), a child without drills in one row.
-QByteArray overviewCsv(const Overview &overview);
+// What was skipped, in one sentence without the program's name, or an empty string.
+QString skippedSummary(const Overview &overview);
 
 // One line that counts the skipped lines and unreadable files, or an empty string.
 QString skippedWarning(const Overview &overview);
