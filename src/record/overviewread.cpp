@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include <cerrno>
@@ -61,28 +62,33 @@ int fixedNumber(QStringView text, qsizetype digits)
     return value;
 }
 
+// Three numbers of fixed widths joined by one separator, as "2026-03-02" (4, 2, 2 and '-')
+// or "09:15:04" (2, 2, 2 and ':'); nothing when the text is not exactly that.
+std::optional<std::array<int, 3>> threeNumbers(QStringView text, int firstWidth, char16_t separator)
+{
+    if (text.size() != firstWidth + 6 || text.at(firstWidth) != separator || text.at(firstWidth + 3) != separator)
+        return std::nullopt;
+    const std::array<int, 3> numbers{fixedNumber(text.mid(0, firstWidth), firstWidth),
+                                     fixedNumber(text.mid(firstWidth + 1, 2), 2), fixedNumber(text.mid(firstWidth + 4, 2), 2)};
+    if (numbers[0] < 0 || numbers[1] < 0 || numbers[2] < 0)
+        return std::nullopt;
+    return numbers;
+}
+
 // "yyyy-MM-dd", a day of the calendar.
 QDate parseDay(QStringView text)
 {
-    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return {};
-    const int year = fixedNumber(text.mid(0, 4), 4);
-    const int month = fixedNumber(text.mid(5, 2), 2);
-    const int day = fixedNumber(text.mid(8, 2), 2);
-    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+    const auto n = threeNumbers(text, 4, u'-');
+    return n ? QDate((*n)[0], (*n)[1], (*n)[2]) : QDate();
 }
 
 // "HH:mm:ss" as a clock shows it: 00:00:00 to 23:59:59.
 QTime parseTime(QStringView text)
 {
-    if (text.size() != 8 || text.at(2) != u':' || text.at(5) != u':')
+    const auto n = threeNumbers(text, 2, u':');
+    if (!n || (*n)[0] > 23 || (*n)[1] > 59 || (*n)[2] > 59)
         return {};
-    const int hours = fixedNumber(text.mid(0, 2), 2);
-    const int minutes = fixedNumber(text.mid(3, 2), 2);
-    const int seconds = fixedNumber(text.mid(6, 2), 2);
-    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
-        return {};
-    return QTime(hours, minutes, seconds);
+    return QTime((*n)[0], (*n)[1], (*n)[2]);
 }
 
 // One to five digits, at most maxCorrect; -1 otherwise.
