@@ -153,57 +153,69 @@ QHash<QString, KindRange> classRanges(const Overview &overview)
     return ranges;
 }
 
+namespace {
+
+// A kind's trouble, with its weight: a fall, or counts low against the class.
+QList<std::pair<int, QString>> troublesWith(const KindRecord &kind, const KindRange &range)
+{
+    QList<std::pair<int, QString>> troubles;
+    const KindProgress p = progressOf(kind);
+    // A fall: the last three clearly below the first three, more than a bad day.
+    if (kind.drills >= 4 && p.first - p.last >= std::max(4, p.first / 4))
+        troubles.append({100 + p.first - p.last,
+                         QStringLiteral("achteruit bij %1: van %2 naar %3 juist").arg(kind.caption).arg(p.first).arg(p.last)});
+    // Low against the class: below half of what the middle child of the class does in that
+    // kind, where at least three children did it.
+    if (range.children >= 3 && p.last * 2 < range.middle)
+        troubles.append({50 + range.middle - p.last, QStringLiteral("laag bij %1: %2 juist (klas %3 tot %4)")
+                                                         .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high)});
+    return troubles;
+}
+
+// Why a child who practised needs help: few drills, then the two weightiest troubles of
+// their kinds, and how many more.
+Helpee helpFor(qsizetype index, const ChildRecord &child, const QHash<QString, KindRange> &ranges, int few)
+{
+    Helpee helpee{index, {}, 0};
+    QList<std::pair<int, QString>> troubles;
+    int drills = 0;
+    for (const KindRecord &kind : child.kinds) {
+        drills += kind.drills;
+        troubles += troublesWith(kind, ranges.value(kind.caption));
+    }
+    std::stable_sort(troubles.begin(), troubles.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    if (drills < few) {
+        helpee.reasons << (drills == 1 ? QStringLiteral("weinig geoefend: 1 keer")
+                                       : QStringLiteral("weinig geoefend: %1 keer").arg(drills));
+        helpee.urgency += 200 + (few - drills);
+    }
+    for (qsizetype t = 0; t < troubles.size() && t < 2; ++t) {
+        helpee.reasons << troubles.at(t).second;
+        helpee.urgency += troubles.at(t).first;
+    }
+    if (troubles.size() > 2) {
+        helpee.reasons << (troubles.size() == 3 ? QStringLiteral("en nog 1 oefening zo")
+                                                : QStringLiteral("en nog %1 oefeningen zo").arg(troubles.size() - 2));
+        helpee.urgency += int(troubles.size() - 2) * 10;
+    }
+    return helpee;
+}
+
+} // namespace
+
 QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
 {
     const QHash<QString, KindRange> ranges = classRanges(overview);
     const int few = fewDrills(overview.period, today);
-
     QList<Helpee> helpees;
     for (qsizetype i = 0; i < overview.children.size(); ++i) {
         const ChildRecord &child = overview.children.at(i);
-        Helpee helpee{i, {}, 0};
-        if (child.kinds.isEmpty()) {
-            if (child.lastEver.isValid())
-                helpee.reasons << QStringLiteral("niet in deze periode (laatst op %1)").arg(dayText(child.lastEver));
-            else
-                helpee.reasons << QStringLiteral("nooit geoefend");
-            helpee.urgency = 1000;
-            helpees << helpee;
-            continue;
-        }
-        // Each kind's trouble with its weight; the page names the heaviest two.
-        QList<std::pair<int, QString>> troubles;
-        int drills = 0;
-        for (const KindRecord &kind : child.kinds) {
-            drills += kind.drills;
-            const KindProgress p = progressOf(kind);
-            // A fall: the last three clearly below the first three, more than a bad day.
-            if (kind.drills >= 4 && p.first - p.last >= std::max(4, p.first / 4))
-                troubles.append({100 + p.first - p.last,
-                                 QStringLiteral("achteruit bij %1: van %2 naar %3 juist").arg(kind.caption).arg(p.first).arg(p.last)});
-            // Low against the class: below half of what the middle child of the class does
-            // in that kind, where at least three children did it.
-            const KindRange range = ranges.value(kind.caption);
-            if (range.children >= 3 && p.last * 2 < range.middle)
-                troubles.append({50 + range.middle - p.last, QStringLiteral("laag bij %1: %2 juist (klas %3 tot %4)")
-                                                                 .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high)});
-        }
-        std::stable_sort(troubles.begin(), troubles.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        if (drills < few) {
-            helpee.reasons << (drills == 1 ? QStringLiteral("weinig geoefend: 1 keer")
-                                           : QStringLiteral("weinig geoefend: %1 keer").arg(drills));
-            helpee.urgency += 200 + (few - drills);
-        }
-        for (qsizetype t = 0; t < troubles.size() && t < 2; ++t) {
-            helpee.reasons << troubles.at(t).second;
-            helpee.urgency += troubles.at(t).first;
-        }
-        if (troubles.size() > 2) {
-            helpee.reasons << (troubles.size() == 3 ? QStringLiteral("en nog 1 oefening zo")
-                                                    : QStringLiteral("en nog %1 oefeningen zo").arg(troubles.size() - 2));
-            helpee.urgency += int(troubles.size() - 2) * 10;
-        }
-        helpees << helpee;
+        if (!child.kinds.isEmpty())
+            helpees << helpFor(i, child, ranges, few);
+        else if (child.lastEver.isValid())
+            helpees << Helpee{i, {QStringLiteral("niet in deze periode (laatst op %1)").arg(dayText(child.lastEver))}, 1000};
+        else
+            helpees << Helpee{i, {QStringLiteral("nooit geoefend")}, 1000};
     }
     std::stable_sort(helpees.begin(), helpees.end(),
                      [](const Helpee &a, const Helpee &b) { return a.urgency > b.urgency; });

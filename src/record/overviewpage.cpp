@@ -34,26 +34,40 @@ struct Axes
     int scaleOf(const QString &kind) const { return scales.value(kind, scale); }
 };
 
+// A multiple of 10 at or above the count, within the page's bounds.
+int scaleFor(int top)
+{
+    return std::clamp((top + 9) / 10 * 10, 10, largestScale);
+}
+
+// The first and last day of any drill, and the highest count of each kind (and of all).
+void measureDrills(const Overview &overview, Axes &axes)
+{
+    int top = 0;
+    for (const ChildRecord &child : overview.children)
+        for (const KindRecord &kind : child.kinds) {
+            if (kind.history.isEmpty())
+                continue;
+            // The history is in date order.
+            const QDate first = kind.history.constFirst().when.date();
+            const QDate last = kind.history.constLast().when.date();
+            axes.first = axes.first.isValid() ? std::min(axes.first, first) : first;
+            axes.last = std::max(axes.last, last);
+            int &kindTop = axes.scales[kind.caption];
+            for (const DrillResult &drill : kind.history)
+                if (drill.correct <= largestScale)
+                    kindTop = std::max(kindTop, drill.correct);
+            top = std::max(top, kindTop);
+        }
+    for (int &kindTop : axes.scales)
+        kindTop = scaleFor(kindTop);
+    axes.scale = scaleFor(top);
+}
+
 Axes axesFor(const Overview &overview, const QDate &madeOn)
 {
     Axes axes;
-    int top = 0;
-    for (const ChildRecord &child : overview.children)
-        for (const KindRecord &kind : child.kinds)
-            for (const DrillResult &drill : kind.history) {
-                const QDate day = drill.when.date();
-                if (!axes.first.isValid() || day < axes.first)
-                    axes.first = day;
-                if (!axes.last.isValid() || day > axes.last)
-                    axes.last = day;
-                if (drill.correct <= largestScale) {
-                    top = std::max(top, drill.correct);
-                    int &kindTop = axes.scales[kind.caption];
-                    kindTop = std::max(kindTop, drill.correct);
-                }
-            }
-    for (int &kindTop : axes.scales)
-        kindTop = std::clamp((kindTop + 9) / 10 * 10, 10, largestScale);
+    measureDrills(overview, axes);
     axes.ranges = classRanges(overview);
     // Without a start, the axis reaches back a year from the last drill at most: one line of
     // long ago must not squeeze every child's drills into a stroke. Older drills still count
@@ -68,9 +82,7 @@ Axes axesFor(const Overview &overview, const QDate &madeOn)
         axes.last = madeOn;
     if (!axes.first.isValid() || axes.first > axes.last)
         axes.first = axes.last;
-    if (axes.first.daysTo(axes.last) < 6)
-        axes.last = axes.first.addDays(6);
-    axes.scale = std::clamp((top + 9) / 10 * 10, 10, largestScale);
+    axes.last = std::max(axes.last, axes.first.addDays(6));
     axes.today = overview.period.to.isValid() ? std::min(madeOn, overview.period.to) : madeOn;
     return axes;
 }
@@ -320,23 +332,28 @@ void writeHelpList(QXmlStreamWriter &xml, const Overview &overview, const QList<
     xml.writeEndElement(); // ol
 }
 
-void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees, const Axes &axes,
-                     const QStringList &kindsDone)
+// A kind's example sum, or an empty string where the page was not given one.
+QString exampleOf(const Overview &overview, const QString &caption)
 {
-    xml.writeStartElement(QStringLiteral("section"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
-    writeHelpList(xml, overview, helpees);
-    xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("De klas"));
-    xml.writeTextElement(QStringLiteral("p"),
-                         QStringLiteral("Wie eerst hulp nodig heeft, staat bovenaan. Per kind en oefening: hoeveel juist "
-                                        "bij de laatste keer, hoe donkerder hoe hoger binnen de klas voor die oefening. "
-                                        "Vet op rood: niet geoefend in de week tot %1.")
-                             .arg(dateText(axes.today)));
+    const qsizetype at = overview.kindOrder.indexOf(caption);
+    return at >= 0 && at < overview.kindExamples.size() ? overview.kindExamples.at(at) : QString();
+}
 
-    // Name and date columns take 26 and 17 mm; the kinds share what is left.
+void writeHeading(QXmlStreamWriter &xml, const QString &cls, const QString &text)
+{
+    xml.writeStartElement(QStringLiteral("th"));
+    if (!cls.isEmpty())
+        xml.writeAttribute(QStringLiteral("class"), cls);
+    xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
+    xml.writeCharacters(text);
+    xml.writeEndElement();
+}
+
+// The class table's columns and headings: name and date columns take 26 and 17 mm, the
+// kinds share what is left, their headings upright.
+void writeClassHead(QXmlStreamWriter &xml, const QStringList &kindsDone)
+{
     const double kindWidth = kindsDone.isEmpty() ? 0 : std::min(14.0, (180.0 - 26 - 17) / kindsDone.size());
-    xml.writeStartElement(QStringLiteral("table"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
     xml.writeStartElement(QStringLiteral("colgroup"));
     const auto col = [&](double mm) {
         xml.writeEmptyElement(QStringLiteral("col"));
@@ -349,11 +366,7 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QLis
     xml.writeEndElement(); // colgroup
     xml.writeStartElement(QStringLiteral("thead"));
     xml.writeStartElement(QStringLiteral("tr"));
-    xml.writeStartElement(QStringLiteral("th"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
-    xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
-    xml.writeCharacters(QStringLiteral("kind"));
-    xml.writeEndElement();
+    writeHeading(xml, QStringLiteral("naam"), QStringLiteral("kind"));
     for (const QString &caption : kindsDone) {
         xml.writeStartElement(QStringLiteral("th"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("soort"));
@@ -361,52 +374,50 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QLis
         xml.writeTextElement(QStringLiteral("span"), caption);
         xml.writeEndElement();
     }
-    xml.writeStartElement(QStringLiteral("th"));
-    xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
-    xml.writeCharacters(QStringLiteral("laatst geoefend"));
-    xml.writeEndElement();
+    writeHeading(xml, QString(), QStringLiteral("laatst geoefend"));
     xml.writeEndElement(); // tr
     xml.writeEndElement(); // thead
+}
 
+// One child's row; true when a cell holds a count above the page's scale.
+bool writeClassRow(QXmlStreamWriter &xml, const ChildRecord &child, const QStringList &kindsDone, const Axes &axes)
+{
     bool impossible = false;
-    xml.writeStartElement(QStringLiteral("tbody"));
-    for (const Helpee &helpee : helpees) {
-        const ChildRecord &child = overview.children.at(helpee.child);
-        xml.writeStartElement(QStringLiteral("tr"));
-        xml.writeStartElement(QStringLiteral("th"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
-        xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("row"));
-        xml.writeCharacters(child.name);
-        xml.writeEndElement();
-        QDateTime latest;
-        for (const QString &caption : kindsDone) {
-            const auto kind = std::find_if(child.kinds.cbegin(), child.kinds.cend(),
-                                           [&](const KindRecord &k) { return k.caption == caption; });
-            xml.writeStartElement(QStringLiteral("td"));
-            if (kind == child.kinds.cend()) {
-                xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tel"));
-                xml.writeCharacters(QStringLiteral("\u2013"));
-            } else {
-                xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tel b%1").arg(
-                                                                shadeOf(kind->last, axes.ranges.value(caption))));
-                impossible = impossible || kind->last > largestScale;
-                xml.writeCharacters(kind->last > largestScale ? QStringLiteral("!") : QString::number(kind->last));
-                if (!latest.isValid() || kind->lastWhen > latest)
-                    latest = kind->lastWhen;
-            }
-            xml.writeEndElement();
-        }
+    xml.writeStartElement(QStringLiteral("tr"));
+    xml.writeStartElement(QStringLiteral("th"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
+    xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("row"));
+    xml.writeCharacters(child.name);
+    xml.writeEndElement();
+    QDateTime latest;
+    for (const QString &caption : kindsDone) {
+        const auto kind = std::find_if(child.kinds.cbegin(), child.kinds.cend(),
+                                       [&](const KindRecord &k) { return k.caption == caption; });
         xml.writeStartElement(QStringLiteral("td"));
-        if (!latest.isValid() || latest.date() < axes.today.addDays(-6))
-            xml.writeAttribute(QStringLiteral("class"), QStringLiteral("oud"));
-        xml.writeCharacters(lastDrillText(child, latest));
+        if (kind == child.kinds.cend()) {
+            xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tel"));
+            xml.writeCharacters(QStringLiteral("\u2013"));
+        } else {
+            xml.writeAttribute(QStringLiteral("class"),
+                               QStringLiteral("tel b%1").arg(shadeOf(kind->last, axes.ranges.value(caption))));
+            impossible = impossible || kind->last > largestScale;
+            xml.writeCharacters(kind->last > largestScale ? QStringLiteral("!") : QString::number(kind->last));
+            latest = std::max(latest, kind->lastWhen);
+        }
         xml.writeEndElement();
-        xml.writeEndElement(); // tr
     }
-    xml.writeEndElement(); // tbody
-    xml.writeEndElement(); // table
+    xml.writeStartElement(QStringLiteral("td"));
+    if (!latest.isValid() || latest.date() < axes.today.addDays(-6))
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("oud"));
+    xml.writeCharacters(lastDrillText(child, latest));
+    xml.writeEndElement();
+    xml.writeEndElement(); // tr
+    return impossible;
+}
 
-    // The legend: the shades from the lowest of the class to the highest, per kind.
+// The legend of the shades, and each kind with an example sum as the menu's button shows it.
+void writeClassLegend(QXmlStreamWriter &xml, const Overview &overview, const QStringList &kindsDone, bool impossible)
+{
     xml.writeStartElement(QStringLiteral("p"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("legende"));
     xml.writeCharacters(QStringLiteral("Binnen de klas, per oefening: "));
@@ -421,19 +432,40 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QLis
         xml.writeCharacters(QStringLiteral(" ! meer dan %1 juist").arg(largestScale));
     xml.writeEndElement(); // p
 
-    // Each kind with an example sum, as the children see it on the menu.
     QStringList examples;
-    for (const QString &caption : kindsDone) {
-        const qsizetype at = overview.kindOrder.indexOf(caption);
-        if (at >= 0 && at < overview.kindExamples.size())
-            examples << QStringLiteral("%1: %2").arg(caption, overview.kindExamples.at(at));
-    }
+    for (const QString &caption : kindsDone)
+        if (const QString example = exampleOf(overview, caption); !example.isEmpty())
+            examples << QStringLiteral("%1: %2").arg(caption, example);
     if (!examples.isEmpty()) {
         xml.writeStartElement(QStringLiteral("p"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("soorten"));
         xml.writeCharacters(QStringLiteral("Voorbeelden: ") + examples.join(QStringLiteral(" \u00b7 ")));
         xml.writeEndElement();
     }
+}
+
+void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees, const Axes &axes,
+                     const QStringList &kindsDone)
+{
+    xml.writeStartElement(QStringLiteral("section"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
+    writeHelpList(xml, overview, helpees);
+    xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("De klas"));
+    xml.writeTextElement(QStringLiteral("p"),
+                         QStringLiteral("Wie eerst hulp nodig heeft, staat bovenaan. Per kind en oefening: hoeveel juist "
+                                        "bij de laatste keer, hoe donkerder hoe hoger binnen de klas voor die oefening. "
+                                        "Vet op rood: niet geoefend in de week tot %1.")
+                             .arg(dateText(axes.today)));
+    xml.writeStartElement(QStringLiteral("table"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
+    writeClassHead(xml, kindsDone);
+    bool impossible = false;
+    xml.writeStartElement(QStringLiteral("tbody"));
+    for (const Helpee &helpee : helpees)
+        impossible = writeClassRow(xml, overview.children.at(helpee.child), kindsDone, axes) || impossible;
+    xml.writeEndElement(); // tbody
+    xml.writeEndElement(); // table
+    writeClassLegend(xml, overview, kindsDone, impossible);
     xml.writeEndElement(); // section
 }
 
@@ -463,18 +495,11 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
     xml.writeEndElement(); // colgroup
     xml.writeStartElement(QStringLiteral("thead"));
     xml.writeStartElement(QStringLiteral("tr"));
-    const auto head = [&](const QString &text, bool left) {
-        xml.writeStartElement(QStringLiteral("th"));
-        if (left)
-            xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
-        xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
-        xml.writeCharacters(text);
-        xml.writeEndElement();
-    };
-    head(headCaption, true);
+    writeHeading(xml, QStringLiteral("naam"), headCaption);
     for (const QString &text : {headDrills, headFirst, headLastThree, headBest, headDate})
-        head(text, false);
-    head(QStringLiteral("verloop, %1 \u2013 %2").arg(monthText(axes.first), monthText(axes.last)), true);
+        writeHeading(xml, QString(), text);
+    writeHeading(xml, QStringLiteral("naam"),
+                 QStringLiteral("verloop, %1 \u2013 %2").arg(monthText(axes.first), monthText(axes.last)));
     xml.writeEndElement(); // tr
     xml.writeEndElement(); // thead
     xml.writeStartElement(QStringLiteral("tbody"));
@@ -484,11 +509,10 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
         xml.writeStartElement(QStringLiteral("td"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
         xml.writeCharacters(kind.caption);
-        const qsizetype at = overview.kindOrder.indexOf(kind.caption);
-        if (at >= 0 && at < overview.kindExamples.size()) {
+        if (const QString example = exampleOf(overview, kind.caption); !example.isEmpty()) {
             xml.writeStartElement(QStringLiteral("span"));
             xml.writeAttribute(QStringLiteral("class"), QStringLiteral("som"));
-            xml.writeCharacters(overview.kindExamples.at(at));
+            xml.writeCharacters(example);
             xml.writeEndElement();
         }
         xml.writeEndElement();
