@@ -125,9 +125,6 @@ QString skippedWarning(const Overview &overview);
 // One line per flagged file, and one about a folder that keeps no owners; none when all is well.
 QStringList flagWarnings(const Overview &overview);
 
-// The command "--overzicht MAP [--html FILE] [--csv FILE] [--klas GROEP] [--van DATUM]
-// [--tot DATUM]": prints the tables to out, or writes the page and/or the CSV file; problems
-// go to err. Returns the exit status.
 struct Accounts;
 
 // What the command adds to the folder and the period: the class's group (empty: the whole
@@ -141,6 +138,9 @@ struct OverviewExtras
     const Accounts *accounts = nullptr;
 };
 
+// The command "--overzicht MAP [--html FILE] [--csv FILE] [--klas GROEP] [--van DATUM]
+// [--tot DATUM]": prints the tables to out, or writes the page and/or the CSV file; problems
+// go to err. Returns the exit status.
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
                   const QStringList &kindsInMenuOrder, const QDate &today, const Period &period = {},
                   const OverviewExtras &extras = {});
