@@ -455,6 +455,38 @@ private slots:
         QCOMPARE(period.to, to);
     }
 
+
+    // The menu's plan: the page and the CSV of the class, or a message naming what is wrong.
+    void menuPlanNamesTheClassOrWhatIsWrong()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), headerLine + "2026-09-08;09:00:00;pc;D + D;7;x\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("bert.csv")), headerLine + "2026-05-04;09:00:00;pc;D + D;9;x\n"));
+        const record::Accounts accounts{[](const QString &group) -> std::optional<QStringList> {
+                                            if (group == u"4a")
+                                                return QStringList{"an", "bert", "cas"};
+                                            return std::nullopt;
+                                        },
+                                        [](const QString &) { return QString(); }};
+        const teacheroverview::Kinds kinds{kindCaptionsInMenuOrder(), {}};
+        // In September the menu counts last school year too: bert practised in May.
+        const teacheroverview::Plan plan =
+            teacheroverview::plan(dir.path(), kinds, {}, QDate(2026, 9, 14), QStringLiteral("4a"), accounts);
+        QVERIFY(plan.message.isEmpty());
+        const Page page = readPage(plan.html.toUtf8());
+        QCOMPARE(page.classRows, (QStringList{"cas | \u2013 | nooit", "an | 7 | 08/09/2026", "bert | 9 | 04/05/2026"}));
+        QCOMPARE(QString::fromUtf8(plan.csv).count(u'\n'), 4);
+        // This school year alone: bert practised, just not in it.
+        const teacheroverview::Plan year = teacheroverview::plan(
+            dir.path(), kinds, record::namedPeriod(QStringLiteral("schooljaar"), QDate(2026, 9, 14)), QDate(2026, 9, 14),
+            QStringLiteral("4a"), accounts);
+        QVERIFY(year.html.contains(QStringLiteral("bert</strong>: niet in deze periode (laatst op 04/05/2026)")));
+        const teacheroverview::Plan noClass =
+            teacheroverview::plan(dir.path(), kinds, {}, QDate(2026, 9, 14), QStringLiteral("5b"), accounts);
+        QVERIFY(noClass.html.isEmpty());
+        QVERIFY(noClass.message.contains(QStringLiteral("5b")));
+    }
+
     // The menu's opener: only an opener that ends in failure (or cannot start) is no browser;
     // one still running after the settling time is a browser showing the page.
     void openerTellsTheTruth_data()
