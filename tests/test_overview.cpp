@@ -399,6 +399,28 @@ private slots:
         QVERIFY2(helpees.first().reasons.contains(reason), qPrintable(helpees.first().reasons.join(u';')));
     }
 
+    // Without a period, "few drills" counts from the class's first drill, not a year back.
+    void fewDrillsCountFromTheFirstDrill()
+    {
+        record::Overview overview;
+        for (const char *name : {"an", "bert", "cas"}) {
+            record::ChildRecord child;
+            child.name = child.login = QString::fromLatin1(name);
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            for (int day = 1; day <= 4; ++day)
+                kind.history << record::DrillResult{QDateTime(QDate(2026, 2, day * 7), QTime(9, 0)), 20};
+            record::summarise(kind);
+            child.kinds = {kind};
+            overview.children << child;
+        }
+        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2026, 3, 1)))
+            QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
+        // Four drills in a year are few.
+        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2027, 2, 1)))
+            QCOMPARE(helpee.reasons, QStringList{QStringLiteral("weinig geoefend: 4 keer")});
+    }
+
     // The CSV is for a spreadsheet: a name that looks like a formula stays text.
     void csvIsSpreadsheetSafe()
     {

@@ -59,11 +59,20 @@ QString dayText(const QDate &day)
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// Fewer drills than one every two weeks of the period so far (at least three) is few.
-int fewDrills(const Period &period, const QDate &today)
+// Fewer drills than one every two weeks of the period so far (at least three) is few. A
+// period without a start starts with the class's first drill.
+int fewDrills(const Overview &overview, const QDate &today)
 {
+    const Period &period = overview.period;
     const QDate end = period.to.isValid() ? std::min(period.to, today) : today;
-    const QDate start = period.from.isValid() ? period.from : end.addDays(-365);
+    QDate start = period.from;
+    if (!start.isValid()) {
+        start = end;
+        for (const ChildRecord &child : overview.children)
+            for (const KindRecord &kind : child.kinds)
+                if (!kind.history.isEmpty())
+                    start = std::min(start, kind.history.constFirst().when.date());
+    }
     return std::max(3, int(start.daysTo(end) / 14));
 }
 
@@ -206,7 +215,7 @@ Helpee helpFor(qsizetype index, const ChildRecord &child, const QHash<QString, K
 QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
 {
     const QHash<QString, KindRange> ranges = classRanges(overview);
-    const int few = fewDrills(overview.period, today);
+    const int few = fewDrills(overview, today);
     QList<Helpee> helpees;
     for (qsizetype i = 0; i < overview.children.size(); ++i) {
         const ChildRecord &child = overview.children.at(i);
