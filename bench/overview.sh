@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the overview benchmark: 500 children x 200 drills, read and shown as the
-# table of --overzicht and the page of --html, with the time and peak memory it took.
+# Builds and runs the overview benchmark: a sparse 10 GiB file, 100 000 files of one pupil,
+# 500 and 30 children x 200 drills, read and shown as the table of --overzicht and the page
+# of --html, with the time and peak memory each took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -90,6 +90,33 @@ for case in none unreadable; do
     || { kill "$app"; fail "$case: the message window did not close on Enter"; }
 done
 [ "$(wc -l <"$tmp/opened")" -eq 1 ] || fail "the browser was started again: $(cat "$tmp/opened")"
+
+echo "-- no browser at all: the message window names the page, the status is not 0"
+configure "$tmp/verslag"
+# A desktop without any browser: no default for HTML, no desktop file that takes it (only
+# our own entries), and a PATH where xdg-open finds none of the browsers it tries.
+rm -f "$XDG_CONFIG_HOME/mimeapps.list" "$XDG_DATA_HOME/applications/testbrowser.desktop"
+unset BROWSER
+mkdir -p "$tmp/nobrowser"
+for tool in /usr/bin/* /bin/*; do
+  name=${tool##*/}
+  case $name in
+    chromium*|firefox*|x-www-browser|www-browser|gnome-www-browser|sensible-browser|run-mailcap|see|mimeopen|links*|lynx|w3m|elinks) continue ;;
+  esac
+  [ -e "$tmp/nobrowser/$name" ] || ln -s "$tool" "$tmp/nobrowser/$name"
+done
+XDG_DATA_DIRS=$tmp/usr/share PATH=$tmp/usr/bin:$tmp/nobrowser rekenregen --toon-overzicht &
+app=$!
+win=$(wait_window rekenregen 'Rekenregen: overzicht') || fail "no browser: no message window appeared"
+text=$(xdotool getwindowname "$win")
+echo "message window $win"
+xdotool windowactivate --sync "$win" key Return
+status=0
+wait "$app" || status=$?
+[ "$status" -ne 0 ] || fail "no browser, yet the exit status was 0"
+echo "exit status $status"
+[ -s "$XDG_CACHE_HOME/rekenregen/overzicht.csv" ] || fail "no CSV beside the page"
+[ "$(wc -l <"$tmp/opened")" -eq 1 ] || fail "a browser was started: $(cat "$tmp/opened")"
 echo "launcher ok"
 EOS
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$tmp/session.sh" "$tmp" || fail "the teacher's menu entry (see above)"

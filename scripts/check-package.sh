@@ -107,8 +107,11 @@ done
 # The menu entry must start the packaged binary and name the packaged icon.
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
 [ "$exec_line" = rekenregen ] || fail "unexpected Exec line: $exec_line"
-exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.overzicht.desktop")
-[ "$exec_line" = "rekenregen --toon-overzicht" ] || fail "unexpected Exec line of the teacher's entry: $exec_line"
+# The teacher's entry and its three actions, one for each period a teacher picks.
+exec_lines=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.overzicht.desktop")
+expected=$(printf '%s\n' "rekenregen --toon-overzicht" "rekenregen --toon-overzicht --periode vier-weken" \
+  "rekenregen --toon-overzicht --periode schooljaar" "rekenregen --toon-overzicht --periode vorig-schooljaar")
+[ "$exec_lines" = "$expected" ] || fail "unexpected Exec lines of the teacher's entry: $exec_lines"
 grep -qx "Icon=$id.overzicht" "$root/usr/share/applications/$id.overzicht.desktop" \
   || fail "the teacher's entry names another icon"
 grep -qx 'Name\[nl\]=Rekenregen: overzicht' "$root/usr/share/applications/$id.overzicht.desktop" \

@@ -10,9 +10,11 @@
 #include "platform/system/translations.h"
 #include "record/folder.h"
 #include "record/overview.h"
+#include "record/overviewclass.h"
 #include "record/recorder.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTextStream>
 
 #include <cstdio>
@@ -44,8 +46,13 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
+        const QDate today = QDate::currentDate();
+        const record::Period period = commandLine.periodName.isEmpty()
+                                          ? record::Period{commandLine.from, commandLine.to}
+                                          : record::namedPeriod(commandLine.periodName, today);
         return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
-                                     kindCaptionsInMenuOrder(), {commandLine.from, commandLine.to});
+                                     kindCaptionsInMenuOrder(), today, period,
+                                     {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder()});
     }
     if (commandLine.action != commandline::CommandLine::Action::Run
         && commandLine.action != commandline::CommandLine::Action::ShowOverview) {
@@ -66,10 +73,16 @@ int main(int argc, char *argv[])
         QApplication::setDesktopFileName(QStringLiteral("org.example.rekenregen.overzicht"));
         QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen-overzicht.svg")));
         translations::installQtDutch(&app);
-        const QString folder = record::recordFolder(QString(), configPaths);
-        return teacheroverview::show(teacheroverview::plan(folder, kindCaptionsInMenuOrder(),
-                                                           {commandLine.from, commandLine.to},
-                                                           QDate::currentDate()));
+        const QDate today = QDate::currentDate();
+        const record::Period period = commandLine.periodName.isEmpty()
+                                          ? record::Period{commandLine.from, commandLine.to}
+                                          : record::namedPeriod(commandLine.periodName, today);
+        const record::Accounts accounts = record::systemAccounts();
+        // The school's file may name this computer's class.
+        const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
+        return teacheroverview::show(teacheroverview::plan(
+            record::recordFolder(QString(), configPaths), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()},
+            period, today, record::classGroupFor(commandLine.classGroup, school.get()), accounts));
     }
 
     QApplication app(argc, argv);

@@ -213,6 +213,18 @@ private slots:
                                                  << "'twee' is geen aantal seconden";
         QTest::newRow("fall too slow") << QStringList{"--valsnelheid", "20"} << int(Action::Error) << 0.0
                                        << "van 25 tot 100 procent, niet 20";
+        QTest::newRow("launcher, last school year") << QStringList{"--toon-overzicht", "--periode", "vorig-schooljaar"}
+                                                    << int(Action::ShowOverview) << 0.0 << QString();
+        QTest::newRow("no such period") << QStringList{"--toon-overzicht", "--periode", "vorige-week"}
+                                        << int(Action::Error) << 0.0 << "'vorige-week' is geen periode";
+        QTest::newRow("a named period and dates") << QStringList{"--overzicht", "m", "--periode", "schooljaar", "--van", "1/1/2026"}
+                                                  << int(Action::Error) << 0.0 << "kies '--periode' of '--van' en '--tot'";
+        QTest::newRow("a class") << QStringList{"--overzicht", "m", "--klas", "4a", "--csv", "o.csv"}
+                                 << int(Action::Overview) << 0.0 << QString();
+        QTest::newRow("a class without an overview") << QStringList{"--klas", "4a"} << int(Action::Error) << 0.0
+                                                     << "'--periode' en '--klas' horen bij";
+        QTest::newRow("CSV without an overview") << QStringList{"--toon-overzicht", "--csv", "o.csv"}
+                                                 << int(Action::Error) << 0.0 << "'--csv' hoort bij '--overzicht MAP'";
         QTest::newRow("version beats the overview") << QStringList{"--overzicht", "m", "-v"} << int(Action::Version)
                                                     << 0.0 << QString();
     }
@@ -249,7 +261,8 @@ private slots:
     {
         const QString help = commandline::helpText();
         for (const char *expected : {"-h, --help", "-v, --version", "--schaal FACTOR", "--verslag MAP", "--overzicht MAP",
-                                     "--html BESTAND", "--van DATUM", "--tot DATUM", "--toon-overzicht", "Opties:"})
+                                     "--html BESTAND", "--van DATUM", "--tot DATUM", "--periode NAAM", "--klas GROEP",
+                                     "--csv BESTAND", "--toon-overzicht", "Opties:"})
             QVERIFY2(help.contains(QLatin1String(expected)), expected);
         for (const char *english : {"Usage", "Options", "Displays"})
             QVERIFY2(!help.contains(QLatin1String(english)), english);

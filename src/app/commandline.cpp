@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "record/accommodation.h"
+#include "record/overview.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -143,9 +144,33 @@ const std::vector<OptionRow> &optionTable()
              c.to = parseDate(value);
              return c.to.isValid() ? QString() : QStringLiteral("'%1' is geen datum (bv. 30/6/2026)").arg(value);
          }},
+        {{QStringLiteral("periode")}, QStringLiteral("NAAM"),
+         QStringLiteral("tel in het overzicht alleen deze periode: vier-weken,\nschooljaar of vorig-schooljaar"),
+         [](CommandLine &c, const QString &value) {
+             if (!record::periodNames().contains(value))
+                 return QStringLiteral("'%1' is geen periode (vier-weken, schooljaar of vorig-schooljaar)").arg(value);
+             c.periodName = value;
+             return QString();
+         }},
+        {{QStringLiteral("klas")}, QStringLiteral("GROEP"),
+         QStringLiteral("toon in het overzicht de leden van de groep GROEP,\nook wie nog niet oefende"),
+         [](CommandLine &c, const QString &value) {
+             if (value.trimmed().isEmpty())
+                 return QStringLiteral("de optie '--klas' verwacht een groep");
+             c.classGroup = value;
+             return QString();
+         }},
+        {{QStringLiteral("csv")}, QStringLiteral("BESTAND"),
+         QStringLiteral("schrijf het overzicht ook als tabel voor een rekenblad\nin BESTAND (met --overzicht)"),
+         [](CommandLine &c, const QString &value) {
+             if (value.trimmed().isEmpty())
+                 return QStringLiteral("de optie '--csv' verwacht een bestand");
+             c.csvFile = value;
+             return QString();
+         }},
         {{QStringLiteral("toon-overzicht")}, {},
          QStringLiteral("open het overzicht van de map die de school instelde\n"
-                        "in de browser (zonder --van en --tot: dit schooljaar)"),
+                        "in de browser (zonder periode: dit schooljaar)"),
          [](CommandLine &c, const QString &) {
              // Rows are applied in table order: --overzicht has been read already.
              if (!c.overviewFolder.isEmpty())
@@ -242,6 +267,13 @@ CommandLine parse(const QStringList &arguments)
     else if ((result.from.isValid() || result.to.isValid()) && result.action != Action::Overview
              && result.action != Action::ShowOverview)
         return error(QStringLiteral("de opties '--van' en '--tot' horen bij '--overzicht MAP' of '--toon-overzicht'"));
+    else if (!result.csvFile.isEmpty() && result.overviewFolder.isEmpty())
+        return error(QStringLiteral("de optie '--csv' hoort bij '--overzicht MAP'"));
+    else if ((!result.periodName.isEmpty() || !result.classGroup.isEmpty()) && result.action != Action::Overview
+             && result.action != Action::ShowOverview)
+        return error(QStringLiteral("de opties '--periode' en '--klas' horen bij '--overzicht MAP' of '--toon-overzicht'"));
+    else if (!result.periodName.isEmpty() && (result.from.isValid() || result.to.isValid()))
+        return error(QStringLiteral("kies '--periode' of '--van' en '--tot', niet beide"));
     else if (result.from.isValid() && result.to.isValid() && result.from > result.to)
         return error(QStringLiteral("'--van' valt na '--tot'"));
     return result;

@@ -39,6 +39,12 @@ struct CommandLine
     // --van and --tot: the first and last day the overview counts (invalid: open).
     QDate from;
     QDate to;
+    // --periode: a period by name, counted back from today (empty: --van and --tot decide).
+    QString periodName;
+    // --klas: the Unix group whose members are the class (empty: every child in the folder).
+    QString classGroup;
+    // --csv: the spreadsheet file of the class, with --overzicht.
+    QString csvFile;
 };
 
 // Reads the arguments (the program's name first, as in argv).

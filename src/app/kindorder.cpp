@@ -10,3 +10,11 @@ QStringList kindCaptionsInMenuOrder()
         captions << kind.button.caption.trimmed();
     return captions;
 }
+
+QStringList kindExamplesInMenuOrder()
+{
+    QStringList examples;
+    for (const kinds::ExerciseKind &kind : kinds::catalogue())
+        examples << kind.button.tooltip.trimmed();
+    return examples;
+}

@@ -6,3 +6,6 @@
 // the addition menu's buttons and then the subtraction menu's: the order of the teacher's
 // overview.
 QStringList kindCaptionsInMenuOrder();
+
+// Each kind's example sum (its menu button's tooltip, e.g. "2400 + 4569"), in the same order.
+QStringList kindExamplesInMenuOrder();

@@ -1,11 +1,19 @@
 #include "app/teacheroverview.h"
 
-#include <QDesktopServices>
+#include "record/overviewread.h"
+#include "record/overviewcsv.h"
+#include "record/overviewpage.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QUrl>
+#include <QThread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace teacheroverview {
 
@@ -21,24 +29,53 @@ const QString howToConfigure = QStringLiteral(
 
 } // namespace
 
-Plan plan(const QString &folder, const QStringList &kindsInMenuOrder, const record::Period &period,
-          const QDate &today)
+Plan plan(const QString &folder, const Kinds &kinds, const record::Period &period, const QDate &today,
+          const QString &group, const record::Accounts &accounts)
 {
     if (folder.isEmpty())
         return {QString(), QStringLiteral("Er is nog geen map voor het verslag ingesteld, dus er is nog niets "
                                           "te tonen.\n\n")
                                + howToConfigure};
-    const std::optional<record::Overview> overview = record::readOverview(folder, kindsInMenuOrder);
+    std::optional<record::Overview> overview = record::readOverview(folder, kinds.captions, today);
     if (!overview)
         return {QString(), QStringLiteral("De map van het verslag, %1, bestaat niet of u mag ze niet lezen.\n\n"
                                           "Is de netwerkmap verbonden? Anders kan de beheerder van de school u "
                                           "leesrechten op de map geven.")
                                .arg(QDir::toNativeSeparators(folder))};
-    const record::Period counted = period.isOpen() ? record::schoolYear(today) : period;
-    return {record::overviewHtml(record::limitedTo(*overview, counted), today), QString()};
+    record::setKindExamples(*overview, kinds.examples);
+    if (!record::shapeClass(*overview, group, accounts))
+        return {QString(), QStringLiteral("De klas %1 bestaat niet als groep op deze computer.").arg(group)};
+    const record::Period counted = period.isOpen() ? record::defaultPeriod(today) : period;
+    const record::Overview shown = record::limitedTo(*overview, counted);
+    return {record::overviewHtml(shown, today), QString(), record::overviewCsv(shown)};
 }
 
-int show(const Plan &plan)
+bool openPage(const QString &file, const Opener &opener)
+{
+    const QByteArray program = QFile::encodeName(opener.program);
+    const QByteArray argument = QFile::encodeName(file);
+    char *const argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(argument.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // Asked every 50 ms: the opener ends within a moment when it fails, and a browser it
+    // started may run for hours, so the wait has an end of its own.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0)
+            return false;
+        if (waited.elapsed() >= opener.settleMs)
+            return true;
+        QThread::msleep(50);
+    }
+}
+
+int show(const Plan &plan, const Opener &opener)
 {
     QString message = plan.message;
     if (message.isEmpty()) {
@@ -51,10 +88,12 @@ int show(const Plan &plan)
         else {
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             problem = record::writePrivateFile(page, plan.html.toUtf8());
+            if (problem.isEmpty())
+                problem = record::writePrivateFile(QDir(folder).filePath(QStringLiteral("overzicht.csv")), plan.csv);
         }
         if (!problem.isEmpty())
             message = QStringLiteral("Het overzicht kon niet bewaard worden in %1: %2").arg(page, problem);
-        else if (QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        else if (openPage(page, opener))
             return 0;
         else
             message = QStringLiteral("Er is geen browser gevonden om het overzicht te openen.\n\n"

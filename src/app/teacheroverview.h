@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/overview.h"
+#include "record/overviewclass.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,15 +16,37 @@ struct Plan
 {
     QString html;    // the page; empty when there is a message
     QString message; // Dutch, for the message window
+    QByteArray csv;  // the class for a spreadsheet, beside the page
+};
+
+// The kinds as the page names them: captions in menu order and their example sums.
+struct Kinds
+{
+    QStringList captions;
+    QStringList examples;
 };
 
 // The plan for the configured folder (empty: none configured), counting the period given or
-// else the school year of today.
-Plan plan(const QString &folder, const QStringList &kindsInMenuOrder, const record::Period &period,
-          const QDate &today);
+// else the menu's default (this school year; in September the last one with it), for the
+// members of the group (empty: every child of the folder). The CSV file of the class is
+// written beside the page.
+Plan plan(const QString &folder, const Kinds &kinds, const record::Period &period, const QDate &today,
+          const QString &group, const record::Accounts &accounts);
+
+// How the page reaches a browser: the desktop's opener, given a while to fail. An opener that
+// is still running after settleMs is the browser showing the page (xdg-open waits for it).
+struct Opener
+{
+    QString program = QStringLiteral("xdg-open");
+    int settleMs = 4000;
+};
+
+// Opens the file with the opener; false when the opener cannot be started, or ends within
+// settleMs having failed (no browser for the page, or the browser failed).
+bool openPage(const QString &file, const Opener &opener = {});
 
 // Writes the page to the user's cache folder (only the user may read it) and opens it in the
 // browser, or shows the message window. Needs a QApplication. Returns the exit status.
-int show(const Plan &plan);
+int show(const Plan &plan, const Opener &opener = {});
 
 } // namespace teacheroverview

@@ -22,7 +22,7 @@ struct DrillResult
 
 struct KindRecord
 {
-    QString caption;
+    QString caption; // a drill with extra time says so after the kind's own caption
     QList<DrillResult> history; // in date order; of two at the same second, the later line last
     // Derived from history by summarise().
     int drills = 0;
@@ -46,11 +46,22 @@ struct Period
 // The Flemish school year that a day falls in: 1 September to 31 August.
 Period schoolYear(const QDate &day);
 
+// The periods a teacher picks by name: "vier-weken" (today and the 27 days before it),
+// "schooljaar" and "vorig-schooljaar".
+QStringList periodNames();
+// The period of that name as seen on today; an open period for an unknown name.
+Period namedPeriod(const QString &name, const QDate &today);
+// What the menu shows without a choice: this school year, and in September the last one
+// with it, so that the first weeks of a year never show a class that did nothing.
+Period defaultPeriod(const QDate &today);
+
 struct ChildRecord
 {
-    QString name;            // the login of the files' owner (from the files' names where the
-                             // folder keeps no owners)
+    QString name;            // as the page shows it: the account's full name, or the login
     QList<KindRecord> kinds; // the kinds practised, in menu order, over all the child's files
+    QString login;           // the login of the files' owner (from the files' names where the
+                             // folder keeps no owners)
+    QDate lastEver;          // the last drill of any kind, in or outside the period counted
 };
 
 struct SkippedFile
@@ -72,8 +83,13 @@ struct FlaggedFile
 struct Overview
 {
     QString folder;
+    QString className; // the group the children are members of; empty: the whole folder
     Period period; // what limitedTo() kept; open: everything
-    QStringList kindOrder; // every kind's caption in menu order
+    // Every kind's caption in menu order; then each kind played with extra time, as its own
+    // kind, so that no figure or chart line mixes it with the usual drill.
+    QStringList kindOrder;
+    QList<qsizetype> kindBase; // for each of kindOrder, the position of its usual kind
+    QStringList kindExamples; // each kind's example sum, in the same order (may be empty)
     QList<ChildRecord> children; // sorted by name
     QList<SkippedFile> skipped;  // in the order of the files' names
     QList<FlaggedFile> flagged;  // in the order of the files' names
@@ -84,29 +100,35 @@ struct Overview
 
 // The largest count a child can bring about in one drill: every answer has at least three
 // digits (the first number has thousands), and nobody types ten keys a second for a whole
-// minute: 61 s x 10 / 3 is about 200. A higher count is a forged line.
+// minute: 61 s x 10 / 3 is about 200. A higher count is a forged line. A drill with extra
+// time may reach as many more as it lasts longer.
 inline constexpr int maxCorrect = 200;
 
-// Reads every child's file in the folder; nothing when the folder cannot be read. A file's
-// lines belong to the login that owns the file (files "<login>.csv", "<login>@<computer>.csv"
-// and "<login>@<computer>~<tag>.csv" are read); a file whose name names someone else is
-// flagged, as is anything that is not a plain file. Lines that are broken, foreign (another
-// format, an unknown kind) or impossible (a count above maxCorrect) are skipped and counted;
-// a file with neither the header nor one good line is not a child's file.
-std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder);
+// The kind's caption for a drill of this length and fall: the kind's own for the usual drill,
+// marked with the extra time otherwise.
+QString paceCaption(const QString &kind, int seconds, int fallPercent);
+
+// Gives every kind of the overview the example sum of its usual kind.
+void setKindExamples(Overview &overview, const QStringList &examplesInMenuOrder);
+
+// Warnings name this many files and count the rest: a pupil who makes thousands of files
+// must not bury the page under them.
+inline constexpr qsizetype maxNamedFiles = 20;
+
+// Every child may write to the record's folder, so a file's name reaches the teacher's
+// terminal and page only without control characters (escape sequences, characters XML
+// forbids).
+QString printable(const QString &text);
+
+// Names in the order a teacher looks them up: letters first, case only where all else is equal.
+bool namesBefore(const QString &a, const QString &b);
 
 // Only the drills within the period: kinds without one are left out, children stay (a child
 // without a drill in the period is what a teacher looks for).
 Overview limitedTo(const Overview &overview, const Period &period);
 
-// The overview as text tables, one per child.
-QString overviewText(const Overview &overview);
-
-// The overview as one self-contained HTML page for screen and A4: the whole class in one
-// table first, then per child a table with a line chart of every kind's counts over time.
-QString overviewHtml(const Overview &overview, const QDate &madeOn);
-// The same page as UTF-8, as it is written to a file.
-QByteArray overviewPage(const Overview &overview, const QDate &madeOn);
+// What was skipped, in one sentence without the program's name, or an empty string.
+QString skippedSummary(const Overview &overview);
 
 // One line that counts the skipped lines and unreadable files, or an empty string.
 QString skippedWarning(const Overview &overview);
@@ -114,10 +136,25 @@ QString skippedWarning(const Overview &overview);
 // One line per flagged file, and one about a folder that keeps no owners; none when all is well.
 QStringList flagWarnings(const Overview &overview);
 
-// The command "--overzicht MAP [--html FILE] [--van DATUM] [--tot DATUM]": prints the tables to
-// out, or writes the page to htmlFile; problems go to err. Returns the exit status.
+struct Accounts;
+
+// What the command adds to the folder and the period: the class's group (empty: the whole
+// folder), a CSV file beside the page, the kinds' example sums, the accounts to look names up
+// in (none: the system's).
+struct OverviewExtras
+{
+    QString classGroup;
+    QString csvFile;
+    QStringList kindExamples;
+    const Accounts *accounts = nullptr;
+};
+
+// The command "--overzicht MAP [--html FILE] [--csv FILE] [--klas GROEP] [--van DATUM]
+// [--tot DATUM]": prints the tables to out, or writes the page and/or the CSV file; problems
+// go to err. Returns the exit status.
 int printOverview(const QString &folder, const QString &htmlFile, QTextStream &out, QTextStream &err,
-                  const QStringList &kindsInMenuOrder, const Period &period = {});
+                  const QStringList &kindsInMenuOrder, const QDate &today, const Period &period = {},
+                  const OverviewExtras &extras = {});
 
 // Writes text to a file only its owner may read (the record names children), replacing it
 // whole or not at all; returns an empty string or the reason it failed.

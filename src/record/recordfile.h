@@ -19,8 +19,10 @@ struct stat;
 namespace record {
 
 // The last two columns, the drill's length in seconds and its fall as a percentage of the
-// usual step, came later: a line without them is a drill of 61 seconds at the usual fall.
+// usual step, came later: a line without them is a drill of 61 seconds at the usual fall, and
+// a file begun before them starts with the shorter header.
 inline constexpr char header[] = "datum;tijd;computer;oefening;juist;beoordeling;seconden;valsnelheid";
+inline constexpr char headerBefore[] = "datum;tijd;computer;oefening;juist;beoordeling";
 
 // The file by which the school's set-up marks its record folder, owned by the folder's owner.
 // It lives on the share itself: the folder left behind by a share that is not mounted lacks

@@ -26,7 +26,8 @@
     return a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
   };
   const skip = function (el) {
-    return el.closest('#uitslag') || el.closest('script') || el.closest('style') || el.closest('head');
+    // What a chart's <defs> hold is drawn only where a chart uses it.
+    return el.closest('#uitslag') || el.closest('script') || el.closest('style') || el.closest('head') || el.closest('defs');
   };
   for (const el of document.body.querySelectorAll('*')) {
     if (skip(el)) continue;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "record/overview.h"
+
+#include <QString>
+
+namespace record {
+
+// The overview as text tables for the terminal, one per child.
+QString overviewText(const Overview &overview);
+
+} // namespace record

@@ -1,0 +1,892 @@
+#include "app/kindorder.h"
+#include "app/teacheroverview.h"
+#include "record/csv.h"
+#include "record/overviewclass.h"
+#include "record/login.h"
+#include "record/overview.h"
+#include "record/overviewread.h"
+#include "record/overviewcsv.h"
+#include "record/overviewpage.h"
+#include "record/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray headerLine = QByteArray(record::header) + '\n';
+
+// The day every test reads and draws on: the record never asks the clock.
+const QDate today(2026, 12, 1);
+
+const QDateTime firstMoment(QDate(2026, 3, 2), QTime(9, 15));
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+} // namespace
+
+// The page as a reader sees it: the sections' names, the class table's rows, the charts.
+struct Page
+{
+    QStringList sections;
+    QStringList classRows;  // "name | cell | ... | last date"
+    QList<int> chartPoints; // per chart, its points (one a day)
+    int polylines = 0;
+    int scripts = 0;
+    QStringList externals;
+    QString error;
+};
+
+Page readPage(const QByteArray &html)
+{
+    Page page;
+    QXmlStreamReader xml(html);
+    QStringList row;
+    QString element;
+    QStringList openElements;
+    bool inClassBody = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString name = xml.name().toString();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            openElements << name;
+            const QString cls = attributes.value(QStringLiteral("class")).toString();
+            page.scripts += name == u"script";
+            // A link inside the page (the charts' shared raster) is no outside link.
+            for (const char *link : {"src", "href"})
+                if (attributes.hasAttribute(QString::fromLatin1(link))
+                    && !attributes.value(QString::fromLatin1(link)).startsWith(u'#'))
+                    page.externals << attributes.value(QString::fromLatin1(link)).toString();
+            if (name == u"svg" && cls == u"verloop")
+                page.chartPoints << 0;
+            if (name == u"polyline") {
+                ++page.polylines;
+                const QString points = attributes.value(QStringLiteral("points")).toString();
+                page.chartPoints.last() = int(points.split(u' ', Qt::SkipEmptyParts).size());
+            }
+            if (name == u"tbody" && openElements.size() >= 2)
+                inClassBody = openElements.contains(QStringLiteral("section")) && cls.isEmpty()
+                              && page.sections.isEmpty();
+            if (name == u"tr")
+                row.clear();
+            if (name == u"section" && cls == u"leerling")
+                page.sections << QString();
+        } else if (xml.isEndElement()) {
+            const QString name = openElements.takeLast();
+            if (name == u"tr" && inClassBody)
+                page.classRows << row.join(QStringLiteral(" | "));
+            if (name == u"tbody")
+                inClassBody = false;
+        } else if (xml.isCharacters() && !xml.isWhitespace() && !openElements.isEmpty()) {
+            const QString &where = openElements.last();
+            if (inClassBody && (where == u"td" || where == u"th"))
+                row << xml.text().toString();
+            if (where == u"h2" && !page.sections.isEmpty() && page.sections.last().isEmpty())
+                page.sections.last() = xml.text().toString();
+        }
+    }
+    if (xml.hasError())
+        page.error = xml.errorString();
+    return page;
+}
+
+
+class TestOverview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A file name is the pupil's own text: its control characters never reach the teacher's
+    // terminal through the overview's warnings (a planted entry, a file with damaged lines).
+    void overviewWarningsPrintNoControlCharacters()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("a\x1b[2Jb@pc.csv"))).constData(), 0666) == 0);
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("c\rd\x07@pc.csv")), headerLine + "kapot\n"));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("e\nf\u009b@pc.csv")), headerLine + "kapot\n"));
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        record::printOverview(folder.path(), QString(), outStream, errStream, kindCaptionsInMenuOrder(), today);
+        errStream.flush();
+        QVERIFY(!err.isEmpty());
+        for (const QChar c : std::as_const(err))
+            QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
+                     qPrintable(QStringLiteral("U+%1 in: %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(err.toHtmlEscaped())));
+    }
+
+    void overviewMatchesTheStoredTable()
+    {
+        const QString folder = QFINDTESTDATA("fixtures/record/map");
+        QVERIFY(!folder.isEmpty());
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(record::printOverview(folder, QString(), outStream, errStream, kindCaptionsInMenuOrder(), today), 0);
+        const QString expected = QString::fromUtf8(readAll(QFINDTESTDATA("fixtures/record/overview.txt")));
+        QCOMPARE(out, QString(expected).replace(QStringLiteral("@MAP@"), folder));
+        QCOMPARE(err, QString::fromUtf8(readAll(QFINDTESTDATA("fixtures/record/overview-warning.txt"))));
+    }
+
+    void overviewOfAMissingFolderSaysSo()
+    {
+        QTemporaryDir dir;
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const QString missing = dir.filePath(QStringLiteral("nergens"));
+        QCOMPARE(record::printOverview(missing, QString(), outStream, errStream, kindCaptionsInMenuOrder(), today), 1);
+        QCOMPARE(out, QString());
+        QCOMPARE(err.count(u'\n'), 1);
+        QVERIFY(err.contains(missing));
+    }
+
+    // Lines belong to the file's owner, whatever its name says; a name that is not its owner's
+    // and anything that is not a plain file are told; one child's files on two computers are one.
+    void overviewBelievesOwnersNotNames()
+    {
+        if (geteuid() != 0)
+            QSKIP("giving files to other users needs the superuser");
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Dat gaat al aardig\n";
+        const struct { const char *name; uid_t owner; int lines; } files[] = {
+            {"nobody@pc1.csv", 65534, 2}, {"nobody@pc2~00ab.csv", 65534, 1}, {"daemon.csv", 1, 1},
+            {"bin@pc1.csv", 65534, 1}};
+        for (const auto &file : files) {
+            QByteArray data = headerLine;
+            for (int i = 0; i < file.lines; ++i)
+                data += line;
+            const QString path = folder.filePath(QString::fromLatin1(file.name));
+            QVERIFY(writeFile(path, data));
+            QVERIFY(::chown(QFile::encodeName(path).constData(), file.owner, file.owner) == 0);
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("sys@pc1.csv"))).constData(), 0666) == 0);
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("daemon.csv")), folder.filePath(QStringLiteral("bin.csv"))));
+
+        const std::optional<record::Overview> overview = record::readOverview(folder.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QVERIFY(overview->ownersKept);
+        QCOMPARE(overview->children.size(), 2);
+        QCOMPARE(overview->children.at(0).name, QStringLiteral("daemon"));
+        QCOMPARE(overview->children.at(0).kinds.first().drills, 1);
+        QCOMPARE(overview->children.at(1).name, QStringLiteral("nobody"));
+        QCOMPARE(overview->children.at(1).kinds.first().drills, 4);
+        QStringList flagged;
+        for (const record::FlaggedFile &file : overview->flagged)
+            flagged << file.fileName + u':' + file.owner;
+        QCOMPARE(flagged, (QStringList{"bin.csv:root", "bin@pc1.csv:nobody", "sys@pc1.csv:root"}));
+        QVERIFY(overview->flagged.at(1).reason.contains(QLatin1String("heet naar bin maar is van nobody")));
+        QCOMPARE(record::flagWarnings(*overview).size(), 3);
+    }
+
+
+    // A line is a drill only at a moment a clock can show; later versions' extra columns
+    // are read past.
+    void clockMomentsAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("plain") << QByteArray("2026-03-02;09:00:00;pc;D + D;7;x") << true;
+        QTest::newRow("last second of a day") << QByteArray("2026-03-02;23:59:59;pc;D + D;7;x") << true;
+        QTest::newRow("midnight") << QByteArray("2026-03-02;00:00:00;pc;D + D;7;x") << true;
+        QTest::newRow("25:61:61") << QByteArray("2026-03-02;25:61:61;pc;D + D;7;x") << false;
+        QTest::newRow("24:00:00") << QByteArray("2026-03-02;24:00:00;pc;D + D;7;x") << false;
+        QTest::newRow("minute 60") << QByteArray("2026-03-02;09:60:00;pc;D + D;7;x") << false;
+        QTest::newRow("second 60") << QByteArray("2026-03-02;09:00:60;pc;D + D;7;x") << false;
+        QTest::newRow("signed hour") << QByteArray("2026-03-02;+9:00:00;pc;D + D;7;x") << false;
+        QTest::newRow("29 February of a leap year") << QByteArray("2024-02-29;09:00:00;pc;D + D;7;x") << true;
+        QTest::newRow("29 February otherwise") << QByteArray("2026-02-29;09:00:00;pc;D + D;7;x") << false;
+        QTest::newRow("month 13") << QByteArray("2026-13-01;09:00:00;pc;D + D;7;x") << false;
+        QTest::newRow("day 0") << QByteArray("2026-03-00;09:00:00;pc;D + D;7;x") << false;
+        QTest::newRow("two more columns") << QByteArray("2026-03-02;09:00:00;pc;D + D;7;x;90;75") << true;
+        QTest::newRow("five columns") << QByteArray("2026-03-02;09:00:00;pc;D + D;7") << false;
+    }
+
+    void clockMomentsAreChecked()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), headerLine + line + '\n'));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QCOMPARE(overview->children.size(), 1);
+        QCOMPARE(overview->children.first().kinds.size(), kept ? 1 : 0);
+        QCOMPARE(overview->skipped.size(), kept ? 0 : 1);
+    }
+
+    // The byte budget holds inside a line: a line that runs past it is not read to its end,
+    // so what follows it is never reached.
+    void byteBudgetHoldsInsideALine()
+    {
+        QTemporaryDir dir;
+        const QByteArray good = "2026-03-02;09:00:00;pc;D + D;7;x\n";
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
+                          headerLine + good + QByteArray(3000, 'x') + '\n' + good));
+        record::ReadBounds bounds;
+        bounds.fileBytes = 1000;
+        const std::optional<record::Overview> overview =
+            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
+        QVERIFY(overview);
+        QCOMPARE(overview->children.first().kinds.first().drills, 1);
+        QCOMPARE(overview->skipped.size(), 1);
+        QCOMPARE(overview->skipped.first().lines, 2); // the long line and the rest unread
+    }
+
+    // One child's files, however many, are one history in time order; beyond the files a
+    // read takes per owner, the rest are named, not read.
+    void oneOwnersFilesMergeInTimeOrder()
+    {
+        QTemporaryDir dir;
+        for (int pc = 0; pc < 4; ++pc) {
+            QByteArray data = headerLine;
+            for (int day = 1; day <= 3; ++day)
+                data += QStringLiteral("2026-03-%1;09:0%2:00;pc%2;D + D;%3;x\n")
+                            .arg(day * 2 + (pc % 2), 2, 10, QLatin1Char('0'))
+                            .arg(pc)
+                            .arg(day * 10 + pc)
+                            .toLatin1();
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("an@pc%1.csv").arg(pc)), data));
+        }
+        record::ReadBounds bounds;
+        bounds.filesPerOwner = 3;
+        const std::optional<record::Overview> overview =
+            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
+        QVERIFY(overview);
+        QCOMPARE(overview->children.size(), 1);
+        const record::KindRecord &kind = overview->children.first().kinds.first();
+        QCOMPARE(kind.drills, 9);
+        for (qsizetype i = 1; i < kind.history.size(); ++i)
+            QVERIFY(kind.history.at(i - 1).when <= kind.history.at(i).when);
+        QCOMPARE(kind.last, 31); // pc1 on 7 March
+        QCOMPARE(overview->flagged.size(), 1);
+        QCOMPARE(overview->flagged.first().fileName, QStringLiteral("an@pc3.csv"));
+    }
+
+    // One line of long ago, on a page without a period, leaves the other drills spread out.
+    void anOldLineDoesNotSqueezeTheCharts()
+    {
+        QTemporaryDir dir;
+        QByteArray data = headerLine + "2020-01-01;09:00:00;pc;D + D;5;x\n";
+        for (int day = 1; day <= 20; ++day)
+            data += QStringLiteral("2026-02-%1;09:00:00;pc;D + D;%2;x\n").arg(day, 2, 10, QLatin1Char('0')).arg(day).toLatin1();
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), data));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QCOMPARE(overview->children.first().kinds.first().drills, 21);
+        const QString html = record::overviewHtml(*overview, QDate(2026, 3, 3));
+        const Page page = readPage(html.toUtf8());
+        QCOMPARE(page.chartPoints, QList<int>{20});
+        QVERIFY(!html.contains(QStringLiteral("2020")));
+    }
+
+
+    // The class is a group's members, each one shown even without a drill, by full name, with
+    // the login where two names are the same.
+    void classIsAGroupOfAccounts()
+    {
+        record::Overview overview;
+        overview.kindOrder = kindCaptionsInMenuOrder();
+        for (const char *login : {"an.peeters", "bert", "zoe.stranger"}) {
+            record::ChildRecord child;
+            child.login = child.name = QString::fromLatin1(login);
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            kind.history = {{firstMoment, 7}};
+            record::summarise(kind);
+            child.kinds = {kind};
+            child.lastEver = firstMoment.date();
+            overview.children << child;
+        }
+        const QHash<QString, QString> names{{"an.peeters", "An Peeters"}, {"an.peeters2", "An Peeters"},
+                                            {"bert", "Bert Claes"}, {"cas", ""}};
+        record::Accounts accounts{
+            [](const QString &group) -> std::optional<QStringList> {
+                if (group != u"4a")
+                    return std::nullopt;
+                return QStringList{"bert", "an.peeters", "an.peeters2", "cas"};
+            },
+            [&](const QString &login) { return names.value(login); }};
+        QVERIFY(!record::shapeClass(overview, QStringLiteral("5b"), accounts));
+        QCOMPARE(overview.children.size(), 3);
+        QVERIFY(record::shapeClass(overview, QStringLiteral("4a"), accounts));
+        QStringList shown;
+        for (const record::ChildRecord &child : overview.children)
+            shown << child.name + u'=' + QString::number(child.kinds.size());
+        QCOMPARE(shown, (QStringList{"An Peeters (an.peeters)=1", "An Peeters (an.peeters2)=0", "Bert Claes=1", "cas=0"}));
+        const Page page = readPage(record::overviewPage(record::limitedTo(overview, {}), QDate(2026, 3, 3)));
+        QCOMPARE(page.sections.size(), 4);
+        QVERIFY(page.classRows.contains(QStringLiteral("cas | \u2013 | nooit")));
+    }
+
+    // The option names the class; without it, the school's file may.
+    void classGroupFromOptionOrSchool_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("school"); // the school file's contents; empty: no file
+        QTest::addColumn<QString>("group");
+        QTest::newRow("neither") << "" << QByteArray() << "";
+        QTest::newRow("the school's") << "" << QByteArray("[verslag]\nmap=\"/srv/v\"\nklas=\"4a\"\n") << "4a";
+        QTest::newRow("the option first") << "5b" << QByteArray("[verslag]\nklas=4a\n") << "5b";
+        QTest::newRow("a school file without one") << "" << QByteArray("[verslag]\nmap=/srv/v\n") << "";
+    }
+
+    void classGroupFromOptionOrSchool()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, school);
+        QFETCH(QString, group);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Rekenregen.conf"));
+        if (school.isEmpty()) {
+            QCOMPARE(record::classGroupFor(option, nullptr), group);
+            return;
+        }
+        QVERIFY(writeFile(file, school));
+        const QSettings settings(file, QSettings::IniFormat);
+        QCOMPARE(record::classGroupFor(option, &settings), group);
+    }
+
+    // Who needs help comes first, with the reason in words.
+    void whoNeedsHelpAndWhy_data()
+    {
+        QTest::addColumn<QList<int>>("counts"); // one child's drills of one kind, a day apart
+        QTest::addColumn<QString>("reason");    // what the child's line says; empty: no help
+        QTest::newRow("steady") << QList<int>{20, 21, 22, 21, 23, 22, 24} << QString();
+        QTest::newRow("a fall") << QList<int>{22, 21, 22, 15, 8, 8, 9} << QStringLiteral("achteruit bij D + D: van 22 naar 8 juist");
+        QTest::newRow("one bad day is no fall") << QList<int>{22, 21, 22, 20, 8, 22, 23} << QString();
+        QTest::newRow("few drills") << QList<int>{20, 22} << QStringLiteral("weinig geoefend: 2 keer");
+        QTest::newRow("low in the class") << QList<int>{3, 4, 3, 4, 3, 4, 3} << QStringLiteral("laag bij D + D: 3 juist (klas 3 tot 30)");
+        QTest::newRow("never") << QList<int>{} << QStringLiteral("nooit geoefend");
+    }
+
+    void whoNeedsHelpAndWhy()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, reason);
+        record::Overview overview;
+        overview.period = {QDate(2026, 2, 1), QDate(2026, 2, 28)};
+        const auto child = [&](const QString &name, const QList<int> &drills) {
+            record::ChildRecord record;
+            record.name = record.login = name;
+            if (!drills.isEmpty()) {
+                record::KindRecord kind;
+                kind.caption = QStringLiteral("D + D");
+                for (qsizetype i = 0; i < drills.size(); ++i)
+                    kind.history << record::DrillResult{QDateTime(QDate(2026, 2, 1 + int(i)), QTime(9, 0)), drills.at(i)};
+                record::summarise(kind);
+                record.kinds = {kind};
+                record.lastEver = kind.lastWhen.date();
+            }
+            overview.children << record;
+        };
+        child(QStringLiteral("ander1"), {25, 26, 27, 28, 29, 30, 30});
+        child(QStringLiteral("ander2"), {15, 16, 17, 18, 17, 18, 19});
+        child(QStringLiteral("ander3"), {10, 12, 11, 12, 13, 14, 12});
+        child(QStringLiteral("kind"), counts);
+        const QList<record::Helpee> helpees = record::whoNeedsHelp(overview, QDate(2026, 2, 28));
+        QCOMPARE(helpees.size(), 4);
+        if (reason.isEmpty()) {
+            for (const record::Helpee &helpee : helpees)
+                QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
+            return;
+        }
+        QCOMPARE(helpees.first().child, 3);
+        QVERIFY2(helpees.first().reasons.contains(reason), qPrintable(helpees.first().reasons.join(u';')));
+    }
+
+    // Without a period, "few drills" counts from the class's first drill, not a year back.
+    void fewDrillsCountFromTheFirstDrill()
+    {
+        record::Overview overview;
+        for (const char *name : {"an", "bert", "cas"}) {
+            record::ChildRecord child;
+            child.name = child.login = QString::fromLatin1(name);
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            for (int day = 1; day <= 4; ++day)
+                kind.history << record::DrillResult{QDateTime(QDate(2026, 2, day * 7), QTime(9, 0)), 20};
+            record::summarise(kind);
+            child.kinds = {kind};
+            overview.children << child;
+        }
+        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2026, 3, 1)))
+            QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
+        // Four drills in a year are few.
+        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2027, 2, 1)))
+            QCOMPARE(helpee.reasons, QStringList{QStringLiteral("weinig geoefend: 4 keer")});
+    }
+
+    // The CSV is for a spreadsheet: a name that looks like a formula stays text.
+    void csvIsSpreadsheetSafe()
+    {
+        record::Overview overview;
+        record::ChildRecord child;
+        child.login = QStringLiteral("x");
+        child.name = QStringLiteral("=HYPERLINK(\"http://x\";\"klik\")");
+        record::KindRecord kind;
+        kind.caption = QStringLiteral("D + D");
+        kind.history = {{firstMoment, 7}, {firstMoment.addDays(1), 9}};
+        record::summarise(kind);
+        child.kinds = {kind};
+        overview.children << child;
+        record::ChildRecord never;
+        never.login = never.name = QStringLiteral("-1+1");
+        overview.children << never;
+        const QStringList lines = QString::fromUtf8(record::overviewCsv(overview)).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("kind;login;oefening;keren;begin;nu;beste;laatst op"));
+        for (const QString &line : lines.mid(1))
+            QVERIFY2(!line.startsWith(u'=') && !line.startsWith(u'-') && !line.startsWith(u'"' + QStringLiteral("=")),
+                     qPrintable(line));
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(";D + D;2;9;9;9;2026-03-03")), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).endsWith(QStringLiteral(";nooit")), qPrintable(lines.at(2)));
+        const std::optional<QStringList> fields = record::csv::parse(lines.at(1));
+        QVERIFY(fields);
+        QCOMPARE(fields->size(), 8);
+    }
+
+    void namedPeriods_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("four weeks") << "vier-weken" << QDate(2026, 3, 3) << QDate(2026, 2, 4) << QDate(2026, 3, 3);
+        QTest::newRow("this school year") << "schooljaar" << QDate(2026, 3, 3) << QDate(2025, 9, 1) << QDate(2026, 8, 31);
+        QTest::newRow("last school year") << "vorig-schooljaar" << QDate(2026, 3, 3) << QDate(2024, 9, 1) << QDate(2025, 8, 31);
+        QTest::newRow("last school year on 1 September") << "vorig-schooljaar" << QDate(2026, 9, 1) << QDate(2025, 9, 1) << QDate(2026, 8, 31);
+        // The menu without a choice: in September last year comes along.
+        QTest::newRow("menu in March") << "" << QDate(2026, 3, 3) << QDate(2025, 9, 1) << QDate(2026, 8, 31);
+        QTest::newRow("menu in September") << "" << QDate(2026, 9, 14) << QDate(2025, 9, 1) << QDate(2027, 8, 31);
+        QTest::newRow("menu on 1 October") << "" << QDate(2026, 10, 1) << QDate(2026, 9, 1) << QDate(2027, 8, 31);
+    }
+
+    void namedPeriods()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDate, today);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        const record::Period period = name.isEmpty() ? record::defaultPeriod(today) : record::namedPeriod(name, today);
+        QCOMPARE(period.from, from);
+        QCOMPARE(period.to, to);
+    }
+
+
+    // The menu's plan: the page and the CSV of the class, or a message naming what is wrong.
+    void menuPlanNamesTheClassOrWhatIsWrong()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), headerLine + "2026-09-08;09:00:00;pc;D + D;7;x\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("bert.csv")), headerLine + "2026-05-04;09:00:00;pc;D + D;9;x\n"));
+        const record::Accounts accounts{[](const QString &group) -> std::optional<QStringList> {
+                                            if (group == u"4a")
+                                                return QStringList{"an", "bert", "cas"};
+                                            return std::nullopt;
+                                        },
+                                        [](const QString &) { return QString(); }};
+        const teacheroverview::Kinds kinds{kindCaptionsInMenuOrder(), {}};
+        // In September the menu counts last school year too: bert practised in May.
+        const teacheroverview::Plan plan =
+            teacheroverview::plan(dir.path(), kinds, {}, QDate(2026, 9, 14), QStringLiteral("4a"), accounts);
+        QVERIFY(plan.message.isEmpty());
+        const Page page = readPage(plan.html.toUtf8());
+        QCOMPARE(page.classRows, (QStringList{"cas | \u2013 | nooit", "an | 7 | 08/09/2026", "bert | 9 | 04/05/2026"}));
+        QCOMPARE(QString::fromUtf8(plan.csv).count(u'\n'), 4);
+        // This school year alone: bert practised, just not in it.
+        const teacheroverview::Plan year = teacheroverview::plan(
+            dir.path(), kinds, record::namedPeriod(QStringLiteral("schooljaar"), QDate(2026, 9, 14)), QDate(2026, 9, 14),
+            QStringLiteral("4a"), accounts);
+        QVERIFY(year.html.contains(QStringLiteral("bert</strong>: niet in deze periode (laatst op 04/05/2026)")));
+        const teacheroverview::Plan noClass =
+            teacheroverview::plan(dir.path(), kinds, {}, QDate(2026, 9, 14), QStringLiteral("5b"), accounts);
+        QVERIFY(noClass.html.isEmpty());
+        QVERIFY(noClass.message.contains(QStringLiteral("5b")));
+    }
+
+    // The menu's opener: only an opener that ends in failure (or cannot start) is no browser;
+    // one still running after the settling time is a browser showing the page.
+    void openerTellsTheTruth_data()
+    {
+        QTest::addColumn<QString>("script"); // empty: no such program
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened and ended") << "exit 0" << true;
+        QTest::newRow("no method to open") << "exit 3" << false;
+        QTest::newRow("the browser failed") << "exit 4" << false;
+        QTest::newRow("killed") << "kill -9 $$" << false;
+        QTest::newRow("no opener at all") << "" << false;
+        QTest::newRow("still showing") << "until [ -e \"$0.stop\" ] || [ ! -e \"$0\" ]; do sleep 0.05; done" << true;
+    }
+
+    void openerTellsTheTruth()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("opener"));
+        if (!script.isEmpty()) {
+            QVERIFY(writeFile(program, "#!/bin/sh\n" + script.toUtf8() + "\n"));
+            QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        teacheroverview::Opener opener;
+        opener.program = program;
+        opener.settleMs = script.contains(QStringLiteral("until")) ? 200 : 60000;
+        QCOMPARE(teacheroverview::openPage(dir.filePath(QStringLiteral("overzicht.html")), opener), opened);
+        QVERIFY(writeFile(program + QStringLiteral(".stop"), "")); // ends the one still running
+    }
+
+    void impossibleCountsAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("count");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("0") << QByteArray("0") << true;
+        QTest::newRow("the most a child can type") << QByteArray::number(record::maxCorrect) << true;
+        QTest::newRow("one more") << QByteArray::number(record::maxCorrect + 1) << false;
+        QTest::newRow("the counter's ceiling") << QByteArray("32767") << false;
+        QTest::newRow("negative") << QByteArray("-1") << false;
+        QTest::newRow("far beyond") << QByteArray("9999999999") << false;
+        QTest::newRow("exponent") << QByteArray("1e3") << false;
+        QTest::newRow("fraction") << QByteArray("12.5") << false;
+    }
+
+    // A forged date far from today would stretch the page's one time axis to a dot.
+    void implausibleDatesAreSkipped_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("year 1") << QDate(1, 1, 1) << false;
+        QTest::newRow("before the program") << QDate(2019, 12, 31) << false;
+        QTest::newRow("its first day") << QDate(2020, 1, 1) << true;
+        QTest::newRow("today") << today << true;
+        QTest::newRow("tomorrow, a clock ahead") << today.addDays(1) << true;
+        QTest::newRow("the day after") << today.addDays(2) << false;
+        QTest::newRow("year 9999") << QDate(9999, 12, 31) << false;
+    }
+
+    void implausibleDatesAreSkipped()
+    {
+        QFETCH(QDate, day);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
+                          headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n" + day.toString(Qt::ISODate).toLatin1()
+                              + ";09:01:00;pc;D + D;9;x\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QCOMPARE(overview->children.first().kinds.first().drills, kept ? 2 : 1);
+        QCOMPARE(overview->skipped.size(), kept ? 0 : 1);
+    }
+
+    // One pupil's own files must not make the overview unbounded: a huge file is read up to
+    // a limit and its rest counted as one damaged line; thousands of strange files are named
+    // a few at a time; a day's many drills are one point of the chart.
+    void onePupilCannotFloodTheOverview()
+    {
+        QTemporaryDir dir;
+        QByteArray many = headerLine;
+        const QByteArray line = "2026-03-02;09:00:00;pc;D + D;7;Goed\n";
+        while (many.size() < 5 * 1024 * 1024)
+            many += line;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), many));
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("x%1.csv").arg(i)), "vreemd\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        const record::KindRecord &kind = overview->children.first().kinds.first();
+        QVERIFY(kind.drills > 1000);
+        QVERIFY(kind.drills < (5 * 1024 * 1024) / line.size());
+        const QString warning = record::skippedWarning(*overview);
+        QVERIFY2(warning.size() < 2000, qPrintable(QString::number(warning.size())));
+        QVERIFY(warning.contains(QStringLiteral("en nog")));
+        const QString page = record::overviewHtml(*overview, QDate(2026, 3, 3));
+        QCOMPARE(page.count(QStringLiteral("<circle")), 1);
+    }
+
+    void impossibleCountsAreSkipped()
+    {
+        QFETCH(QByteArray, count);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
+                          headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n2026-03-02;09:01:00;pc;D + D;" + count + ";x\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QCOMPARE(overview->children.size(), 1);
+        QCOMPARE(overview->children.first().kinds.first().drills, kept ? 2 : 1);
+        QCOMPARE(overview->skipped.size(), kept ? 0 : 1);
+    }
+
+    // A drill with extra time is a kind of its own, marked as such, beside the same kind as
+    // designed; lines written before the drill's length and fall were recorded are drills as
+    // designed; a length or fall no school may set is a damaged line.
+    void extraTimeIsShownApart_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("kinds"); // caption:drills
+        QTest::addColumn<int>("skipped");
+        const QByteArray older = "2026-03-02;09:00:00;pc;D + D;7;x\n";
+        const QByteArray designed = "2026-03-03;09:00:00;pc;D + D;9;x;61;100\n";
+        const QByteArray longer = "2026-03-04;09:00:00;pc;D + D;14;x;121;50\n";
+        QTest::newRow("older and newer lines of the usual drill are one kind")
+            << QByteArray(record::headerBefore) + "\n" + older + designed << QStringList{"D + D:2"} << 0;
+        QTest::newRow("extra time apart")
+            << headerLine + older + designed + longer
+            << QStringList{"D + D:2", "D + D (extra tijd: 121 s, val 50 %):1"} << 0;
+        QTest::newRow("a longer drill may count more")
+            << headerLine + "2026-03-04;09:00:00;pc;D + D;396;x;121;50\n"
+            << QStringList{"D + D (extra tijd: 121 s, val 50 %):1"} << 0;
+        QTest::newRow("but not more than it lasts longer")
+            << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;397;x;121;50\n" << QStringList{"D + D:1"} << 1;
+        QTest::newRow("a length no school may set") << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;9;x;400;50\n"
+                                                    << QStringList{"D + D:1"} << 1;
+        QTest::newRow("a fall no school may set") << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;9;x;121;5\n"
+                                                  << QStringList{"D + D:1"} << 1;
+    }
+
+    void extraTimeIsShownApart()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, kinds);
+        QFETCH(int, skipped);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), lines));
+        std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QStringList seen;
+        for (const record::KindRecord &kind : overview->children.first().kinds)
+            seen << QStringLiteral("%1:%2").arg(kind.caption).arg(kind.drills);
+        QCOMPARE(seen, kinds);
+        QCOMPARE(overview->skipped.isEmpty() ? 0 : overview->skipped.first().lines, skipped);
+        record::setKindExamples(*overview, kindExamplesInMenuOrder());
+        const QByteArray page = record::overviewPage(*overview, today);
+        QCOMPARE(page.contains("Oefeningen met extra tijd"), kinds.size() > 1 || kinds.first().contains(u'('));
+    }
+
+    // A forged count must not make the page huge: the scale has at most a handful of lines.
+    void chartScaleIsBounded()
+    {
+        record::Overview overview;
+        overview.folder = QStringLiteral("/srv/verslag");
+        for (const int best : {12, 32767}) {
+            record::ChildRecord child;
+            child.name = QStringLiteral("kind%1").arg(best);
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            kind.history << record::DrillResult{firstMoment, best};
+            record::summarise(kind);
+            child.kinds << kind;
+            overview.children << child;
+        }
+        const QString page = record::overviewHtml(overview, QDate(2026, 3, 2));
+        QVERIFY2(page.size() < 20000, qPrintable(QString::number(page.size())));
+        QXmlStreamReader xml(page);
+        int lines = 0;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"line")
+                ++lines;
+        QVERIFY(!xml.hasError());
+        QVERIFY2(lines <= 2 * 11, qPrintable(QString::number(lines)));
+    }
+
+    void htmlPageIsWellFormed_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("children");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("fixture folder") << "fixtures/record/map" << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"}
+                                        << QStringList{"an", "Bert", "cas", "SCHOOL\\dirk"};
+        QTest::newRow("names that need escaping") << "" << QStringList{"<b>&amp;"} << QStringList{"<b>&amp;"};
+        QTest::newRow("empty folder") << "" << QStringList() << QStringList();
+        // A child may name a file with an escape sequence or a character XML forbids.
+        QTest::newRow("control characters in a name") << "" << QStringList{QStringLiteral("\x1b[2Jjan\x01")}
+                                                      << QStringList{QStringLiteral("?[2Jjan?")};
+    }
+
+    void htmlPageIsWellFormed()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, children);
+        QFETCH(QStringList, shown);
+        QTemporaryDir dir;
+        QString folder;
+        if (!fixture.isEmpty()) {
+            folder = QFINDTESTDATA(fixture);
+        } else {
+            folder = dir.filePath(QStringLiteral("klas <4> & \"co\""));
+            QVERIFY(QDir().mkdir(folder));
+            for (const QString &child : children)
+                QVERIFY(writeFile(QDir(folder).filePath(record::safeFileName(child) + QStringLiteral(".csv")),
+                                  headerLine + "2026-03-02;09:00:00;pc;D + D;7;Dat gaat al aardig\n"));
+        }
+        const QString file = dir.filePath(QStringLiteral("overzicht.html"));
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(record::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder(), today), 0);
+        // The page names children: only the teacher reads it.
+        QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        const Page page = readPage(readAll(file));
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        // Who needs help comes first; here only the names count.
+        QStringList sections = page.sections;
+        QStringList rows = page.classRows;
+        std::sort(sections.begin(), sections.end());
+        std::sort(rows.begin(), rows.end());
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(sections, shown);
+        QCOMPARE(rows.size(), shown.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QVERIFY2(rows.at(i).startsWith(shown.at(i) + QStringLiteral(" | ")), qPrintable(rows.at(i)));
+        QCOMPARE(page.chartPoints.size(), fixture.isEmpty() ? int(children.size()) : 7);
+        QCOMPARE(page.polylines, page.chartPoints.size());
+        QCOMPARE(page.scripts, 0);
+        QCOMPARE(page.externals, QStringList());
+    }
+
+    // The class table, the charts and the period on small classes: each file is "login" and its
+    // lines; the rows are "name | last count per kind anyone did | date of the last drill".
+    void classTableAndCharts_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("points");
+
+        const QString twoYears = QStringLiteral(
+            "an\n"
+            "2024-10-01;10:00:00;pc;D + D;5;x\n"
+            "2026-09-03;10:00:00;pc;D + D;14;x\n"
+            "2025-09-02;10:00:00;pc;D + D;8;x\n"
+            "2026-03-01;10:00:00;pc;D + D;11;x\n"
+            "2025-09-01;08:00:00;pc;D - D;3;x\n");
+        const QString bertLongAgo = QStringLiteral("Bert\n2024-11-05;10:00:00;pc;DH + DH;9;x\n");
+
+        QTest::newRow("no drills") << QStringList{QStringLiteral("an\n")} << QDate() << QDate()
+                                   << QStringList{"an | nooit"} << QList<int>{};
+        QTest::newRow("one drill") << QStringList{QStringLiteral("an\n2026-03-02;09:00:00;pc;D + D;7;x\n")}
+                                   << QDate() << QDate() << QStringList{"an | 7 | 02/03/2026"} << QList<int>{1};
+        // Without a period the charts reach a year back from the last drill: older drills
+        // count in the tables but are not drawn.
+        QTest::newRow("two years, all of it")
+            << QStringList{twoYears, bertLongAgo} << QDate() << QDate()
+            << QStringList{"Bert | \u2013 | 9 | \u2013 | 05/11/2024", "an | 14 | \u2013 | 3 | 03/09/2026"}
+            << QList<int>{0, 2, 0};
+        // The school year that the launcher shows: the first and last day count.
+        const record::Period year = record::schoolYear(QDate(2026, 3, 1));
+        QTest::newRow("two years, one school year")
+            << QStringList{twoYears, bertLongAgo} << year.from << year.to
+            << QStringList{"Bert | \u2013 | \u2013 | niet in deze periode", "an | 11 | 3 | 01/03/2026"}
+            << QList<int>{2, 1};
+        QTest::newRow("up to a day") << QStringList{twoYears} << QDate() << QDate(2025, 9, 1)
+                                     << QStringList{"an | 5 | 3 | 01/09/2025"} << QList<int>{1, 1};
+        // Lines that only look like drills count nowhere; a file with the header is a child's.
+        QTest::newRow("only damaged lines")
+            << QStringList{QStringLiteral("carl\n2026-01-13;10:0\n2026-01-14;\"10:00:00;pc;D + D;7;x\n"),
+                           QStringLiteral("dirk!\nniet;een;oefening\n2026-01-15;10:00:00;pc;D + D;9999999;x\n"),
+                           QStringLiteral("an\n2026-03-02;09:00:00;pc;D + D;7;x\n")}
+            << QDate() << QDate() << QStringList{"carl | \u2013 | nooit", "an | 7 | 02/03/2026"} << QList<int>{1};
+    }
+
+    void classTableAndCharts()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, points);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("klas"));
+        QVERIFY(QDir().mkdir(folder));
+        for (const QString &file : files) {
+            QString login = file.section(u'\n', 0, 0);
+            // "name!" writes the file without the header.
+            const bool bare = login.endsWith(u'!');
+            if (bare)
+                login.chop(1);
+            QVERIFY(writeFile(QDir(folder).filePath(login + QStringLiteral(".csv")),
+                              (bare ? QByteArray() : headerLine) + file.section(u'\n', 1).toUtf8()));
+        }
+        const QString file = dir.filePath(QStringLiteral("overzicht.html"));
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QCOMPARE(record::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder(), today, {from, to}), 0);
+        const Page page = readPage(readAll(file));
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        QCOMPARE(page.classRows, rows);
+        QCOMPARE(page.chartPoints, points);
+        QCOMPARE(page.scripts, 0);
+    }
+
+    void schoolYearRunsFromSeptemberToAugust_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("first");
+        QTest::newRow("first day") << QDate(2025, 9, 1) << QDate(2025, 9, 1);
+        QTest::newRow("new year") << QDate(2026, 1, 1) << QDate(2025, 9, 1);
+        QTest::newRow("last day") << QDate(2026, 8, 31) << QDate(2025, 9, 1);
+        QTest::newRow("leap year") << QDate(2024, 2, 29) << QDate(2023, 9, 1);
+    }
+
+    void schoolYearRunsFromSeptemberToAugust()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QDate, first);
+        const record::Period year = record::schoolYear(day);
+        QCOMPARE(year.from, first);
+        QCOMPARE(year.to, QDate(first.year() + 1, 8, 31));
+        QVERIFY(year.contains(day));
+    }
+
+    // A forged count far beyond any drill keeps the class's scale and its cell's width.
+    void aForgedCountNeitherFlattensNorBursts()
+    {
+        record::Overview overview;
+        overview.kindOrder = kindCaptionsInMenuOrder();
+        for (const auto &[name, count] : {std::pair{"an", 20}, std::pair{"bob", 32767}}) {
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            kind.history = {{QDateTime(QDate(2026, 3, 2), QTime(9, 0)), count}};
+            record::summarise(kind);
+            overview.children << record::ChildRecord{QString::fromLatin1(name), {kind}};
+        }
+        const Page page = readPage(record::overviewHtml(overview, QDate(2026, 3, 3)).toUtf8());
+        QCOMPARE(page.classRows, (QStringList{"an | 20 | 02/03/2026", "bob | ! | 02/03/2026"}));
+        QVERIFY(record::overviewHtml(overview, QDate(2026, 3, 3)).contains(QStringLiteral(">20</text>")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOverview)
+
+#include "test_overview.moc"
