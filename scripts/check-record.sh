@@ -24,7 +24,7 @@ bash scripts/deps.sh
 cmake --build build -j2 --target test_record >/dev/null
 # Each step of the record's writing side reads as one: no function above a modified cyclomatic
 # complexity of 12.
-complex=$(pmccabe src/record/*.cpp | awk '$1 > 12' | grep -v 'src/record/overview' || true)
+complex=$(pmccabe src/record/*.cpp | awk '$1 > 12' || true)
 [ -z "$complex" ] || fail "functions of the record above a complexity of 12: $complex"
 
 id=$$
@@ -288,6 +288,22 @@ scenario() {
   got=$(lines_of "$an" | awk -F';' '$3 == "pc6" { print $5 }' | sort | tr '\n' ' ')
   [ "$got" = "5 6 " ] || fail "held-up lines: not once each after the next start: $got"
   echo "ok  SIGTERM while the delivery is held up: the lines arrive once at the next start"
+
+  # 8. Extra time: the school gives bert 121 seconds at half the fall. His line carries them,
+  # everyone else's the usual 61 and 100; a file begun before these columns is still read;
+  # the overview shows bert's drill apart, marked.
+  [ "$mode" = local ] || return 0
+  printf '[extra-tijd]\nleerling/%s=121 50\n' "$bert" >>"$tmp/xdg/$bert/Rekenregen/Rekenregen.conf"
+  run_drills "$bert" pc7 1 6
+  lines_of "$bert" | grep -q ';pc7;DH + DH;6;.*;121;50$' || fail "bert's line lacks his extra time: $(lines_of "$bert")"
+  lines_of "$an" | grep -v ';121;50$' | grep -qv ';61;100$' && fail "a usual drill without 61;100: $(lines_of "$an")"
+  as "$carl" -- sh -c "printf 'datum;tijd;computer;oefening;juist;beoordeling\n2026-03-02;09:00:00;pc9;DH + DH;4;Dat is te traag\n' >'$(view "$carl")/$carl@pc9.csv'"
+  as "$teacher" -- "$overview" --overzicht "$(view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" || fail "overview: $(cat "$tmp/warnings")"
+  awk -v who="$bert" '$0 == who { found = 1; next } found && /^  DH \+ DH \(extra tijd: 121 s, val 50 %\)/ { print $(NF-3); exit }' \
+    "$tmp/table" | grep -qx 1 || fail "overview: bert's drill with extra time is not shown apart: $(cat "$tmp/table")"
+  awk -v who="$carl" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
+    | grep -qx 5 || fail "overview: carl's older file is not read: $(cat "$tmp/table")"
+  echo "ok  extra time: recorded with each line, an older file still read, shown apart in the overview"
 }
 
 # ---- A local folder ------------------------------------------------------------------------

@@ -77,6 +77,27 @@ std::optional<Pace> parsePace(const QString &text, QString *error)
     return pace;
 }
 
+namespace {
+
+// One line of the section as an entry, or why it is set aside.
+QString readEntry(const QString &entryKey, const QString &text, const std::function<bool(const QString &)> &groupExists,
+                  Accommodations::Entry &entry)
+{
+    const QString prefix = entryKey.section(u'/', 0, 0);
+    entry.isGroup = prefix == groupPrefix;
+    entry.name = entryKey.section(u'/', 1);
+    if ((prefix != childPrefix && !entry.isGroup) || entry.name.isEmpty() || entry.name.contains(u'/'))
+        return QStringLiteral("verwacht leerling/<login> of groep/<groep>");
+    if (entry.isGroup && !groupExists(entry.name))
+        return QStringLiteral("de groep '%1' bestaat niet").arg(entry.name);
+    QString why;
+    if (const std::optional<Pace> pace = parsePace(text, &why))
+        entry.pace = *pace;
+    return why;
+}
+
+} // namespace
+
 Accommodations readAccommodations(const QSettings &school, const std::function<bool(const QString &)> &groupExists)
 {
     Accommodations result;
@@ -86,27 +107,19 @@ Accommodations readAccommodations(const QSettings &school, const std::function<b
             continue;
         const QString entryKey = key.mid(section.size());
         const QString text = valueText(school.value(key));
-        const QString prefix = entryKey.section(u'/', 0, 0);
-        const QString name = entryKey.section(u'/', 1);
         Accommodations::Entry entry;
-        entry.isGroup = prefix == groupPrefix;
-        entry.name = name;
-        QString why;
-        if ((prefix != childPrefix && prefix != groupPrefix) || name.isEmpty() || name.contains(u'/'))
-            why = QStringLiteral("verwacht leerling/<login> of groep/<groep>");
-        else if (entry.isGroup && !groupExists(name))
-            why = QStringLiteral("de groep '%1' bestaat niet").arg(name);
-        else if (const std::optional<Pace> pace = parsePace(text, &why))
-            entry.pace = *pace;
+        const QString why = readEntry(entryKey, text, groupExists, entry);
         if (why.isEmpty()) {
             result.entries << entry;
             continue;
         }
         result.setAside << QStringLiteral("[%1] %2=%3: %4").arg(QLatin1String(accommodationGroup), entryKey, text, why);
-        if (prefix == childPrefix && !name.isEmpty())
-            result.refusedLogins << name;
-        else if (prefix == groupPrefix && !name.isEmpty())
-            result.refusedGroups << name;
+        if (entry.name.isEmpty() || entry.name.contains(u'/'))
+            continue;
+        if (entryKey.startsWith(childPrefix + u'/'))
+            result.refusedLogins << entry.name;
+        else if (entry.isGroup)
+            result.refusedGroups << entry.name;
     }
     return result;
 }
