@@ -177,16 +177,21 @@ private slots:
     // The choice window was just shown; the window system activates the main window. Until
     // the choice window's own activation is confirmed (or the child pressed the main window)
     // that is the window manager catching up, and it is put right, however late it comes.
+    // When the main window was not on the screen yet as the choice window was asked for, its
+    // own activation, asked for at start, comes after the choice window's: put right too.
     void activationRules_data()
     {
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<bool>("inUse");
+        QTest::addColumn<bool>("mapped");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("catching up") << false << false << false << false;
-        QTest::newRow("after the confirmation") << true << false << false << true;
-        QTest::newRow("at once after a press") << false << true << false << true;
-        QTest::newRow("a menu in use") << true << true << true << false;
+        QTest::newRow("catching up") << false << false << false << true << false;
+        QTest::newRow("after the confirmation") << true << false << false << true << true;
+        QTest::newRow("at once after a press") << false << true << false << true << true;
+        QTest::newRow("a menu in use") << true << true << true << true << false;
+        QTest::newRow("the start's request, answered late") << true << false << false << false << false;
+        QTest::newRow("the start's request, then a press") << true << true << false << false << true;
     }
 
     void activationRules()
@@ -194,9 +199,12 @@ private slots:
         QFETCH(bool, confirmed);
         QFETCH(bool, pressed);
         QFETCH(bool, inUse);
+        QFETCH(bool, mapped);
         QFETCH(bool, taken);
         testsupport::startProgram();
-        QCoreApplication::processEvents();
+        if (mapped)
+            QCoreApplication::processEvents();
+        QCOMPARE(testsupport::form(forms::mainWindow)->windowHandle()->isExposed(), mapped);
         QWidget *main = testsupport::form(forms::mainWindow);
         QWidget *activated = main;
         // No events are processed from here on: only the activations sent below arrive.

@@ -800,6 +800,11 @@ private slots:
 
         bool shrunk = false;
         const auto shrink = [&] {
+            // The child has seen the message: the window manager has framed it.
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                QVERIFY(QTest::qWaitForWindowExposed(box, busyTimeout));
+                QTRY_VERIFY_WITH_TIMEOUT(box->frameGeometry() != box->geometry(), busyTimeout);
+            }
             screenSize(size);
             QTRY_COMPARE_WITH_TIMEOUT(screen->handle()->geometry().size(), size, busyTimeout);
             QTRY_COMPARE_WITH_TIMEOUT(screen->devicePixelRatio(), display::scaleForScreen(size), busyTimeout);
@@ -810,7 +815,14 @@ private slots:
                     continue;
                 QTRY_VERIFY2_WITH_TIMEOUT(qAbs(window->frameGeometry().center().x() - shown.center().x()) <= 2
                                               && qAbs(window->frameGeometry().center().y() - shown.center().y()) <= 2,
-                                          qPrintable(window->objectName()), busyTimeout);
+                                          qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 (inside %6,%7 %8x%9) on %10x%11")
+                                                         .arg(window->objectName())
+                                                         .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+                                                         .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
+                                                         .arg(window->geometry().x()).arg(window->geometry().y())
+                                                         .arg(window->geometry().width()).arg(window->geometry().height())
+                                                         .arg(shown.width()).arg(shown.height())),
+                                          busyTimeout);
             }
             QCOMPARE(FormRegistry::instance().windowInUse(), inUse);
             shrunk = true;
@@ -900,11 +912,13 @@ private slots:
     {
         waitStartSettled();
         QWidget *choice = FormRegistry::instance().form(forms::choice);
-        const QPoint aim = spotOverBoth(button(form(forms::welcome), "cmdkombinnen"), choice);
-        QVERIFY2(QRect(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
-                       button(choice, "Command1")->size())
-                     .contains(aim),
-                 "the spot is not on the exit button");
+        // Where the welcome button and, once the choice window has come, its exit button lie.
+        const QRect exitButton(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
+                               button(choice, "Command1")->size());
+        QWidget *startButton = button(form(forms::welcome), "cmdkombinnen");
+        const QRect overlap = exitButton.intersected(QRect(startButton->mapToGlobal(QPoint()), startButton->size()));
+        QVERIFY(!overlap.isEmpty());
+        const QPoint aim = overlap.center();
         xdo(clicksAt(aim, 1, 0));
         QTRY_VERIFY_WITH_TIMEOUT(choice->isVisible(), busyTimeout);
         QElapsedTimer appeared;

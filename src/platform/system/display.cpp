@@ -159,8 +159,9 @@ double scaleForScreen(QSize pixels)
     if (pixels.width() >= 1024 && pixels.height() >= 768)
         return std::round(high * 4.0) / 4.0;
     // Smaller than the design's screen: the windows shrink with the narrower side, by
-    // quarters, to half their size at the least. Rounded down where a quarter more would
-    // not fit by more than a few pixels.
+    // quarters, to half their size at the least. A quarter is kept while the screen lacks
+    // less than 7.5 % of it: the windows are smaller than the design's screen, and a
+    // 720-pixel-high screen still holds them at full size.
     const double fit = std::min(double(pixels.width()) / 1024.0, high);
     return std::clamp(std::floor(fit * 4.0 + 0.3) / 4.0, 0.5, 1.0);
 }
