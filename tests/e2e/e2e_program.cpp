@@ -813,8 +813,14 @@ private slots:
             for (QWidget *window : visibleWindows()) {
                 if (window == form(forms::mainWindow))
                     continue;
-                QTRY_VERIFY2_WITH_TIMEOUT(qAbs(window->frameGeometry().center().x() - shown.center().x()) <= 2
-                                              && qAbs(window->frameGeometry().center().y() - shown.center().y()) <= 2,
+                // The message box has the window manager's frame, whose size in our pixels Qt
+                // learns only after the box was placed at the new scale: centred within it.
+                const int slack = 2 + (window->isWindow() && window->windowType() == Qt::Dialog
+                                               && !qobject_cast<FormWindow *>(window)
+                                           ? window->geometry().top() - window->frameGeometry().top()
+                                           : 0);
+                QTRY_VERIFY2_WITH_TIMEOUT(qAbs(window->frameGeometry().center().x() - shown.center().x()) <= slack
+                                              && qAbs(window->frameGeometry().center().y() - shown.center().y()) <= slack,
                                           qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 (inside %6,%7 %8x%9) on %10x%11")
                                                          .arg(window->objectName())
                                                          .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
