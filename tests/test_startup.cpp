@@ -41,6 +41,25 @@ display::X11Screen x11(int height, double xftDpi = 0)
     return {true, QSize(height * 16 / 9, height), xftDpi, {}};
 }
 
+// A folder of this user's that no one else may enter, as $XDG_RUNTIME_DIR is.
+std::unique_ptr<QTemporaryDir> privateFolder()
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+// A second start asking the first program, run beside this thread's event loop, which
+// answers for the first.
+bool askedFromAnotherStart(oneprogram::Guard &second)
+{
+    std::atomic<int> answered{-1};
+    std::thread asking([&] { answered = second.askFirstForward(10000) ? 1 : 0; });
+    const bool done = QTest::qWaitFor([&] { return answered != -1; }, 15000);
+    asking.join();
+    return done && answered == 1;
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -287,10 +306,10 @@ private slots:
 
     void oneProgramOnlyInAPrivateFolder()
     {
-        QTemporaryDir dir;
+        const auto folder = privateFolder();
+        const QTemporaryDir &dir = *folder;
         QVERIFY(dir.isValid());
         const uint me = ::getuid();
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(oneprogram::usableFolder(dir.path(), me), QDir::cleanPath(dir.path()));
         QVERIFY(oneprogram::usableFolder(dir.path(), me + 1).isEmpty());
         QVERIFY(oneprogram::usableFolder(QStringLiteral("relative"), me).isEmpty());
@@ -311,8 +330,8 @@ private slots:
     // the first having ended, leaves a program its own.
     void aSecondStartBringsTheFirstForward()
     {
-        QTemporaryDir dir;
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const auto folder = privateFolder();
+        const QTemporaryDir &dir = *folder;
         const uint me = ::getuid();
         int cameForward = 0;
         auto first = std::make_unique<oneprogram::Guard>(dir.path(), me, ":0");
@@ -328,11 +347,7 @@ private slots:
 
         oneprogram::Guard second(dir.path(), me, ":0");
         QCOMPARE(second.state(), oneprogram::Guard::State::Second);
-        std::atomic<int> answered{-1};
-        std::thread asking([&] { answered = second.askFirstForward(10000) ? 1 : 0; });
-        QTRY_VERIFY_WITH_TIMEOUT(answered != -1, 15000);
-        asking.join();
-        QCOMPARE(answered.load(), 1);
+        QVERIFY(askedFromAnotherStart(second));
         QCOMPARE(cameForward, 1);
 
         // Something else on the socket is no request.
@@ -354,8 +369,8 @@ private slots:
     // start takes its place.
     void aStaleSocketNeverBlocksAStart()
     {
-        QTemporaryDir dir;
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const auto folder = privateFolder();
+        const QTemporaryDir &dir = *folder;
         const uint me = ::getuid();
         const QString stale = QDir(dir.path()).filePath(oneprogram::baseName(me, ":0") + QStringLiteral(".socket"));
         {
@@ -373,11 +388,7 @@ private slots:
         int cameForward = 0;
         QVERIFY(guard.listen([&cameForward] { ++cameForward; }));
         oneprogram::Guard second(dir.path(), me, ":0");
-        std::atomic<int> answered{-1};
-        std::thread asking([&] { answered = second.askFirstForward(10000) ? 1 : 0; });
-        QTRY_VERIFY_WITH_TIMEOUT(answered != -1, 15000);
-        asking.join();
-        QCOMPARE(answered.load(), 1);
+        QVERIFY(askedFromAnotherStart(second));
         QCOMPARE(cameForward, 1);
     }
 

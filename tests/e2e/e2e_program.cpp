@@ -680,17 +680,24 @@ private slots:
 
     // Three and four clicks, 40 to 150 ms apart, where the welcome button lies and, once it
     // is gone, the choice window's buttons; then on "plus", where a button of the addition
-    // menu comes. Only the first click acts.
+    // menu comes; and a child's slow double and triple clicks, 500 and 800 ms apart. Only the
+    // first click acts.
     void clickSequencesActOnce_data()
     {
         QTest::addColumn<bool>("onPlus");
         QTest::addColumn<int>("presses");
         QTest::addColumn<int>("delay");
         const int delays[] = {40, 90, 150};
-        for (const bool onPlus : {false, true})
+        for (const bool onPlus : {false, true}) {
+            const char *where = onPlus ? "plus" : "welcome";
             for (int run = 1; run <= 10; ++run)
-                QTest::addRow("%s, run %d", onPlus ? "plus" : "welcome", run)
-                    << onPlus << 3 + run % 2 << delays[run % 3];
+                QTest::addRow("%s, run %d", where, run) << onPlus << 3 + run % 2 << delays[run % 3];
+            for (const int presses : {2, 3})
+                for (const int delay : {500, 800})
+                    for (int run = 1; run <= habitRuns(); ++run)
+                        QTest::addRow("%s, %d slow presses %d ms apart, run %d", where, presses, delay, run)
+                            << onPlus << presses << delay;
+        }
     }
 
     void clickSequencesActOnce()
@@ -707,11 +714,12 @@ private slots:
             first = next;
             next = FormRegistry::instance().form(forms::additionMenu);
             expected << forms::additionMenu;
+        } else {
+            waitStartSettled();
         }
         expected.sort();
         const QPoint aim = spotOverBoth(button(first, onPlus ? "cmdplus" : "cmdkombinnen"), next);
-        xdo(at(aim) << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(presses)
-                    << QStringLiteral("--delay") << QString::number(delay) << QStringLiteral("1"));
+        xdo(clicksAt(aim, presses, delay));
         // Everything the clicks did has reached the program once the pointer's next move has.
         xSync();
         QVERIFY2(QTest::qWaitForWindowActive(next, busyTimeout), qPrintable(visibleForms().join(u' ')));
@@ -858,51 +866,6 @@ private slots:
         }
         click(menu, "Cmdeinde");
         QTRY_COMPARE(counterText(), QString::number(drill ? 2 : 0));
-    }
-
-    // Slow double and triple clicks, 500 and 800 ms apart, on the welcome button, where the
-    // choice window's exit button comes, and on "plus", where a button of the addition menu
-    // comes: only the first click acts.
-    void slowClicksActOnce_data()
-    {
-        QTest::addColumn<bool>("onPlus");
-        QTest::addColumn<int>("presses");
-        QTest::addColumn<int>("delay");
-        for (const bool onPlus : {false, true})
-            for (const int presses : {2, 3})
-                for (const int delay : {500, 800})
-                    for (int run = 1; run <= habitRuns(); ++run)
-                        QTest::addRow("%s, %d presses %d ms apart, run %d", onPlus ? "plus" : "welcome", presses,
-                                      delay, run)
-                            << onPlus << presses << delay;
-    }
-
-    void slowClicksActOnce()
-    {
-        QFETCH(bool, onPlus);
-        QFETCH(int, presses);
-        QFETCH(int, delay);
-        QWidget *first = form(forms::welcome);
-        QWidget *next = FormRegistry::instance().form(forms::choice);
-        QStringList expected{forms::mainWindow, forms::choice};
-        if (onPlus) {
-            testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
-            waitActive(next);
-            first = next;
-            next = FormRegistry::instance().form(forms::additionMenu);
-            expected << forms::additionMenu;
-        } else {
-            waitStartSettled();
-        }
-        expected.sort();
-        const QPoint aim = spotOverBoth(button(first, onPlus ? "cmdplus" : "cmdkombinnen"), next);
-        xdo(clicksAt(aim, presses, delay));
-        xSync();
-        QVERIFY2(QTest::qWaitForWindowActive(next, busyTimeout), qPrintable(visibleForms().join(u' ')));
-        QCOMPARE(visibleForms(), expected);
-        QCOMPARE(m_ends, 0);
-        if (onPlus)
-            click(next, "Cmdeinde");
     }
 
     // The child presses the welcome button's spot again 1.2 s after the choice window came:
