@@ -11,6 +11,9 @@ program=./build/rekenregen
 version=$(sed -n 's/^project(Rekenregen VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The program's one-per-display lock and socket go to a runtime folder of the check's own.
+mkdir -m 700 "$tmp/run"
+export XDG_RUNTIME_DIR=$tmp/run
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # run NAME STATUS ARGS...: runs the program without any display and expects the status.
@@ -92,6 +95,7 @@ for attempt in 1 2 3; do
     timeout 20 xdotool search --sync --onlyvisible --name "^Welkom\$" >/dev/null
     status=$?
     kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
     exit "$status"' "$tmp" || fail "under xvfb-run the program did not show its windows: $(cat "$tmp/err")"
 done
 echo "ok  xvfb-run -a rekenregen shows the windows (3 of 3)"

@@ -9,14 +9,20 @@ bash scripts/deps.sh
 cmake --build build -j"$(nproc)" --target e2e_program rekenregen
 
 source scripts/xsession.sh
-trap xsession_stop EXIT
+# A runtime folder of the check's own: the program's one-per-display socket lives there, never in
+# the machine's.
+runtime=$(mktemp -d /tmp/rekenregen-e2e.XXXXXX)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+trap 'xsession_stop; rm -rf "$runtime"' EXIT
 # A school's screen: the program scales its windows by 1.5.
 xsession_start 1920x1080
 echo "Xvfb and openbox on $DISPLAY"
 
 export QT_QPA_PLATFORM=xcb
-# About a minute and a half on a quiet machine.
-timeout 900 ./build/e2e_program
+# About three minutes on a quiet machine. REKENREGEN_E2E_RUNS=10 plays each of a child's habits
+# (slow clicks, a second start, a smaller screen) ten times instead of twice.
+timeout 1200 ./build/e2e_program
 
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; } 2>/dev/null
 # Waits (at most 20 s) until the active window has this title, or one of these titles.

@@ -4,6 +4,7 @@
 #include "app/kindorder.h"
 #include "app/teacheroverview.h"
 #include "platform/system/display.h"
+#include "platform/system/oneprogram.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/picture.h"
 #include "platform/system/termination.h"
@@ -18,6 +19,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +69,19 @@ int main(int argc, char *argv[])
     }
     display::apply(plan);
 
+    // One program per person and display: a second start brings the first one forward and ends.
+    std::unique_ptr<oneprogram::Guard> onlyOne;
+    if (commandLine.action == commandline::CommandLine::Action::Run) {
+        const QByteArray display =
+            qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
+        onlyOne = std::make_unique<oneprogram::Guard>(oneprogram::Guard::runtimeFolder(), ::getuid(), display);
+        if (onlyOne->state() == oneprogram::Guard::State::Second) {
+            QCoreApplication app(argc, argv);
+            onlyOne->askFirstForward();
+            return 0;
+        }
+    }
+
     // The teacher's menu entry: the page opens in the browser, or a small window says why not.
     if (commandLine.action == commandline::CommandLine::Action::ShowOverview) {
         QApplication app(argc, argv);
@@ -102,6 +118,8 @@ int main(int argc, char *argv[])
     // A logout or shutdown ends the program as closing it does: the record hands over what it
     // can before the recorder goes.
     termination::quitOnSignals(&app);
+    if (onlyOne)
+        onlyOne->listen([] { Flow::instance().comeForward(); });
     Flow::instance().start();
     return app.exec();
 }

@@ -8,10 +8,14 @@
 #include "platform/windows/centre.h"
 #include "platform/input/clicksequence.h"
 #include "platform/input/keyboard.h"
+#include "platform/system/display.h"
 #include "platform/system/programend.h"
+#include "platform/windows/screenscale.h"
 
 #include <QAbstractButton>
 #include <QScreen>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <QKeyEvent>
 #include <QLabel>
@@ -173,16 +177,21 @@ private slots:
     // The choice window was just shown; the window system activates the main window. Until
     // the choice window's own activation is confirmed (or the child pressed the main window)
     // that is the window manager catching up, and it is put right, however late it comes.
+    // When the main window was not on the screen yet as the choice window was asked for, its
+    // own activation, asked for at start, comes after the choice window's: put right too.
     void activationRules_data()
     {
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<bool>("inUse");
+        QTest::addColumn<bool>("mapped");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("catching up") << false << false << false << false;
-        QTest::newRow("after the confirmation") << true << false << false << true;
-        QTest::newRow("at once after a press") << false << true << false << true;
-        QTest::newRow("a menu in use") << true << true << true << false;
+        QTest::newRow("catching up") << false << false << false << true << false;
+        QTest::newRow("after the confirmation") << true << false << false << true << true;
+        QTest::newRow("at once after a press") << false << true << false << true << true;
+        QTest::newRow("a menu in use") << true << true << true << true << false;
+        QTest::newRow("the start's request, answered late") << true << false << false << false << false;
+        QTest::newRow("the start's request, then a press") << true << true << false << false << true;
     }
 
     void activationRules()
@@ -190,9 +199,12 @@ private slots:
         QFETCH(bool, confirmed);
         QFETCH(bool, pressed);
         QFETCH(bool, inUse);
+        QFETCH(bool, mapped);
         QFETCH(bool, taken);
         testsupport::startProgram();
-        QCoreApplication::processEvents();
+        if (mapped)
+            QCoreApplication::processEvents();
+        QCOMPARE(testsupport::form(forms::mainWindow)->windowHandle()->isExposed(), mapped);
         QWidget *main = testsupport::form(forms::mainWindow);
         QWidget *activated = main;
         // No events are processed from here on: only the activations sent below arrive.
@@ -220,25 +232,32 @@ private slots:
 
     // ---- Click sequences ----------------------------------------------------------------
 
-    // The rule alone: a sequence of presses at one spot, the first on one window, the later
-    // ones on a window the program showed before or after the sequence began.
+    // The rule alone: a sequence of presses near one spot, the first on one window, the later
+    // ones each moved by (dx, dy) from the one before, on the first press's window, on a window
+    // the program showed before the sequence began, or on one it showed after (the first click
+    // opened it). Only that last one is protected, and only while the presses keep within a
+    // child's interval and drift of each other, on both axes.
     void clickSequenceRule_data()
     {
         QTest::addColumn<int>("presses");
         QTest::addColumn<int>("gap");
-        QTest::addColumn<int>("apart");
-        QTest::addColumn<bool>("shownAfter");
+        QTest::addColumn<QPoint>("step");
+        QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("laterDropped");
-        const ClickSequence::Limits limits;
+        const ClickSequence::Limits limits = ClickSequence::limits(400, 5);
         const int interval = int(limits.intervalMs);
-        for (int presses = 2; presses <= 4; ++presses) {
-            for (const int gap : {40, 150, interval - 1, interval}) {
-                for (const int apart : {0, limits.distance, limits.distance + 1, 240}) {
-                    for (const bool after : {false, true}) {
-                        const bool continues = gap < interval && apart <= limits.distance;
-                        QTest::addRow("%d presses, %d ms, %d px, shown %s", presses, gap, apart,
-                                      after ? "after" : "before")
-                            << presses << gap << apart << after << (continues && after);
+        const int d = limits.distance;
+        const QPoint steps[] = {{0, 0}, {d, 0}, {0, d}, {d, d}, {-d, -d}, {d + 1, 0}, {0, d + 1}, {0, -d - 1}, {240, 0}};
+        for (int presses = 2; presses <= 3; ++presses) {
+            // 400: the desktop's own double click; 500 to 999: a child's slow one.
+            for (const int gap : {40, 400, 500, 800, interval - 1, interval, 1200}) {
+                for (const QPoint step : steps) {
+                    for (const char *target : {"first", "shown before", "shown after"}) {
+                        const bool continues = gap < interval && qAbs(step.x()) <= d && qAbs(step.y()) <= d;
+                        QTest::addRow("%d presses, %d ms, (%d, %d) px, on the %s", presses, gap, step.x(), step.y(),
+                                      target)
+                            << presses << gap << step << QString::fromLatin1(target)
+                            << (continues && qstrcmp(target, "shown after") == 0);
                     }
                 }
             }
@@ -249,46 +268,73 @@ private slots:
     {
         QFETCH(int, presses);
         QFETCH(int, gap);
-        QFETCH(int, apart);
-        QFETCH(bool, shownAfter);
+        QFETCH(QPoint, step);
+        QFETCH(QString, target);
         QFETCH(bool, laterDropped);
-        QObject first, opened;
+        QObject first, before, opened;
         ClickSequence clicks;
-        const ClickSequence::Limits limits;
-        if (!shownAfter)
-            clicks.shown(&opened);
+        const ClickSequence::Limits limits = ClickSequence::limits(400, 5);
+        clicks.shown(&first);
+        clicks.shown(&before);
         quint64 time = 50000;
         QPointF at(300, 200);
         QVERIFY(!clicks.press(&first, at, time, limits));
-        if (shownAfter)
-            clicks.shown(&opened);
+        clicks.shown(&opened);
+        const QObject *window = target == QLatin1String("first") ? &first
+                                : target == QLatin1String("shown before") ? &before
+                                                                           : &opened;
         for (int press = 2; press <= presses; ++press) {
             time += quint64(gap);
-            at += QPointF(apart, press % 2 ? apart : 0);
-            QCOMPARE(clicks.press(&opened, at, time, limits), laterDropped);
+            at += QPointF(step);
+            QCOMPARE(clicks.press(window, at, time, limits), laterDropped);
         }
         // A press well after the sequence is a click of its own.
-        QVERIFY(!clicks.press(&opened, at, time + limits.intervalMs, limits));
+        QVERIFY(!clicks.press(window, at, time + limits.intervalMs, limits));
+    }
+
+    // A child's limits, or the desktop's where they are wider.
+    void clickSequenceLimits_data()
+    {
+        QTest::addColumn<int>("desktopInterval");
+        QTest::addColumn<int>("desktopDistance");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("distance");
+        QTest::newRow("an ordinary desktop") << 400 << 5 << 1000 << 10;
+        QTest::newRow("a desktop set to slow double clicks") << 1500 << 4 << 1500 << 10;
+        QTest::newRow("a desktop set to a wide distance") << 300 << 30 << 1000 << 30;
+    }
+
+    void clickSequenceLimits()
+    {
+        QFETCH(int, desktopInterval);
+        QFETCH(int, desktopDistance);
+        QFETCH(int, interval);
+        QFETCH(int, distance);
+        const ClickSequence::Limits limits = ClickSequence::limits(desktopInterval, desktopDistance);
+        QCOMPARE(int(limits.intervalMs), interval);
+        QCOMPARE(limits.distance, distance);
     }
 
     // Clicks at one spot as Qt delivers them from a real mouse: on the welcome button, which
     // the choice window's exit button replaces under the pointer; on "plus", which a button
     // of the addition menu replaces. Only the first click acts, unless the next one comes
-    // after the double-click interval.
+    // after a child's slow double click.
     void clickSequencesActOnce_data()
     {
         QTest::addColumn<bool>("onPlus");
         QTest::addColumn<int>("presses");
         QTest::addColumn<int>("gap");
         QTest::addColumn<bool>("laterAct");
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const int desktop = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const int interval = int(ClickSequence::platformLimits().intervalMs);
         for (const bool onPlus : {false, true}) {
             const char *where = onPlus ? "plus" : "welcome";
             QTest::addRow("%s, one click", where) << onPlus << 1 << 0 << false;
             for (int presses = 2; presses <= 4; ++presses)
-                for (const int gap : {40, 90, 150, interval - 1})
+                for (const int gap : {40, 90, 150, desktop, 500, 800, interval - 1})
                     QTest::addRow("%s, %d clicks %d ms apart", where, presses, gap) << onPlus << presses << gap << false;
-            QTest::addRow("%s, two clicks at the interval", where) << onPlus << 2 << interval << true;
+            QTest::addRow("%s, two clicks at a child's interval", where) << onPlus << 2 << interval << true;
+            QTest::addRow("%s, two clicks 1.2 s apart", where) << onPlus << 2 << 1200 << true;
         }
     }
 
@@ -366,29 +412,60 @@ private slots:
 
     // ---- A start without a mouse -----------------------------------------------------------
 
-    // At start the main window holds the focus over the welcome window.
+    // At start the main window holds the focus over the welcome window. With Ctrl or Alt the
+    // key is no start: Alt reaches the menu bar. Once the choice window has come (and on its
+    // way to the farewell), Enter on the main window brings nothing back.
     void keysStartTheProgram_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("stage");
         QTest::addColumn<bool>("starts");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << false << true;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false << true;
-        QTest::newRow("Space") << int(Qt::Key_Space) << false << true;
-        QTest::newRow("Space held from before") << int(Qt::Key_Space) << true << false;
-        QTest::newRow("a letter") << int(Qt::Key_A) << false << false;
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+        const QString start = QStringLiteral("start");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << false << start << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << start << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << false << start << true;
+        QTest::newRow("Space held from before") << int(Qt::Key_Space) << none << true << start << false;
+        QTest::newRow("a letter") << int(Qt::Key_A) << none << false << start << false;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << ctrl << false << start << false;
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << alt << false << start << false;
+        QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << ctrl << false << start << false;
+        QTest::newRow("Alt+Space") << int(Qt::Key_Space) << alt << false << start << false;
+        QTest::newRow("Enter during the farewell") << int(Qt::Key_Return) << none << false << "farewell" << false;
+        QTest::newRow("Space during the farewell") << int(Qt::Key_Space) << none << false << "farewell" << false;
     }
 
     void keysStartTheProgram()
     {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(bool, autoRepeat);
+        QFETCH(QString, stage);
         QFETCH(bool, starts);
         testsupport::startProgram();
         QWidget *main = testsupport::form(forms::mainWindow);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? QStringLiteral("a") : QString(),
-                        autoRepeat);
+        int ends = 0;
+        programend::setHandler([&ends](int) { ++ends; });
+        auto restore = qScopeGuard([] { programend::setHandler({}); });
+        const bool farewell = stage == QLatin1String("farewell");
+        if (farewell) {
+            testsupport::invoke(main, "aftrek2_Click");
+            QTest::mouseClick(button(forms::choice, "Command1"), Qt::LeftButton);
+            QVERIFY(registry().isVisible(forms::farewell));
+        }
+        const QStringList before = visibleForms();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
+                        key == Qt::Key_A ? QStringLiteral("a") : QString(), autoRepeat);
         QApplication::sendEvent(main, &press);
+        if (farewell) {
+            QCOMPARE(visibleForms(), before);
+            QVERIFY(!registry().isVisible(forms::choice));
+            QCOMPARE(registry().activeForm(), testsupport::form(forms::farewell));
+            QCOMPARE(ends, 0);
+            return;
+        }
         QCOMPARE(registry().isVisible(forms::choice), starts);
         QCOMPARE(registry().isVisible(forms::welcome), !starts);
         if (starts) {
@@ -510,6 +587,128 @@ private slots:
         QCOMPARE(drill->drill().secondsLeft(), seconds);
         QCOMPARE(drill->controls().lblvalprobleem->text(), problem);
         QVERIFY(!registry().isEnabled(forms::mainWindow));
+    }
+
+    // A laptop started on a large screen, then mirrored on a projector: the scale is chosen
+    // again by the start rule, every window (the message box too) is laid out at the new scale
+    // and lies in the middle of the screen, wholly on it, and the window in use holds the
+    // activation again. The drill goes on as it was.
+    void aScreenChangeChoosesTheScaleAgain_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("open");
+        for (const char *open : {"menu", "drill", "message box"}) {
+            QTest::addRow("1920x1080, %s", open) << QSize(1920, 1080) << 1.5 << QString::fromLatin1(open);
+            QTest::addRow("1280x720, %s", open) << QSize(1280, 720) << 1.0 << QString::fromLatin1(open);
+            QTest::addRow("800x600, %s", open) << QSize(800, 600) << 0.75 << QString::fromLatin1(open);
+        }
+        QTest::newRow("3840x2160, drill") << QSize(3840, 2160) << 2.75 << QStringLiteral("drill");
+        QTest::newRow("640x480, drill") << QSize(640, 480) << 0.5 << QStringLiteral("drill");
+    }
+
+    void aScreenChangeChoosesTheScaleAgain()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        QFETCH(QString, open);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect original = screen->handle()->geometry();
+        auto *gather = registry().findChild<QTimer *>(QStringLiteral("screenChange"));
+        const auto settled = [&] { return !gather || !gather->isActive(); };
+        const auto screenTo = [&](QSize pixels) {
+            QWindowSystemInterface::handleScreenGeometryChange(screen, QRect(QPoint(), pixels), QRect(QPoint(), pixels));
+            // Within one of our pixels: the screen is a whole number of them.
+            QTRY_VERIFY(qAbs(screen->geometry().width() * screenscale::current(screen) - pixels.width())
+                            <= screenscale::current(screen)
+                        && qAbs(screen->geometry().height() * screenscale::current(screen) - pixels.height())
+                               <= screenscale::current(screen));
+            gather = registry().findChild<QTimer *>(QStringLiteral("screenChange"));
+            QTRY_VERIFY(settled());
+        };
+        // Whatever an earlier change left to be gathered is placed first.
+        QTRY_VERIFY(settled());
+        display::followsScreen = true;
+        auto restore = qScopeGuard([&] {
+            // Back to the design's scale first, then to the screen as it was, the scale left alone.
+            screenTo(QSize(1024, 768));
+            display::followsScreen = false;
+            screenTo(original.size());
+        });
+        screenTo(QSize(1024, 768));
+        QCOMPARE(screenscale::current(screen), 1.0);
+
+        const bool menuOnly = open == QLatin1String("menu");
+        reach("cmdplus", menuOnly ? nullptr : "Cmd50");
+        QWidget *inUse = registry().windowInUse();
+        auto *drill = qobject_cast<ExerciseWindow *>(inUse);
+        QVERIFY(menuOnly || drill);
+        if (drill) {
+            testsupport::invoke(drill, "cmdStart_Click");
+            QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
+            QCOMPARE(drill->drill().correct(), qint16(1));
+        }
+        // Another program holds the activation when the screen changes.
+        QWindowSystemInterface::handleWindowActivated(nullptr);
+        QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+        const QString problem = drill ? drill->controls().lblvalprobleem->text() : QString();
+        const int seconds = drill ? drill->drill().secondsLeft() : 0;
+
+        const auto check = [&] {
+            const QRect shown = screen->geometry();
+            QVERIFY(qAbs(shown.width() * scale - size.width()) <= scale && qAbs(shown.height() * scale - size.height()) <= scale);
+            QList<QWidget *> windows;
+            for (const QString &name : registry().loadedNames())
+                if (registry().isVisible(name) && name != registry().mainName())
+                    windows << registry().loaded(name);
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                windows << box;
+            for (QWidget *window : std::as_const(windows)) {
+                const QRect frame = window->frameGeometry();
+                QVERIFY2(shown.contains(frame), qPrintable(window->objectName()));
+                const QPointF expected = centredPositionTwips(shown.size() * 15, frame.size() * 15) / 15;
+                QVERIFY2(qAbs(frame.left() - expected.x()) <= 1 && qAbs(frame.top() - expected.y()) <= 1,
+                         qPrintable(window->objectName()));
+                // Laid out anew: drawn at the new ratio, its pixels the new scale of its size.
+                QCOMPARE(window->devicePixelRatioF(), scale);
+                const QSize pixels = window->windowHandle()->handle()->geometry().size();
+                QVERIFY2(qAbs(pixels.width() - window->width() * scale) <= 1
+                             && qAbs(pixels.height() - window->height() * scale) <= 1,
+                         qPrintable(window->objectName()));
+            }
+            QCOMPARE(registry().windowInUse(), inUse);
+            if (drill) {
+                QVERIFY(drill->drillRunning());
+                QCOMPARE(drill->drill().correct(), qint16(1));
+                QCOMPARE(drill->drill().secondsLeft(), seconds);
+                QCOMPARE(drill->controls().lblvalprobleem->text(), problem);
+            }
+        };
+        if (open == QLatin1String("message box")) {
+            bool checked = false;
+            auto watch = testsupport::answerNextMessageBox([&] {
+                screenTo(size);
+                check();
+                checked = true;
+            });
+            QTest::keyClicks(drill->controls().txtAntwoord, QStringLiteral("x"));
+            QTRY_VERIFY(watch->seen);
+            QVERIFY(checked);
+        } else {
+            screenTo(size);
+            check();
+            // The window in use has the activation again.
+            QTRY_COMPARE(QApplication::activeWindow(), inUse);
+            QCOMPARE(registry().activeForm(), inUse);
+        }
+        // The drill goes on to its end with every answer counted.
+        if (drill) {
+            QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
+            for (int i = 0; i < 61; ++i)
+                testsupport::invoke(drill, "Tmrchrono_Timer");
+            QVERIFY(!drill->drillRunning());
+            QCOMPARE(drill->drill().correct(), qint16(2));
+        }
     }
 
     // ---- Digits by key position ----------------------------------------------------------

@@ -14,7 +14,9 @@
 #include "platform/widgets/controls.h"
 #include "platform/windows/formwindow.h"
 #include "platform/input/keyboard.h"
+#include "platform/system/display.h"
 #include "platform/system/programend.h"
+#include "platform/windows/screenscale.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -101,6 +103,7 @@ struct Tally
     qint64 clickSequences = 0;
     qint64 sequencePresses = 0;
     qint64 screenChanges = 0;
+    qint64 secondStarts = 0;
     qint64 drags = 0;
     qint64 menuItems = 0;
     qint64 messages = 0;
@@ -253,14 +256,16 @@ private:
             type();
         else if (roll < 65)
             paste();
-        else if (roll < 87)
+        else if (roll < 86)
             tick();
-        else if (roll < 93)
+        else if (roll < 92)
             activate();
-        else if (roll < 96)
+        else if (roll < 95)
             closeRequest();
-        else if (roll < 99)
+        else if (roll < 98)
             menuItem();
+        else if (roll < 99)
+            secondStart();
         else
             screenChange();
     }
@@ -275,29 +280,45 @@ private:
         ++m_tally.clicks;
         auto *drill = qobject_cast<ExerciseWindow *>(button->window());
         const bool start = drill && button == static_cast<QAbstractButton *>(drill->controls().cmdStart);
+        m_lastSpot = button->mapToGlobal(button->rect().center());
         observe([&] { QTest::mouseClick(button, Qt::LeftButton); }, drill, start);
         if (start)
             ++m_tally.drillsStarted;
     }
 
     // One to four clicks at one spot, as the window system hands them to Qt (press, release,
-    // press, double-click, release, ...), each on whatever lies under the pointer by then.
-    // The later clicks must not act on a window that the first click opened.
+    // press, double-click, release, ...), each on whatever lies under the pointer by then:
+    // as fast as a double click, or as slowly as a child's (0.4 to 1 s apart), on a button or
+    // where the previous click went. The later clicks must not act on a window that the first
+    // click opened.
     void clickSequence()
     {
         const QList<QAbstractButton *> buttons = usable<QAbstractButton>(true);
-        if (buttons.isEmpty())
-            return;
-        QAbstractButton *first = pick(buttons);
-        const QPoint global = first->mapToGlobal(first->rect().center());
+        QWidget *atLast = testsupport::windowAt(m_lastSpot);
+        QAbstractButton *first = nullptr;
+        QPoint global;
+        if (atLast && below(2) == 0) {
+            global = m_lastSpot;
+            first = qobject_cast<QAbstractButton *>(topWidgetAt(global));
+        } else {
+            if (buttons.isEmpty())
+                return;
+            first = pick(buttons);
+            global = first->mapToGlobal(first->rect().center());
+        }
+        QWidget *firstWindow = first ? first->window() : atLast;
+        const QString firstName = first ? first->objectName() : QStringLiteral("a bare spot");
+        m_lastSpot = global;
         const int presses = 1 + below(4);
-        const int gap = 1 + below(QGuiApplication::styleHints()->mouseDoubleClickInterval() - 1);
+        const int desktop = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const int slowest = int(ClickSequence::platformLimits().intervalMs) - 1;
+        const int gap = below(2) == 0 ? 1 + below(desktop - 1) : desktop + below(slowest - desktop + 1);
         m_action = QStringLiteral("%1 clicks %2 ms apart on %3 on %4")
-                       .arg(presses).arg(gap).arg(first->objectName(), first->window()->objectName());
+                       .arg(presses).arg(gap).arg(firstName, firstWindow->objectName());
         ++m_tally.clickSequences;
         m_tally.sequencePresses += presses;
         const QStringList before = visibleNames();
-        auto *drill = qobject_cast<ExerciseWindow *>(first->window());
+        auto *drill = qobject_cast<ExerciseWindow *>(firstWindow);
         const bool start = drill && first == static_cast<QAbstractButton *>(drill->controls().cmdStart);
         QStringList afterFirst;
         QWidget *opened = nullptr;
@@ -327,14 +348,16 @@ private:
             m_failure = QStringLiteral("a later click acted on %1, which the first click opened").arg(opened->objectName());
     }
 
-    // A projector plugged in or another resolution: every window of ours in the middle of the
-    // new screen, nothing else changed.
+    // A projector plugged in or another resolution: the windows' scale chosen again for the
+    // new screen, every window of ours in the middle of it, nothing else changed.
     void screenChange()
     {
-        static const QSize sizes[] = {{800, 600}, {1024, 768}, {640, 480}, {1280, 500}, {400, 300}};
+        static const QSize sizes[] = {{800, 600}, {1024, 768}, {640, 480}, {1280, 500}, {400, 300}, {1280, 720}, {1920, 1080}};
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const auto inPixels = [screen] { return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize(); };
         QSize size = sizes[below(int(std::size(sizes)))];
         // Always a change: the same size again tells Qt nothing.
-        if (size == QGuiApplication::primaryScreen()->geometry().size())
+        if (size == inPixels())
             size = sizes[(std::find(std::begin(sizes), std::end(sizes), size) - std::begin(sizes) + 1) % std::size(sizes)];
         m_action = QStringLiteral("screen to %1x%2").arg(size.width()).arg(size.height());
         ++m_tally.screenChanges;
@@ -342,8 +365,7 @@ private:
         QWidget *inUse = registry().windowInUse();
         observe(
             [&] {
-                QWindowSystemInterface::handleScreenGeometryChange(QGuiApplication::primaryScreen(), QRect(QPoint(), size),
-                                                                   QRect(QPoint(), size));
+                QWindowSystemInterface::handleScreenGeometryChange(screen, QRect(QPoint(), size), QRect(QPoint(), size));
                 QCoreApplication::processEvents();
                 // The registry gathers the screen's signals and places the windows from the event loop.
                 auto *gather = registry().findChild<QTimer *>(QStringLiteral("screenChange"));
@@ -353,13 +375,43 @@ private:
             nullptr, false);
         if (visibleNames() != before || registry().windowInUse() != inUse)
             m_failure = QStringLiteral("a screen change changed the windows");
+        const double scale = display::scaleForScreen(size);
+        if (!qFuzzyCompare(screen->devicePixelRatio(), scale))
+            m_failure = QStringLiteral("the scale is %1 on a %2x%3 screen").arg(screen->devicePixelRatio()).arg(size.width()).arg(size.height());
+        const QSize shown = screen->geometry().size();
+        // Exact to one pixel of the screen: below a scale of 1 that is more than one of ours.
+        const double slack = qMax(1.0, 1.0 / scale);
         for (QWidget *w : visibleWindows()) {
             if (w->objectName() == mainName)
                 continue;
-            const QPointF centre = centredPositionTwips(size * 15, w->frameGeometry().size() * 15) / 15;
-            if (qAbs(w->frameGeometry().left() - centre.x()) > 1 || qAbs(w->frameGeometry().top() - centre.y()) > 1)
-                m_failure = QStringLiteral("%1 is not in the middle of the new screen").arg(w->objectName());
+            if (!qFuzzyCompare(w->devicePixelRatioF(), scale))
+                m_failure = QStringLiteral("%1 is laid out at %2, not at the new scale %3")
+                                .arg(w->objectName()).arg(w->devicePixelRatioF()).arg(scale);
+            const QPointF centre = centredPositionTwips(shown * 15, w->frameGeometry().size() * 15) / 15;
+            if (qAbs(w->frameGeometry().left() - centre.x()) > slack || qAbs(w->frameGeometry().top() - centre.y()) > slack)
+                m_failure = QStringLiteral("%1 at %2,%3 %4x%5 is not in the middle of the new screen %6x%7")
+                                .arg(w->objectName()).arg(w->frameGeometry().x()).arg(w->frameGeometry().y())
+                                .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
+                                .arg(shown.width()).arg(shown.height());
         }
+        if (inUse && registry().activeForm() != inUse)
+            m_failure = QStringLiteral("the window in use lost the activation to a screen change");
+    }
+
+    // The program started again by the same child: this one comes forward, nothing changes.
+    void secondStart()
+    {
+        m_action = QStringLiteral("second start");
+        ++m_tally.secondStarts;
+        const QStringList before = visibleNames();
+        QWidget *inUse = registry().windowInUse();
+        QWidget *active = registry().activeForm();
+        Flow::instance().comeForward();
+        QCoreApplication::processEvents();
+        if (visibleNames() != before || registry().windowInUse() != inUse)
+            m_failure = QStringLiteral("a second start changed the windows");
+        if (registry().activeForm() != (inUse ? inUse : active))
+            m_failure = QStringLiteral("a second start did not bring the window in use forward");
     }
 
     // The child drags a window by its caption strip, anywhere, uncovering what lies behind.
@@ -684,6 +736,7 @@ private:
     bool m_ended = false;
     int m_exitCode = -1;
     int m_messagesSeen = 0;
+    QPoint m_lastSpot;
     qint64 m_total = 0;
     QHash<ExerciseWindow *, qint64> m_juist;
 };
@@ -722,20 +775,31 @@ private slots:
         clock.start();
         QScreen *screen = QGuiApplication::primaryScreen();
         const QRect screenBefore = screen->geometry();
-        auto restoreScreen = qScopeGuard([&] {
-            QWindowSystemInterface::handleScreenGeometryChange(screen, screenBefore, screenBefore);
+        const auto settle = [] {
             QCoreApplication::processEvents();
+            auto *gather = registry().findChild<QTimer *>(QStringLiteral("screenChange"));
+            while (gather && gather->isActive())
+                QCoreApplication::processEvents();
+        };
+        // The scale follows the screen, as on a school's computer.
+        settle();
+        display::followsScreen = true;
+        auto restoreScreen = qScopeGuard([&] {
+            display::followsScreen = false;
+            screenscale::setScale(screen, 1.0);
+            QWindowSystemInterface::handleScreenGeometryChange(screen, screenBefore, screenBefore);
+            settle();
         });
         Monkey monkey(seed);
         const QString failure = monkey.run(actions);
         const Tally &t = monkey.tally();
         qInfo("monkey seed %llu: %lld actions in %.1f s: %lld clicks, %lld hovers, %lld keystrokes, %lld pastes, "
               "%lld click sequences (%lld presses), %lld drags, %lld timer ticks, %lld activations, %lld close requests, "
-              "%lld menu items, %lld screen changes, %lld messages answered, "
+              "%lld menu items, %lld screen changes, %lld second starts, %lld messages answered, "
               "%lld drills started, %lld answers counted, %lld program ends",
               seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.clickSequences,
               t.sequencePresses, t.drags, t.ticks,
-              t.activations, t.closes, t.menuItems, t.screenChanges, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
+              t.activations, t.closes, t.menuItems, t.screenChanges, t.secondStarts, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
         if (!failure.isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1\nreplay with REKENREGEN_MONKEY_SEED=%2").arg(failure).arg(seed)));
     }

@@ -8,9 +8,21 @@
 #include "app/commandline.h"
 #include "drill/exercisecounter.h"
 #include "platform/system/display.h"
+#include "platform/system/oneprogram.h"
 #include "platform/system/translations.h"
 
 #include <QAccessible>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <QLabel>
 
 using commandline::CommandLine;
@@ -23,9 +35,29 @@ CommandLine parse(const QStringList &arguments)
     return commandline::parse(QStringList{QStringLiteral("rekenregen")} + arguments);
 }
 
+// A wide screen of this height.
 display::X11Screen x11(int height, double xftDpi = 0)
 {
-    return {true, height, xftDpi};
+    return {true, QSize(height * 16 / 9, height), xftDpi, {}};
+}
+
+// A folder of this user's that no one else may enter, as $XDG_RUNTIME_DIR is.
+std::unique_ptr<QTemporaryDir> privateFolder()
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+// A second start asking the first program, run beside this thread's event loop, which
+// answers for the first.
+bool askedFromAnotherStart(oneprogram::Guard &second)
+{
+    std::atomic<int> answered{-1};
+    std::thread asking([&] { answered = second.askFirstForward(10000) ? 1 : 0; });
+    const bool done = QTest::qWaitFor([&] { return answered != -1; }, 15000);
+    asking.join();
+    return done && answered == 1;
 }
 
 } // namespace
@@ -37,26 +69,50 @@ class TestStartup : public QObject
 private slots:
     void cleanupTestCase() { FormRegistry::instance().reset(); }
 
-    void scaleFollowsTheScreenHeight_data()
+    void scaleFollowsTheScreen_data()
     {
-        QTest::addColumn<int>("height");
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("scale");
-        QTest::newRow("600") << 600 << 1.0;
-        QTest::newRow("768") << 768 << 1.0;
-        QTest::newRow("900") << 900 << 1.25;
-        QTest::newRow("1024") << 1024 << 1.25;
-        QTest::newRow("1080") << 1080 << 1.5;
-        QTest::newRow("1200") << 1200 << 1.5;
-        QTest::newRow("1440") << 1440 << 2.0;
-        QTest::newRow("2160") << 2160 << 2.75;
-        QTest::newRow("2880") << 2880 << 3.75;
+        QTest::newRow("1024x768") << QSize(1024, 768) << 1.0;
+        QTest::newRow("1280x720") << QSize(1280, 720) << 1.0;
+        QTest::newRow("1600x900") << QSize(1600, 900) << 1.25;
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << 1.25;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.5;
+        QTest::newRow("1920x1200") << QSize(1920, 1200) << 1.5;
+        QTest::newRow("2560x1440") << QSize(2560, 1440) << 2.0;
+        QTest::newRow("3840x2160") << QSize(3840, 2160) << 2.75;
+        QTest::newRow("5120x2880") << QSize(5120, 2880) << 3.75;
+        // Smaller than the design's screen: the narrower side, by quarters, at least half.
+        QTest::newRow("800x600") << QSize(800, 600) << 0.75;
+        QTest::newRow("1000x768") << QSize(1000, 768) << 1.0;
+        QTest::newRow("900x700") << QSize(900, 700) << 0.75;
+        QTest::newRow("1280x600") << QSize(1280, 600) << 0.75;
+        QTest::newRow("640x480") << QSize(640, 480) << 0.5;
+        QTest::newRow("400x300") << QSize(400, 300) << 0.5;
     }
 
-    void scaleFollowsTheScreenHeight()
+    void scaleFollowsTheScreen()
     {
-        QFETCH(int, height);
+        QFETCH(QSize, size);
         QFETCH(double, scale);
-        QCOMPARE(display::scaleForScreenHeight(height), scale);
+        QCOMPARE(display::scaleForScreen(size), scale);
+    }
+
+    void aSmallScreenShrinksTheWindowsAtStart()
+    {
+        display::Environment environment;
+        environment.x11Display = ":0";
+        display::Plan plan = display::decide(environment, {true, QSize(800, 600), 0, {}}, false, std::nullopt);
+        QCOMPARE(plan.scale, 0.75);
+        QCOMPARE(plan.scaleFactor, QByteArray("0.75"));
+        QVERIFY(plan.followsScreen);
+        // A desktop that scales by 150 % itself keeps it.
+        plan = display::decide(environment, {true, QSize(800, 600), 144, {}}, false, std::nullopt);
+        QCOMPARE(plan.scale, 1.5);
+        // The user's factor, or --schaal, stays when the screen changes.
+        QVERIFY(!display::decide(environment, x11(1080), false, 1.0).followsScreen);
+        environment.scaleFactor = "1";
+        QVERIFY(!display::decide(environment, x11(1080), false, std::nullopt).followsScreen);
     }
 
     void x11IsPreferredAndScaled()
@@ -255,6 +311,109 @@ private slots:
         QCOMPARE(commandline::exitCode(result), result.action == Action::Error ? 2 : 0);
         if (result.action == Action::Error)
             QVERIFY2(!result.text.contains(QLatin1Char('\n')), "an error is one line");
+    }
+
+    // ---- One program per person and display ----------------------------------------------
+
+    void oneProgramNamesAreSafeAndApart()
+    {
+        const QString mine = oneprogram::baseName(1000, ":0");
+        QCOMPARE(mine, oneprogram::baseName(1000, ":0"));
+        QVERIFY(mine != oneprogram::baseName(1001, ":0"));
+        QVERIFY(mine != oneprogram::baseName(1000, ":1"));
+        QVERIFY(mine != oneprogram::baseName(1000, "wayland-0"));
+        for (const QByteArray display : {QByteArray(":0"), QByteArray("../../etc/x"), QByteArray("a/b\nc"), QByteArray()})
+            QVERIFY2(QRegularExpression(QStringLiteral("^rekenregen-\\d+-[0-9a-f]{16}$"))
+                         .match(oneprogram::baseName(0, display)).hasMatch(),
+                     display.constData());
+    }
+
+    void oneProgramOnlyInAPrivateFolder()
+    {
+        const auto folder = privateFolder();
+        const QTemporaryDir &dir = *folder;
+        QVERIFY(dir.isValid());
+        const uint me = ::getuid();
+        QCOMPARE(oneprogram::usableFolder(dir.path(), me), QDir::cleanPath(dir.path()));
+        QVERIFY(oneprogram::usableFolder(dir.path(), me + 1).isEmpty());
+        QVERIFY(oneprogram::usableFolder(QStringLiteral("relative"), me).isEmpty());
+        QVERIFY(oneprogram::usableFolder(QString(), me).isEmpty());
+        QVERIFY(oneprogram::usableFolder(dir.filePath(QStringLiteral("missing")), me).isEmpty());
+        QVERIFY(QFile::link(dir.path(), dir.path() + QStringLiteral("-link")));
+        auto unlink = qScopeGuard([&] { QFile::remove(dir.path() + QStringLiteral("-link")); });
+        QVERIFY(oneprogram::usableFolder(dir.path() + QStringLiteral("-link"), me).isEmpty());
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QVERIFY(oneprogram::usableFolder(dir.path(), me).isEmpty());
+        // Without a usable folder there is no guard: the program runs.
+        oneprogram::Guard guard(dir.path(), me, ":0");
+        QCOMPARE(guard.state(), oneprogram::Guard::State::Alone);
+    }
+
+    // A second start on the same display asks the first to come forward; another display, or
+    // the first having ended, leaves a program its own.
+    void aSecondStartBringsTheFirstForward()
+    {
+        const auto folder = privateFolder();
+        const QTemporaryDir &dir = *folder;
+        const uint me = ::getuid();
+        int cameForward = 0;
+        auto first = std::make_unique<oneprogram::Guard>(dir.path(), me, ":0");
+        QCOMPARE(first->state(), oneprogram::Guard::State::First);
+        QVERIFY(first->listen([&cameForward] { ++cameForward; }));
+        // Only the user may reach the socket.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(first->socketPath()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 077), 0);
+
+        oneprogram::Guard otherDisplay(dir.path(), me, ":1");
+        QCOMPARE(otherDisplay.state(), oneprogram::Guard::State::First);
+
+        oneprogram::Guard second(dir.path(), me, ":0");
+        QCOMPARE(second.state(), oneprogram::Guard::State::Second);
+        QVERIFY(askedFromAnotherStart(second));
+        QCOMPARE(cameForward, 1);
+
+        // Something else on the socket is no request.
+        QLocalSocket stranger;
+        stranger.connectToServer(first->socketPath());
+        QVERIFY(stranger.waitForConnected(5000));
+        stranger.write("rm -rf\n");
+        stranger.flush();
+        QTest::qWait(50);
+        QCOMPARE(cameForward, 1);
+
+        // The first program ends: the next start is the first again.
+        first.reset();
+        oneprogram::Guard next(dir.path(), me, ":0");
+        QCOMPARE(next.state(), oneprogram::Guard::State::First);
+    }
+
+    // A program that crashed leaves its socket file behind, with nobody listening: the next
+    // start takes its place.
+    void aStaleSocketNeverBlocksAStart()
+    {
+        const auto folder = privateFolder();
+        const QTemporaryDir &dir = *folder;
+        const uint me = ::getuid();
+        const QString stale = QDir(dir.path()).filePath(oneprogram::baseName(me, ":0") + QStringLiteral(".socket"));
+        {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, QFile::encodeName(stale).constData(), sizeof(address.sun_path));
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+            ::close(fd);
+        }
+        QVERIFY(QFileInfo::exists(stale));
+        oneprogram::Guard guard(dir.path(), me, ":0");
+        QCOMPARE(guard.state(), oneprogram::Guard::State::First);
+        QCOMPARE(guard.socketPath(), stale);
+        int cameForward = 0;
+        QVERIFY(guard.listen([&cameForward] { ++cameForward; }));
+        oneprogram::Guard second(dir.path(), me, ":0");
+        QVERIFY(askedFromAnotherStart(second));
+        QCOMPARE(cameForward, 1);
     }
 
     void helpListsEveryOptionInDutch()

@@ -150,6 +150,8 @@ private slots:
         keeper.asked(windows.b.get());
         keeper.asked(windows.a.get());
         keeper.arrived(windows.a.get());
+        // The child clicks b: b comes in front of a.
+        keeper.childPressed(windows.b.get());
         keeper.arrived(windows.b.get());
         const QList<QWidget *> expected{windows.main.get(), windows.a.get(), windows.b.get()};
         QCOMPARE(keeper.stackingOrder(), expected);

@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "forms/formnames.h"
 #include "platform/widgets/fonts.h"
+#include "platform/input/clicksequence.h"
 #include "platform/windows/formregistry.h"
 #include "platform/system/programend.h"
 
@@ -133,10 +134,11 @@ inline bool pressAndRelease(QPoint global, int msAfterPrevious)
     return true;
 }
 
-// Longer than any double click: the next press starts a click sequence of its own.
+// Longer than any double click, a child's slow one too: the next press starts a click
+// sequence of its own.
 inline int afterAnyDoubleClick()
 {
-    return QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1000;
+    return int(ClickSequence::platformLimits().intervalMs) + 1000;
 }
 
 // A child clicking `presses` times at one point, each press `gapMs` after the one before.

@@ -102,3 +102,8 @@ void Flow::farewellDone()
     registry().hide(forms::farewell);
     programend::end(0);
 }
+
+void Flow::comeForward()
+{
+    registry().comeForward();
+}

@@ -48,6 +48,9 @@ public:
     void toFarewell();
     // The farewell window's progress bar is full: the program ends.
     void farewellDone();
+    // The program was started again by the same person on the same display: this one comes
+    // to the front with the window in use, and nothing else changes.
+    void comeForward();
 
 private:
     Flow() = default;

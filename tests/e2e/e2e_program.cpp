@@ -10,6 +10,9 @@
 #include "platform/windows/centre.h"
 #include "platform/widgets/controls.h"
 #include "platform/windows/formwindow.h"
+#include "platform/windows/screenscale.h"
+#include "platform/system/display.h"
+#include "platform/system/oneprogram.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -25,6 +28,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <qpa/qplatformscreen.h>
+
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -45,11 +52,31 @@ QAbstractButton *button(QWidget *window, const char *name)
     return found;
 }
 
+// A deliberate click: well after the previous one, so never the tail of a slow double click.
 void click(QWidget *window, const char *name)
 {
     QAbstractButton *target = button(window, name);
     QVERIFY2(target->isVisible() && target->isEnabled(), name);
+    QTest::lastMouseTimestamp += testsupport::afterAnyDoubleClick();
     QTest::mouseClick(target, Qt::LeftButton);
+}
+
+// How often the cases of a child's habits are played: a few times in the test run; ten times
+// (REKENREGEN_E2E_RUNS=10) to measure them by hand.
+int habitRuns()
+{
+    bool ok = false;
+    const int runs = qEnvironmentVariableIntValue("REKENREGEN_E2E_RUNS", &ok);
+    return ok && runs > 0 ? runs : 2;
+}
+
+// xdotool's clicks at one spot: `presses` of them, `delayMs` apart.
+QStringList clicksAt(QPoint global, int presses, int delayMs)
+{
+    QStringList arguments = QStringList{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+    arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(presses)
+              << QStringLiteral("--delay") << QString::number(delayMs) << QStringLiteral("1");
+    return arguments;
 }
 
 QPoint centred(QWidget *window)
@@ -267,6 +294,30 @@ void screenSize(QSize size)
              0);
 }
 
+// Every visible window of ours and the message box, if one is open.
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> windows;
+    for (const QString &name : FormRegistry::instance().loadedNames())
+        if (FormRegistry::instance().isVisible(name))
+            windows << form(name);
+    if (QWidget *box = QApplication::activeModalWidget())
+        windows << box;
+    return windows;
+}
+
+// Whether each window lies wholly on the screen, as the X server has it (its frame included).
+QString offScreen(const QRect &screen)
+{
+    QStringList off;
+    for (QWidget *window : visibleWindows())
+        if (!screen.contains(window->frameGeometry()))
+            off << QStringLiteral("%1 at %2,%3 %4x%5").arg(window->objectName()).arg(window->frameGeometry().x())
+                       .arg(window->frameGeometry().y()).arg(window->frameGeometry().width())
+                       .arg(window->frameGeometry().height());
+    return off.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -275,6 +326,7 @@ class TestEndToEnd : public QObject
 
     int m_exitCode = -1;
     int m_ends = 0;
+    std::unique_ptr<oneprogram::Guard> m_onlyOne;
 
 private slots:
     void initTestCase()
@@ -285,6 +337,11 @@ private slots:
             m_exitCode = code;
             ++m_ends;
         });
+        // As the program does at start: a second start on this display reaches this one.
+        m_onlyOne = std::make_unique<oneprogram::Guard>(oneprogram::Guard::runtimeFolder(), ::getuid(),
+                                                        qgetenv("DISPLAY"));
+        QCOMPARE(m_onlyOne->state(), oneprogram::Guard::State::First);
+        QVERIFY(m_onlyOne->listen([] { Flow::instance().comeForward(); }));
     }
 
     void init()
@@ -308,6 +365,7 @@ private slots:
     {
         programend::setHandler({});
         FormRegistry::instance().reset();
+        m_onlyOne.reset();
     }
 
     void childWalksThroughTheWholeProgram()
@@ -622,17 +680,24 @@ private slots:
 
     // Three and four clicks, 40 to 150 ms apart, where the welcome button lies and, once it
     // is gone, the choice window's buttons; then on "plus", where a button of the addition
-    // menu comes. Only the first click acts.
+    // menu comes; and a child's slow double and triple clicks, 500 and 800 ms apart. Only the
+    // first click acts.
     void clickSequencesActOnce_data()
     {
         QTest::addColumn<bool>("onPlus");
         QTest::addColumn<int>("presses");
         QTest::addColumn<int>("delay");
         const int delays[] = {40, 90, 150};
-        for (const bool onPlus : {false, true})
+        for (const bool onPlus : {false, true}) {
+            const char *where = onPlus ? "plus" : "welcome";
             for (int run = 1; run <= 10; ++run)
-                QTest::addRow("%s, run %d", onPlus ? "plus" : "welcome", run)
-                    << onPlus << 3 + run % 2 << delays[run % 3];
+                QTest::addRow("%s, run %d", where, run) << onPlus << 3 + run % 2 << delays[run % 3];
+            for (const int presses : {2, 3})
+                for (const int delay : {500, 800})
+                    for (int run = 1; run <= habitRuns(); ++run)
+                        QTest::addRow("%s, %d slow presses %d ms apart, run %d", where, presses, delay, run)
+                            << onPlus << presses << delay;
+        }
     }
 
     void clickSequencesActOnce()
@@ -649,11 +714,12 @@ private slots:
             first = next;
             next = FormRegistry::instance().form(forms::additionMenu);
             expected << forms::additionMenu;
+        } else {
+            waitStartSettled();
         }
         expected.sort();
         const QPoint aim = spotOverBoth(button(first, onPlus ? "cmdplus" : "cmdkombinnen"), next);
-        xdo(at(aim) << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(presses)
-                    << QStringLiteral("--delay") << QString::number(delay) << QStringLiteral("1"));
+        xdo(clicksAt(aim, presses, delay));
         // Everything the clicks did has reached the program once the pointer's next move has.
         xSync();
         QVERIFY2(QTest::qWaitForWindowActive(next, busyTimeout), qPrintable(visibleForms().join(u' ')));
@@ -689,70 +755,226 @@ private slots:
         click(menu, "Cmdeinde");
     }
 
-    // A projector plugged in mid-drill: the screen becomes 1280x720 or 1024x768. The exercise
-    // window is placed in the middle of the new screen, the answer box and the stop button lie
-    // on it, and the drill goes on and ends with its count.
+    // A laptop started on its 1920x1080 screen (the windows at 150 %) is mirrored on a
+    // projector: the screen becomes 1280x720, 1024x768 or 800x600 while a menu, a drill or the
+    // message box is open. The scale is chosen again by the start rule; every window lies
+    // wholly on the new screen, in its middle, the window in use keeps the keyboard, and the
+    // drill goes on to its end with every answer counted.
     void aScreenChangeMidDrill_data()
     {
         QTest::addColumn<QSize>("size");
-        for (const QSize size : {QSize(1280, 720), QSize(1024, 768)})
-            for (int run = 1; run <= 10; ++run)
-                QTest::addRow("%dx%d, run %d", size.width(), size.height(), run) << size;
+        QTest::addColumn<QString>("open");
+        for (const QSize size : {QSize(1280, 720), QSize(1024, 768), QSize(800, 600)})
+            for (const char *open : {"menu", "drill", "message box"})
+                for (int run = 1; run <= habitRuns(); ++run)
+                    QTest::addRow("%dx%d, %s, run %d", size.width(), size.height(), open, run)
+                        << size << QString::fromLatin1(open);
     }
 
     void aScreenChangeMidDrill()
     {
         QFETCH(QSize, size);
+        QFETCH(QString, open);
         QScreen *screen = QGuiApplication::primaryScreen();
-        const QSize original = screen->geometry().size() * screen->devicePixelRatio();
-        auto restore = qScopeGuard([original] { screenSize(original); });
+        const QSize original = screen->handle()->geometry().size();
+        display::followsScreen = true;
+        auto restore = qScopeGuard([&] {
+            screenSize(original);
+            if (!QTest::qWaitFor([&] { return screen->handle()->geometry().size() == original; }, busyTimeout))
+                qWarning("the screen did not come back to its size");
+            // The rest of the walk aims in the screen's own pixels: back to the design's scale.
+            display::followsScreen = false;
+            screenscale::setScale(screen, 1.0);
+            FormRegistry::instance().placeAgain();
+        });
+        // As the program starts on this screen.
+        screenscale::chooseAgain(screen);
+        QCOMPARE(screen->devicePixelRatio(), display::scaleForScreen(original));
         testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
         waitActive(form(forms::choice));
         click(form(forms::choice), "cmdplus");
         QWidget *menu = form(forms::additionMenu);
         waitActive(menu);
-        click(menu, "Cmd50");
-        auto *drill = qobject_cast<ExerciseWindow *>(form("train30"));
-        startHeld(drill);
-        xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
-        QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
+        ExerciseWindow *drill = nullptr;
+        if (open != QLatin1String("menu")) {
+            click(menu, "Cmd50");
+            drill = qobject_cast<ExerciseWindow *>(form("train30"));
+            startHeld(drill);
+            xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+            QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
+        }
+        QWidget *inUse = FormRegistry::instance().windowInUse();
+        QVERIFY(inUse);
 
-        screenSize(size);
-        const QSize logical = size / screen->devicePixelRatio();
-        QTRY_COMPARE_WITH_TIMEOUT(screen->geometry().size(), logical, busyTimeout);
-        const QRect shown = screen->geometry();
-        auto onScreen = [&](QWidget *widget) {
-            return shown.contains(QRect(widget->mapToGlobal(QPoint()), widget->size()));
+        bool shrunk = false;
+        const auto shrink = [&] {
+            // The child has seen the message: the window manager has framed it.
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                QVERIFY(QTest::qWaitForWindowExposed(box, busyTimeout));
+                QTRY_VERIFY_WITH_TIMEOUT(box->frameGeometry() != box->geometry(), busyTimeout);
+            }
+            screenSize(size);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->handle()->geometry().size(), size, busyTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->devicePixelRatio(), display::scaleForScreen(size), busyTimeout);
+            const QRect shown = screen->geometry();
+            QTRY_VERIFY2_WITH_TIMEOUT(offScreen(shown).isEmpty(), qPrintable(offScreen(shown)), busyTimeout);
+            for (QWidget *window : visibleWindows()) {
+                if (window == form(forms::mainWindow))
+                    continue;
+                // The message box has the window manager's frame, whose size in our pixels Qt
+                // learns only after the box was placed at the new scale: centred within it.
+                const int slack = 2 + (window->isWindow() && window->windowType() == Qt::Dialog
+                                               && !qobject_cast<FormWindow *>(window)
+                                           ? window->geometry().top() - window->frameGeometry().top()
+                                           : 0);
+                QTRY_VERIFY2_WITH_TIMEOUT(qAbs(window->frameGeometry().center().x() - shown.center().x()) <= slack
+                                              && qAbs(window->frameGeometry().center().y() - shown.center().y()) <= slack,
+                                          qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 (inside %6,%7 %8x%9) on %10x%11")
+                                                         .arg(window->objectName())
+                                                         .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+                                                         .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
+                                                         .arg(window->geometry().x()).arg(window->geometry().y())
+                                                         .arg(window->geometry().width()).arg(window->geometry().height())
+                                                         .arg(shown.width()).arg(shown.height())),
+                                          busyTimeout);
+            }
+            QCOMPARE(FormRegistry::instance().windowInUse(), inUse);
+            shrunk = true;
         };
-        // In the middle of the new screen by the centring rule; a window wider than the
-        // screen overhangs both edges alike.
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(drill->frameGeometry().center().x() - shown.center().x()) <= 2
-                                     && qAbs(drill->frameGeometry().center().y() - shown.center().y()) <= 2,
-                                 busyTimeout);
-        if (drill->frameGeometry().width() <= shown.width() && drill->frameGeometry().height() <= shown.height())
-            QVERIFY(shown.contains(drill->frameGeometry()));
-        QVERIFY(onScreen(drill->controls().txtAntwoord));
-        QVERIFY(onScreen(drill->controls().Cmdstop));
-        QCOMPARE(FormRegistry::instance().windowInUse(), drill);
-        QVERIFY(drill->drillRunning());
-
-        // The drill goes on: another answer counts, and the drill ends with both.
-        waitActive(drill);
-        xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
-        QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(2), busyTimeout);
-        drill->controls().Tmrchrono->start(5);
-        QTRY_VERIFY_WITH_TIMEOUT(!drill->drillRunning(), busyTimeout);
-        drill->controls().Tmrchrono->setInterval(1000);
-        drill->controls().tmrval->setInterval(100);
-        QCOMPARE(drill->drill().correct(), qint16(2));
-        QVERIFY(drill->controls().lblmemo->isVisible());
-        restore.dismiss();
-        screenSize(original);
-        QTRY_COMPARE_WITH_TIMEOUT(screen->geometry().size() * screen->devicePixelRatio(), original, busyTimeout);
-        click(drill, "Cmdstop");
-        waitActive(menu);
+        if (open == QLatin1String("message box")) {
+            auto watch = testsupport::answerNextMessageBox(shrink);
+            xdo({QStringLiteral("key"), QStringLiteral("38")}); // a letter
+            QTRY_VERIFY_WITH_TIMEOUT(watch->seen, busyTimeout);
+        } else {
+            shrink();
+        }
+        QVERIFY(shrunk);
+        // The window in use holds the keyboard.
+        waitActive(inUse);
+        if (drill) {
+            QVERIFY(drill->drillRunning());
+            xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+            QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(2), busyTimeout);
+            drill->controls().Tmrchrono->start(5);
+            QTRY_VERIFY_WITH_TIMEOUT(!drill->drillRunning(), busyTimeout);
+            drill->controls().Tmrchrono->setInterval(1000);
+            drill->controls().tmrval->setInterval(100);
+            QCOMPARE(drill->drill().correct(), qint16(2));
+            QVERIFY(drill->controls().lblmemo->isVisible());
+            click(drill, "Cmdstop");
+            waitActive(menu);
+        }
         click(menu, "Cmdeinde");
-        QTRY_COMPARE(counterText(), QStringLiteral("2"));
+        QTRY_COMPARE(counterText(), QString::number(drill ? 2 : 0));
+    }
+
+    // The child presses the welcome button's spot again 1.2 s after the choice window came:
+    // no double click any more, the exit button under the pointer acts.
+    void aPressAtTheSpotAfterTheSlowLimitActs_data()
+    {
+        QTest::addColumn<int>("run");
+        for (int run = 1; run <= habitRuns(); ++run)
+            QTest::addRow("run %d", run) << run;
+    }
+
+    void aPressAtTheSpotAfterTheSlowLimitActs()
+    {
+        waitStartSettled();
+        QWidget *choice = FormRegistry::instance().form(forms::choice);
+        // Where the welcome button and, once the choice window has come, its exit button lie.
+        const QRect exitButton(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
+                               button(choice, "Command1")->size());
+        QWidget *startButton = button(form(forms::welcome), "cmdkombinnen");
+        const QRect overlap = exitButton.intersected(QRect(startButton->mapToGlobal(QPoint()), startButton->size()));
+        QVERIFY(!overlap.isEmpty());
+        const QPoint aim = overlap.center();
+        xdo(clicksAt(aim, 1, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(choice->isVisible(), busyTimeout);
+        QElapsedTimer appeared;
+        appeared.start();
+        waitActive(choice);
+        QTest::qWait(qMax(0, 1200 - int(appeared.elapsed())));
+        xdo(clicksAt(aim, 1, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::farewell), busyTimeout);
+        QVERIFY(!choice->isVisible());
+        form(forms::farewell)->findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(5);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, busyTimeout);
+        QCOMPARE(m_exitCode, 0);
+    }
+
+    // The program is started again (the desktop icon clicked twice) while a menu or a drill is
+    // in use and another program holds the keyboard: the new start ends with status 0, no
+    // second program appears, and the window in use comes to the front with the keyboard.
+    void aSecondStartBringsTheWindowInUseForward_data()
+    {
+        QTest::addColumn<bool>("inDrill");
+        for (const bool inDrill : {false, true})
+            for (int run = 1; run <= habitRuns(); ++run)
+                QTest::addRow("%s, run %d", inDrill ? "drill" : "menu", run) << inDrill;
+    }
+
+    void aSecondStartBringsTheWindowInUseForward()
+    {
+        QFETCH(bool, inDrill);
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        waitActive(form(forms::choice));
+        click(form(forms::choice), "cmdplus");
+        QWidget *menu = form(forms::additionMenu);
+        waitActive(menu);
+        QWidget *inUse = menu;
+        if (inDrill) {
+            click(menu, "Cmd50");
+            auto *drill = qobject_cast<ExerciseWindow *>(form("train30"));
+            startHeld(drill);
+            inUse = drill;
+        }
+        const QStringList before = visibleForms();
+        // Another program takes the keyboard.
+        QProcess other;
+        other.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("rekenregen-other"),
+                                                 QStringLiteral("-geometry"), QStringLiteral("+0+0"),
+                                                 QStringLiteral("ander programma")});
+        QVERIFY(other.waitForStarted(busyTimeout));
+        auto stopOther = qScopeGuard([&] {
+            other.kill();
+            other.waitForFinished(busyTimeout);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral("xdotool"),
+                                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("^rekenregen-other$"),
+                                                    QStringLiteral("windowactivate"), QStringLiteral("--sync")})
+                                         == 0,
+                                 busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagersActive() != inUse->winId(), busyTimeout);
+
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/rekenregen"), QStringList());
+        QVERIFY(second.waitForStarted(busyTimeout));
+        // It asks this program and ends; the event loop here answers it meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, busyTimeout);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        waitActive(inUse);
+        QCOMPARE(visibleForms(), before);
+        QCOMPARE(FormRegistry::instance().windowInUse(), inUse);
+        // One program: no other window of this program's title on the display.
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), QStringLiteral("^Welkom$")});
+        QVERIFY(search.waitForFinished(busyTimeout));
+        QVERIFY(search.readAllStandardOutput().trimmed().isEmpty());
+        if (auto *drill = qobject_cast<ExerciseWindow *>(inUse)) {
+            xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+            QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
+            drill->controls().Tmrchrono->start(5);
+            QTRY_VERIFY_WITH_TIMEOUT(!drill->drillRunning(), busyTimeout);
+            drill->controls().Tmrchrono->setInterval(1000);
+            drill->controls().tmrval->setInterval(100);
+            click(drill, "Cmdstop");
+            waitActive(menu);
+        }
+        click(menu, "Cmdeinde");
     }
 
     // Every step by keyboard alone, without one mouse event: from start through the choice

@@ -6,15 +6,20 @@
 
 #include <cmath>
 
+ClickSequence::Limits ClickSequence::limits(int platformIntervalMs, int platformDistance)
+{
+    return {qMax(childIntervalMs, quint64(qMax(0, platformIntervalMs))), qMax(childDriftPixels, platformDistance)};
+}
+
 ClickSequence::Limits ClickSequence::platformLimits()
 {
     const QStyleHints *hints = QGuiApplication::styleHints();
-    return {quint64(qMax(0, hints->mouseDoubleClickInterval())), hints->mouseDoubleClickDistance()};
+    return limits(hints->mouseDoubleClickInterval(), hints->mouseDoubleClickDistance());
 }
 
 bool ClickSequence::press(const QObject *window, QPointF globalPosition, quint64 timestamp, Limits limits)
 {
-    // The same test Qt makes for a double click: in time, and near on each axis.
+    // The test Qt makes for a double click, with a child's limits: in time, and near on each axis.
     const bool continues = m_hadPress && timestamp >= m_lastTime && timestamp - m_lastTime < limits.intervalMs
                            && std::abs(globalPosition.x() - m_lastPosition.x()) <= limits.distance
                            && std::abs(globalPosition.y() - m_lastPosition.y()) <= limits.distance;

@@ -8,20 +8,27 @@
 class QObject;
 
 // Tells a child's repeated clicking from a new click. A press continues a click sequence
-// when it comes within the double-click interval and distance of the sequence's previous
-// press (dropped or not); a press further away in time or place starts a new sequence. The
-// presses of a sequence after its first are not meant for a window that the sequence itself
-// brought up: the first click opened it under the pointer.
+// when it comes within the sequence's interval and distance of the sequence's previous press
+// (dropped or not); a press further away in time or place starts a new sequence. The presses
+// of a sequence after its first are not meant for a window that the sequence itself brought
+// up: the first click opened it under the pointer.
 class ClickSequence
 {
 public:
     struct Limits
     {
-        quint64 intervalMs = 400; // as QStyleHints::mouseDoubleClickInterval
-        int distance = 5;         // as QStyleHints::mouseDoubleClickDistance, on each axis
+        quint64 intervalMs = 1000; // between two presses of one sequence, at most (exclusive)
+        int distance = 10;         // between two presses of one sequence, at most, on each axis
     };
 
-    // The platform's own double-click interval and distance.
+    // A child's double click is often slower than the desktop's, and the hand drifts more in
+    // that time: a press up to a second after the previous one still belongs to it, as does one
+    // a few pixels away. The distance is in the windows' own (device-independent) pixels, so it
+    // grows with the windows' scale. The desktop's own limits count where they are wider.
+    static constexpr quint64 childIntervalMs = 1000;
+    static constexpr int childDriftPixels = 10;
+    static Limits limits(int platformIntervalMs, int platformDistance);
+    // The limits above, with the platform's own double-click interval and distance.
     static Limits platformLimits();
 
     // A press on `window` at a global position, with the event's own timestamp. True when the

@@ -17,6 +17,8 @@
 
 namespace display {
 
+bool followsScreen = false;
+
 namespace {
 
 QByteArray platformName(const QByteArray &platform)
@@ -61,30 +63,30 @@ QByteArray resourceValue(const QByteArray &resources, const QByteArray &key)
     return {};
 }
 
-int primaryMonitorHeight(xcb_connection_t *connection, xcb_screen_t *screen)
+QSize primaryMonitorSize(xcb_connection_t *connection, xcb_screen_t *screen)
 {
     const xcb_query_extension_reply_t *randr = xcb_get_extension_data(connection, &xcb_randr_id);
     if (!randr || !randr->present)
-        return 0;
+        return {};
     xcb_randr_query_version_reply_t *version =
         xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr);
     const bool monitors = version && (version->major_version > 1 || version->minor_version >= 5);
     std::free(version);
     if (!monitors)
-        return 0;
+        return {};
     xcb_randr_get_monitors_reply_t *reply =
         xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, screen->root, 1), nullptr);
     if (!reply)
-        return 0;
-    int height = 0;
+        return {};
+    QSize size;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem; xcb_randr_monitor_info_next(&it)) {
-        if (height == 0 || it.data->primary)
-            height = it.data->height;
+        if (size.isEmpty() || it.data->primary)
+            size = QSize(it.data->width, it.data->height);
         if (it.data->primary)
             break;
     }
     std::free(reply);
-    return height;
+    return size;
 }
 
 // xvfb-run keeps its authority file in a folder of its own, and runs us from its script.
@@ -149,10 +151,25 @@ Environment Environment::current()
     return environment;
 }
 
-double scaleForScreenHeight(int heightPixels)
+double scaleForScreen(QSize pixels)
 {
-    const double quarters = std::round(double(heightPixels) / 768.0 * 4.0);
-    return std::max(1.0, quarters / 4.0);
+    if (pixels.isEmpty())
+        return 1.0;
+    const double high = double(pixels.height()) / 768.0;
+    if (pixels.width() >= 1024 && pixels.height() >= 768)
+        return std::round(high * 4.0) / 4.0;
+    // Smaller than the design's screen: the windows shrink with the narrower side, by
+    // quarters, to half their size at the least. A quarter is kept while the screen lacks
+    // less than 7.5 % of it: the windows are smaller than the design's screen, and a
+    // 720-pixel-high screen still holds them at full size.
+    const double fit = std::min(double(pixels.width()) / 1024.0, high);
+    return std::clamp(std::floor(fit * 4.0 + 0.3) / 4.0, 0.5, 1.0);
+}
+
+double desktopScale(double scale, double platform)
+{
+    // A desktop that already scales by more (Xft.dpi) keeps its own, larger scale.
+    return platform > 1.0 ? std::max(scale, platform) : scale;
 }
 
 Plan decide(const Environment &environment, const X11Screen &x11, bool waylandUp,
@@ -201,12 +218,12 @@ Plan decide(const Environment &environment, const X11Screen &x11, bool waylandUp
     // The user's own factor wins.
     if (!environment.scaleFactor.isEmpty() || !environment.screenScaleFactors.isEmpty() || !onX11)
         return plan;
-    if (x11.primaryHeight <= 0) {
+    if (x11.primarySize.isEmpty()) {
         plan.scale = platform;
         return plan;
     }
-    // A desktop that already scales by more (Xft.dpi) keeps its own, larger scale.
-    plan.scale = std::max(scaleForScreenHeight(x11.primaryHeight), platform);
+    plan.followsScreen = true;
+    plan.scale = desktopScale(scaleForScreen(x11.primarySize), platform);
     if (!qFuzzyCompare(plan.scale, platform))
         plan.scaleFactor = number(plan.scale / platform);
     return plan;
@@ -235,9 +252,9 @@ X11Screen probeX11(const QByteArray &x11Display)
     // The resource database, where desktops put Xft.dpi.
     xcb_get_property_cookie_t resources =
         xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
-    result.primaryHeight = primaryMonitorHeight(connection, screen);
-    if (result.primaryHeight <= 0)
-        result.primaryHeight = screen->height_in_pixels;
+    result.primarySize = primaryMonitorSize(connection, screen);
+    if (result.primarySize.isEmpty())
+        result.primarySize = QSize(screen->width_in_pixels, screen->height_in_pixels);
     if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, resources, nullptr)) {
         const QByteArray text(static_cast<const char *>(xcb_get_property_value(reply)),
                               xcb_get_property_value_length(reply));
@@ -278,6 +295,7 @@ void apply(const Plan &plan)
         qputenv("QT_SCALE_FACTOR", plan.scaleFactor);
     if (plan.clearScreenScaleFactors)
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    followsScreen = plan.followsScreen;
 }
 
 } // namespace display

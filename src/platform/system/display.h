@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -30,7 +31,7 @@ struct Environment
 struct X11Screen
 {
     bool reachable = false;
-    int primaryHeight = 0; // the primary monitor's height in pixels
+    QSize primarySize; // the primary monitor's size in pixels
     double xftDpi = 0;     // Xft.dpi from the X resources (the desktop's own scaling), 0: unset
     // Our connection, still open: see Plan::x11Connection.
     std::shared_ptr<void> connection;
@@ -44,15 +45,24 @@ struct Plan
     QByteArray scaleFactor;   // the value for QT_SCALE_FACTOR; empty: leave it as it is
     bool clearScreenScaleFactors = false;
     double scale = 0;         // the scale the windows will get; 0: not known beforehand
+    // The scale was chosen from the screen's size (no --schaal, no factor of the user's), so it
+    // is chosen again when the screen changes.
+    bool followsScreen = false;
     // The connection we asked the X server through. Keep it until the application object
     // exists: an X server whose last client leaves resets (Xvfb as xvfb-run starts it does),
     // and Qt's own connection would then arrive while it is resetting, and fail.
     std::shared_ptr<void> x11Connection;
 };
 
-// The design is made for a screen 768 pixels high: a taller screen scales every window by
-// its height / 768, rounded to the nearest quarter and never below 1.
-double scaleForScreenHeight(int heightPixels);
+// The design is made for a screen of 1024 x 768 pixels: a larger screen scales every window by
+// its height / 768, rounded to the nearest quarter; a screen narrower or lower than that shrinks
+// them by its narrower side (width / 1024 or height / 768), by quarters between 0.5 and 1, so
+// that they fit (0.75 on 800 x 600, 1 on 1280 x 720).
+double scaleForScreen(QSize pixels);
+// The scale with the desktop's own (its Xft.dpi as a factor) where the desktop scales by more.
+double desktopScale(double scale, double platform);
+// Whether the last plan applied lets the windows' scale follow the screen.
+extern bool followsScreen;
 
 // The decision alone, from what was found. `requestedScale` is --schaal.
 Plan decide(const Environment &environment, const X11Screen &x11, bool waylandReachable,

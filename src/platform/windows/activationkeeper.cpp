@@ -2,11 +2,24 @@
 
 #include "platform/input/inputguard.h"
 
+#include <QWindow>
+
 void ActivationKeeper::asked(QWidget *window)
 {
+    // Qt asks the window system for a window that is not on the screen yet only once it is:
+    // such a request, taken back by this one, may be answered after this one is confirmed.
+    m_asked.removeAll(nullptr);
+    for (const QPointer<QWidget> &earlier : std::as_const(m_asked))
+        if (earlier != window && earlier->windowHandle() && !earlier->windowHandle()->isExposed()
+            && !m_takenBack.contains(earlier))
+            m_takenBack << earlier;
+    m_asked.clear();
+    m_takenBack.removeAll(window);
     // Already active to the window system (shown again while it held the activation): there
     // is nothing left to confirm.
     m_awaited = window->isActiveWindow() ? nullptr : window;
+    if (m_awaited)
+        m_asked << window;
     if (window != m_main)
         toFront(window);
     if (m_active != window)
@@ -15,6 +28,9 @@ void ActivationKeeper::asked(QWidget *window)
 
 void ActivationKeeper::arrived(QWidget *window)
 {
+    m_asked.removeAll(window);
+    // The late answer to a request the program took back.
+    const bool takenBack = m_takenBack.removeAll(window) > 0;
     if (window == m_awaited)
         m_awaited = nullptr;
     if (window == m_main)
@@ -23,7 +39,7 @@ void ActivationKeeper::arrived(QWidget *window)
         return;
     // Until the window asked for is confirmed, another activation is the window manager
     // catching up, not the child's choice (a press on a window ends the wait at once).
-    if (m_awaited || m_guard.isInert(window) || !window->isEnabled()) {
+    if (m_awaited || takenBack || m_guard.isInert(window) || !window->isEnabled()) {
         putActiveBack();
         return;
     }
@@ -35,6 +51,7 @@ void ActivationKeeper::childPressed(QWidget *window)
     // Whatever the window manager still has to catch up on, it is no reason to take the
     // activation away from the window the child chose.
     m_awaited = nullptr;
+    m_takenBack.removeAll(window);
     // A click on the main window raises it under most window managers, even when it is
     // already the active window.
     if (window == m_main)
@@ -43,6 +60,8 @@ void ActivationKeeper::childPressed(QWidget *window)
 
 void ActivationKeeper::hidden(QWidget *window)
 {
+    m_asked.removeAll(window);
+    m_takenBack.removeAll(window);
     if (m_awaited == window)
         m_awaited = nullptr;
     if (m_active == window)
@@ -113,4 +132,6 @@ void ActivationKeeper::reset()
     m_active = nullptr;
     m_awaited = nullptr;
     m_stacking.clear();
+    m_asked.clear();
+    m_takenBack.clear();
 }

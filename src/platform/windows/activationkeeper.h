@@ -13,7 +13,10 @@ class InputGuard;
 // goes away, before it gets to the window the program asked for. Until the window system
 // confirms the window asked for, every other activation is put right. The wait ends by state
 // alone: the confirmation, the child's press on one of our windows (the child chose), the
-// window asked for being hidden, or the program asking for another one.
+// window asked for being hidden, or the program asking for another one. A request for a
+// window not yet on the screen goes out only when it is mapped, however late (a busy machine
+// at start): when the program asked for another window meanwhile, that answer is put right
+// too, once.
 class ActivationKeeper
 {
 public:
@@ -59,4 +62,6 @@ private:
     QPointer<QWidget> m_active;
     QPointer<QWidget> m_awaited;
     QList<QPointer<QWidget>> m_stacking; // secondary windows, the frontmost last
+    QList<QPointer<QWidget>> m_asked;     // asked for since the program last asked, not yet confirmed
+    QList<QPointer<QWidget>> m_takenBack; // asked for before they were mapped, then taken back
 };

@@ -2,11 +2,13 @@
 
 #include "platform/windows/centre.h"
 #include "platform/windows/formwindow.h"
+#include "platform/windows/screenscale.h"
 #include "platform/windows/screenwatch.h"
 #include "platform/windows/windowchrome.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 
 FormRegistry &FormRegistry::instance()
 {
@@ -111,7 +113,21 @@ void FormRegistry::hide(const QString &name)
 
 void FormRegistry::placeAgain()
 {
-    ::placeAgain(placingOrder(windowInUse(), activeForm(), stackingOrder()), mainWindow());
+    for (QScreen *screen : QGuiApplication::screens())
+        screenscale::chooseAgain(screen);
+    QList<QWidget *> order = placingOrder(windowInUse(), activeForm(), stackingOrder());
+    // A dialog of Qt's own (the message box) lies over the window it belongs to.
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowType() == Qt::Dialog && !isOurs(widget))
+            order << widget;
+    ::placeAgain(order, mainWindow());
+    m_activation.holdAgain();
+}
+
+void FormRegistry::comeForward()
+{
+    if (QWidget *main = mainWindow(); main && main->isMinimized())
+        main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
     m_activation.holdAgain();
 }
 

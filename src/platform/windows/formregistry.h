@@ -59,10 +59,14 @@ public:
     void setWindowInUse(const QString &name);
     QWidget *windowInUse() const { return m_guard.windowInUse(); }
 
-    // Places every shown window again after the screens changed: the main window stays as
-    // it is (maximized), the others in the middle of the screen they are on now, the window
-    // in use first; the active window keeps the activation. Nothing else changes.
+    // Places every shown window again after the screens changed, at the scale chosen again for
+    // the screen: the main window stays as it is (maximized), the others in the middle of the
+    // screen they are on now, the window in use first, message boxes last; the active window
+    // keeps the activation. Nothing else changes.
     void placeAgain();
+    // Another start of the program asked: the window in use, or else the active form, to the
+    // front with the activation.
+    void comeForward();
 
     // Deletes every window and forgets the active one; factories stay. For tests.
     void reset();
