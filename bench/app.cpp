@@ -20,7 +20,7 @@
 #include "paintwatch.h"
 
 #include "app/flow.h"
-#include "app/forms.h"
+#include "app/program.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
 #include "platform/widgets/fonts.h"
@@ -44,9 +44,11 @@
 
 namespace {
 
+Program *program = nullptr;
+
 FormRegistry &registry()
 {
-    return FormRegistry::instance();
+    return program->registry();
 }
 
 void invoke(QObject *object, const char *slot)
@@ -64,7 +66,7 @@ void runFor(int ms)
     loop.exec();
 }
 
-QWidget *show(const QString &name)
+QWidget *show(const forms::FormId &name)
 {
     registry().show(name);
     return registry().loaded(name);
@@ -136,10 +138,10 @@ void traceMemory(const QString &step)
 void openEveryWindow()
 {
     traceMemory(QStringLiteral("start"));
-    QStringList names{QStringLiteral("frmbasis"), QStringLiteral("frmbasis2")};
+    QList<forms::FormId> names{forms::additionMenu, forms::subtractionMenu};
     for (const kinds::ExerciseKind &kind : kinds::catalogue())
         names << kind.window;
-    for (const QString &name : names) {
+    for (const forms::FormId &name : names) {
         show(name);
         runFor(150);
         registry().hide(name);
@@ -260,9 +262,10 @@ void startAsMainDoes(bool phases)
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::installSubstitutions();
     phase("phase_fonts_ms");
-    registerForms();
+    // Lives as long as the process: the benchmarks never tear the program down.
+    program = new Program;
     phase("phase_register_ms");
-    Flow::instance().start();
+    program->flow().start();
     phase("phase_shown_ms");
 }
 
@@ -310,7 +313,7 @@ int main(int argc, char *argv[])
         if (option == "--tour") {
             invoke(registry().mainWindow(), "aftrek2_Click");
             openEveryWindow();
-            show(QStringLiteral("frmSplash"));
+            show(forms::choice);
             runFor(500);
         }
         bench::report("resident_ready", 1);
@@ -323,7 +326,7 @@ int main(int argc, char *argv[])
     const qint64 xserverPid = qEnvironmentVariable("REKENREGEN_BENCH_XSERVER_PID").toLongLong();
 
     if (drill) {
-        auto *window = qobject_cast<ExerciseWindow *>(show(QStringLiteral("train90")));
+        auto *window = qobject_cast<ExerciseWindow *>(show(forms::train90));
         runFor(300);
         playTimedDrill(window, std::clamp(option.toInt(), 1, 61), xserverPid);
         return 0;
@@ -334,7 +337,7 @@ int main(int argc, char *argv[])
     measureIdle("idle_fresh_cpu_percent", 10000);
 
     openEveryWindow();
-    auto *window = qobject_cast<ExerciseWindow *>(show(QStringLiteral("train90")));
+    auto *window = qobject_cast<ExerciseWindow *>(show(forms::train90));
     runFor(300);
     playScriptedDrill(window);
     bench::report("tour_hwm_kb", double(bench::statusKb("VmHWM")));
@@ -347,9 +350,9 @@ int main(int argc, char *argv[])
 
     // Back to the choice window, now with every window loaded and hidden.
     invoke(window, "Cmdstop_Click");
-    for (const QString &menu : {QStringLiteral("frmbasis"), QStringLiteral("frmbasis2")})
-        registry().hide(menu);
-    show(QStringLiteral("frmSplash"));
+    for (const forms::FormId *menu : {&forms::additionMenu, &forms::subtractionMenu})
+        registry().hide(*menu);
+    show(forms::choice);
     runFor(1000);
     measureIdle("idle_after_cpu_percent", 10000);
     reportMemory("after");

@@ -11,7 +11,7 @@
 //   rekenregen_fall [TICKS]    (default 100, 10 seconds of falling)
 
 #include "app/flow.h"
-#include "app/forms.h"
+#include "app/program.h"
 #include "drill/exercisewindow.h"
 #include "platform/system/display.h"
 #include "platform/widgets/fonts.h"
@@ -35,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+Program *program = nullptr;
 
 double cpuSeconds()
 {
@@ -78,11 +80,12 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::installSubstitutions();
     programend::setHandler([](int) {});
-    registerForms();
-    FormRegistry &registry = FormRegistry::instance();
-    Flow::instance().start();
-    registry.show(QStringLiteral("train90"));
-    auto *w = qobject_cast<ExerciseWindow *>(registry.loaded(QStringLiteral("train90")));
+    // Lives as long as the process: the benchmarks never tear the program down.
+    program = new Program;
+    FormRegistry &registry = program->registry();
+    program->flow().start();
+    registry.show(forms::train90);
+    auto *w = qobject_cast<ExerciseWindow *>(registry.loaded(forms::train90));
     {
         QEventLoop settle;
         QTimer::singleShot(500, &settle, &QEventLoop::quit);

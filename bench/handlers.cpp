@@ -4,7 +4,7 @@
 // and one fall tick (the handler alone, and with the repaint it causes).
 
 #include "app/flow.h"
-#include "app/forms.h"
+#include "app/program.h"
 #include "drill/exercisewindow.h"
 #include "kinds/catalogue.h"
 #include "platform/widgets/fonts.h"
@@ -22,6 +22,8 @@
 
 namespace {
 
+Program *program = nullptr;
+
 void invoke(QObject *object, const char *slot)
 {
     if (!QMetaObject::invokeMethod(object, slot, Qt::DirectConnection))
@@ -31,9 +33,12 @@ void invoke(QObject *object, const char *slot)
 // The window of this kind, shown, with a drill running.
 ExerciseWindow *drillWindow(const QString &name)
 {
-    FormRegistry &registry = FormRegistry::instance();
-    registry.show(name);
-    auto *window = qobject_cast<ExerciseWindow *>(registry.loaded(name));
+    FormRegistry &registry = program->registry();
+    const kinds::ExerciseKind *kind = kinds::findByWindow(name);
+    if (!kind)
+        qFatal("no exercise window %s", qPrintable(name));
+    registry.show(kind->window);
+    auto *window = qobject_cast<ExerciseWindow *>(registry.loaded(kind->window));
     if (!window)
         qFatal("no exercise window %s", qPrintable(name));
     if (!window->drillRunning())
@@ -135,7 +140,7 @@ void BM_ClockTick(benchmark::State &state, QString name, bool visible)
 {
     ExerciseWindow *window = drillWindow(name);
     if (!visible)
-        FormRegistry::instance().hide(name);
+        program->registry().hide(kinds::findByWindow(name)->window);
     for (auto _ : state)
         invoke(window, "Timer1_Timer");
 }
@@ -155,9 +160,10 @@ int main(int argc, char *argv[])
         });
     programend::setHandler([](int) {});
     fonts::installSubstitutions();
-    registerForms();
-    Flow::instance().start();
-    invoke(FormRegistry::instance().mainWindow(), "aftrek2_Click");
+    // Lives as long as the process: the benchmarks never tear the program down.
+    program = new Program;
+    program->flow().start();
+    invoke(program->registry().mainWindow(), "aftrek2_Click");
     QCoreApplication::processEvents();
 
     for (const kinds::ExerciseKind &kind : kinds::catalogue())

@@ -27,12 +27,12 @@ namespace {
 
 FormRegistry &registry()
 {
-    return FormRegistry::instance();
+    return testsupport::registry();
 }
 
 QAbstractButton *button(const QString &window, const char *name)
 {
-    QWidget *w = testsupport::form(window);
+    QWidget *w = testsupport::form(testsupport::windowNamed(window));
     auto *found = w ? w->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
     if (!found)
         qFatal("No button %s on %s", name, qPrintable(window));
@@ -42,7 +42,7 @@ QAbstractButton *button(const QString &window, const char *name)
 QStringList visibleForms()
 {
     QStringList names;
-    for (const QString &name : registry().loadedNames())
+    for (const FormId &name : registry().loadedNames())
         if (registry().isVisible(name))
             names << name;
     names.sort();
@@ -55,7 +55,7 @@ QPoint spotOverBoth(QAbstractButton *first, const QString &nextWindow)
 {
     // Loading a window places it as its show will.
     const QRect a(first->mapToGlobal(QPoint()), first->size());
-    for (QAbstractButton *next : FormRegistry::instance().form(nextWindow)->findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *next : testsupport::registry().form(testsupport::windowNamed(nextWindow))->findChildren<QAbstractButton *>()) {
         const QRect both = a.intersected(QRect(next->mapToGlobal(QPoint()), next->size()));
         if (!both.isEmpty())
             return both.center();
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QByteArray, behindButton);
         QFETCH(QString, inUse);
         reach(menuButton.constData(), exerciseButton.isEmpty() ? nullptr : exerciseButton.constData());
-        QWidget *inUseWindow = registry().loaded(inUse);
+        QWidget *inUseWindow = registry().loaded(testsupport::windowNamed(inUse));
         QCOMPARE(registry().windowInUse(), inUseWindow);
         const QStringList stage = visibleForms();
         QWidget *choice = testsupport::form(forms::choice);
@@ -157,7 +157,7 @@ private slots:
     void choiceWindowWorksAgainOnTheWayBack()
     {
         reach("cmdplus", "Cmd50");
-        auto *drill = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
+        auto *drill = qobject_cast<ExerciseWindow *>(testsupport::form(forms::train30));
         testsupport::invoke(drill, "cmdStart_Click");
         QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
         for (int i = 0; i < 61; ++i)
@@ -547,7 +547,7 @@ private slots:
     {
         QFETCH(QSize, size);
         reach("cmdplus", "Cmd50");
-        auto *drill = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
+        auto *drill = qobject_cast<ExerciseWindow *>(testsupport::form(forms::train30));
         testsupport::invoke(drill, "cmdStart_Click");
         QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
         testsupport::invoke(drill, "Tmrchrono_Timer");
@@ -658,7 +658,7 @@ private slots:
             const QRect shown = screen->geometry();
             QVERIFY(qAbs(shown.width() * scale - size.width()) <= scale && qAbs(shown.height() * scale - size.height()) <= scale);
             QList<QWidget *> windows;
-            for (const QString &name : registry().loadedNames())
+            for (const FormId &name : registry().loadedNames())
                 if (registry().isVisible(name) && name != registry().mainName())
                     windows << registry().loaded(name);
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))

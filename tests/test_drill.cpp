@@ -23,18 +23,12 @@ namespace {
 
 FormRegistry &registry()
 {
-    return FormRegistry::instance();
+    return testsupport::registry();
 }
 
-// Opens an exercise window the way the menus do, with the choice window loaded first.
 ExerciseWindow *openWindow(const QString &name)
 {
-    if (!registry().isVisible(forms::choice))
-        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
-    // As a menu button does: the drill is the window in use.
-    registry().setWindowInUse(name);
-    registry().show(name);
-    return qobject_cast<ExerciseWindow *>(registry().loaded(name));
+    return testsupport::openExercise(testsupport::windowNamed(name));
 }
 
 void tick(ExerciseWindow *w, const char *handler, int times = 1)
@@ -170,8 +164,8 @@ private slots:
         typeAnswer(w);
         tick(w, "Tmrchrono_Timer", 61);
         testsupport::invoke(w, "Cmdstop_Click");
-        Flow::instance().count().set(40);
-        registry().show(QStringLiteral("teleen"));
+        testsupport::flow().count().set(40);
+        openWindow(QStringLiteral("teleen"));
         QCOMPARE(w->drill().total(), qint16(40));
         QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
         QCOMPARE(w->controls().lblmemo->text(), QStringLiteral(" Dat is te traag"));
@@ -218,7 +212,7 @@ private slots:
         tick(w, "Tmrchrono_Timer", 61);
         QCOMPARE(w->controls().txtAntwoord->text(), QStringLiteral("1"));
         testsupport::invoke(w, "Cmdstop_Click");
-        registry().show(window);
+        openWindow(window);
         QCOMPARE(w->controls().txtAntwoord->text().isEmpty(), emptiesAnswer);
         QCOMPARE(w->controls().Cmdstop->isVisibleTo(w), stopStaysOnReopen);
         QVERIFY(w->controls().cmdStart->isVisibleTo(w));
@@ -262,7 +256,7 @@ private slots:
         QCOMPARE(w->controls().Lblnu->text(), QStringLiteral("#"));
         testsupport::invoke(w, "Cmdstop_Click");
         QVERIFY(!w->controls().Timer1->isActive());
-        registry().show(QStringLiteral("train30"));
+        openWindow(QStringLiteral("train30"));
         QVERIFY(w->controls().Timer1->isActive());
         QVERIFY(w->controls().Lblnu->text() != QStringLiteral("#"));
     }
@@ -613,7 +607,7 @@ private slots:
     void countersStopAtTheLargestValue()
     {
         testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
-        Flow::instance().count().set(32766);
+        testsupport::flow().count().set(32766);
         ExerciseWindow *w = openWindow(QStringLiteral("frmtene"));
         testsupport::invoke(w, "cmdStart_Click");
         w->drill().setCorrect(32766);

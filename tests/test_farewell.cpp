@@ -140,7 +140,7 @@ void FarewellTest::roundsHalvesToEven()
 void FarewellTest::chainReachesFarewell()
 {
     QWidget *farewell = reachFarewell(false);
-    FormRegistry &registry = FormRegistry::instance();
+    FormRegistry &registry = testsupport::registry();
     QVERIFY(farewell->isVisible());
     QVERIFY(!registry.isVisible(forms::choice));
     QVERIFY(registry.isEnabled(forms::mainWindow));
@@ -400,7 +400,7 @@ void FarewellTest::endsOnTick151()
     QVERIFY(!m_visibleAtEnd);
     QVERIFY(m_barHiddenAtEnd);
     QVERIFY(!farewell->isVisible());
-    QVERIFY(!FormRegistry::instance().isVisible(forms::farewell));
+    QVERIFY(!testsupport::registry().isVisible(forms::farewell));
     QVERIFY(!timer->isActive());
     QCOMPARE(bar->parentWidget(), client);
     QVERIFY(bar->isHidden());
@@ -433,9 +433,9 @@ void FarewellTest::reactivationShowsZeroUntilNextTick()
 
     if (throughRegistry) {
         invoke(form(forms::mainWindow), "aftrek2_Click");
-        QCOMPARE(FormRegistry::instance().activeForm(), form(forms::choice));
-        FormRegistry::instance().show(forms::farewell);
-        QCOMPARE(FormRegistry::instance().activeForm(), farewell);
+        QCOMPARE(testsupport::registry().activeForm(), form(forms::choice));
+        testsupport::registry().show(forms::farewell);
+        QCOMPARE(testsupport::registry().activeForm(), farewell);
     } else {
         static_cast<FarewellWindow *>(farewell)->Form_Activate();
     }
@@ -464,7 +464,7 @@ void FarewellTest::basisDuringCountdownDoesNotStopIt()
     QWidget *farewell = reachFarewell();
     auto *timer = farewell->findChild<QTimer *>(QStringLiteral("Timer1"));
     auto *bar = farewell->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
-    FormRegistry &registry = FormRegistry::instance();
+    FormRegistry &registry = testsupport::registry();
     tick(30);
 
     // "&Basis" can be used: its window and the item are enabled.

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "platform/widgets/colours.h"
+
 #include "app/choicewindow.h"
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
@@ -30,8 +32,8 @@ class ProbeForm : public FormWindow
     Q_OBJECT
 
 public:
-    explicit ProbeForm(const QString &name)
-        : FormWindow(name, name, QSize(3000, 2000), Qt::white)
+    explicit ProbeForm(const FormId &name)
+        : FormWindow(name, name.name(), QSize(3000, 2000), colours::white)
     {
     }
     int loads = 0;
@@ -41,9 +43,13 @@ public:
     void Form_Activate() override { ++activations; }
 };
 
-ProbeForm *probe(const char *name)
+// Windows of the test's own, known to the registry as the program's are.
+const FormId probeA{QStringLiteral("probeA")};
+const FormId probeB{QStringLiteral("probeB")};
+
+ProbeForm *probe(const FormId &name)
 {
-    return qobject_cast<ProbeForm *>(FormRegistry::instance().form(QString::fromLatin1(name)));
+    return qobject_cast<ProbeForm *>(testsupport::registry().form(name));
 }
 
 QPoint centreOf(QWidget *window)
@@ -61,15 +67,13 @@ class TestFoundation : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        testsupport::setUpProgram();
-        FormRegistry::instance().registerForm(QStringLiteral("probeA"), [] { return new ProbeForm("probeA"); });
-        FormRegistry::instance().registerForm(QStringLiteral("probeB"), [] { return new ProbeForm("probeB"); });
+        testsupport::startProgram();
+        testsupport::registry().registerForm(probeA, [] { return new ProbeForm(probeA); });
+        testsupport::registry().registerForm(probeB, [] { return new ProbeForm(probeB); });
     }
-
-    void init() { testsupport::startProgram(); }
-    void cleanupTestCase() { FormRegistry::instance().reset(); }
+    void cleanupTestCase() { testsupport::registry().reset(); }
 
     void twipsRoundEdgesNotSizes()
     {
@@ -82,21 +86,21 @@ private slots:
 
     void registryLoadsOnceAndActivatesOncePerActivation()
     {
-        FormRegistry &registry = FormRegistry::instance();
-        registry.show(QStringLiteral("probeA"));
-        ProbeForm *a = probe("probeA");
+        FormRegistry &registry = testsupport::registry();
+        registry.show(probeA);
+        ProbeForm *a = probe(probeA);
         QVERIFY(QTest::qWaitForWindowActive(a));
         QCoreApplication::processEvents();
         QCOMPARE(a->loads, 1);
         QCOMPARE(a->activations, 1);
 
         // Shown again while active: no second activation.
-        registry.show(QStringLiteral("probeA"));
+        registry.show(probeA);
         QCoreApplication::processEvents();
         QCOMPARE(a->activations, 1);
 
-        registry.show(QStringLiteral("probeB"));
-        ProbeForm *b = probe("probeB");
+        registry.show(probeB);
+        ProbeForm *b = probe(probeB);
         QVERIFY(QTest::qWaitForWindowActive(b));
         QCOMPARE(b->activations, 1);
 
@@ -107,21 +111,21 @@ private slots:
         QCOMPARE(a->activations, 2);
         QCOMPARE(b->activations, 1);
 
-        registry.hide(QStringLiteral("probeA"));
-        registry.show(QStringLiteral("probeA"));
+        registry.hide(probeA);
+        registry.show(probeA);
         QCOMPARE(a->loads, 1);
         QCOMPARE(a->activations, 3);
-        registry.hide(QStringLiteral("probeA"));
-        registry.hide(QStringLiteral("probeB"));
+        registry.hide(probeA);
+        registry.hide(probeB);
     }
 
     void disabledWindowTakesNoActivation()
     {
-        FormRegistry &registry = FormRegistry::instance();
-        registry.show(QStringLiteral("probeA"));
-        registry.show(QStringLiteral("probeB"));
-        ProbeForm *a = probe("probeA");
-        ProbeForm *b = probe("probeB");
+        FormRegistry &registry = testsupport::registry();
+        registry.show(probeA);
+        registry.show(probeB);
+        ProbeForm *a = probe(probeA);
+        ProbeForm *b = probe(probeB);
         QVERIFY(QTest::qWaitForWindowActive(b));
         const int before = a->activations;
         a->setEnabled(false);
@@ -130,8 +134,8 @@ private slots:
         QCOMPARE(a->activations, before);
         QCOMPARE(registry.activeForm(), b);
         a->setEnabled(true);
-        registry.hide(QStringLiteral("probeA"));
-        registry.hide(QStringLiteral("probeB"));
+        registry.hide(probeA);
+        registry.hide(probeB);
     }
 
     void centringUsesOuterSizeWithoutClamping_data()
@@ -167,7 +171,7 @@ private slots:
         QVERIFY(main && welcome);
         QVERIFY(main->isVisible() && main->isEnabled());
         QVERIFY(welcome->isVisible());
-        QCOMPARE(FormRegistry::instance().activeForm(), main);
+        QCOMPARE(testsupport::registry().activeForm(), main);
         QCOMPARE(main->windowTitle(), QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
         // The backdrop starts maximized; its normal client size is the design's.
         QVERIFY(main->windowState() & Qt::WindowMaximized);
@@ -204,7 +208,7 @@ private slots:
         QVERIFY(main->isVisible() && main->isEnabled());
         QCOMPARE(choice->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text(), QStringLiteral("0"));
         QCOMPARE(choice->frameGeometry().topLeft(), centreOf(choice));
-        QCOMPARE(FormRegistry::instance().activeForm(), choice);
+        QCOMPARE(testsupport::registry().activeForm(), choice);
     }
 
     // The child drags the welcome window away, clicks the main window, then the welcome
@@ -216,7 +220,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(main));
         welcome->move(welcome->pos() + QPoint(70, 30));
         welcome->activateWindow();
-        QTRY_COMPARE(FormRegistry::instance().activeForm(), welcome);
+        QTRY_COMPARE(testsupport::registry().activeForm(), welcome);
         QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
     }
 
@@ -230,7 +234,7 @@ private slots:
         choice->move(10, 10);
         // The child uses the menu: the main window becomes the active form first.
         main->activateWindow();
-        QTRY_COMPARE(FormRegistry::instance().activeForm(), main);
+        QTRY_COMPARE(testsupport::registry().activeForm(), main);
         item->trigger();
         QCOMPARE(choice->frameGeometry().topLeft(), centreOf(choice));
         QVERIFY(main->isEnabled());
@@ -268,9 +272,8 @@ private slots:
 
     void exerciseWindowOpensInItsFreshState()
     {
-        FormRegistry::instance().show(forms::choice);
-        FormRegistry::instance().show(QStringLiteral("train90"));
-        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train90"));
+        testsupport::openExercise(forms::train90);
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form(forms::train90));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("DHT + DHT"));
         QCOMPARE(w->client()->size(), twips::size(10185, 6255));
@@ -316,9 +319,7 @@ private slots:
         QFETCH(QPoint, label2);
         QFETCH(int, frame1Left);
         QFETCH(int, answerTop);
-        FormRegistry::instance().show(forms::choice);
-        FormRegistry::instance().show(window);
-        auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().loaded(window));
+        auto *w = testsupport::openExercise(testsupport::windowNamed(window));
         QCOMPARE(w->controls().Label2->pos(), twips::point(label2.x(), label2.y()));
         QCOMPARE(w->controls().Frame1->x(), twips::edge(frame1Left));
         QCOMPARE(w->controls().txtAntwoord->y(), twips::edge(answerTop));
@@ -328,14 +329,12 @@ private slots:
 
     void singleDifferences()
     {
-        FormRegistry &registry = FormRegistry::instance();
-        registry.show(forms::choice);
-        for (const char *name : {"teleen", "mintrain60", "mintrain90", "frmminde"})
-            registry.show(QString::fromLatin1(name));
-        auto *teleen = qobject_cast<ExerciseWindow *>(testsupport::form("teleen"));
-        auto *mintrain60 = qobject_cast<ExerciseWindow *>(testsupport::form("mintrain60"));
-        auto *mintrain90 = qobject_cast<ExerciseWindow *>(testsupport::form("mintrain90"));
-        auto *frmminde = qobject_cast<ExerciseWindow *>(testsupport::form("frmminde"));
+        for (const forms::FormId *name : {&forms::teleen, &forms::mintrain60, &forms::mintrain90, &forms::frmminde})
+            testsupport::openExercise(*name);
+        auto *teleen = qobject_cast<ExerciseWindow *>(testsupport::form(forms::teleen));
+        auto *mintrain60 = qobject_cast<ExerciseWindow *>(testsupport::form(forms::mintrain60));
+        auto *mintrain90 = qobject_cast<ExerciseWindow *>(testsupport::form(forms::mintrain90));
+        auto *frmminde = qobject_cast<ExerciseWindow *>(testsupport::form(forms::frmminde));
         QCOMPARE(teleen->controls().cmdStart->x(), twips::edge(4920));
         QCOMPARE(mintrain60->controls().cmdStart->background(), QColor(255, 0, 255));
         QCOMPARE(mintrain90->controls().cmdoeifout->pos(), twips::point(3840, 5280));
@@ -358,9 +357,8 @@ private slots:
     {
         QFETCH(QStringList, visible);
         QFETCH(QColor, seen);
-        FormRegistry::instance().show(forms::choice);
-        FormRegistry::instance().show(QStringLiteral("train30"));
-        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
+        testsupport::openExercise(forms::train30);
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form(forms::train30));
         for (const QString &name : visible)
             w->findChild<QWidget *>(name)->show();
         // A point on the pencil's body, beside the message.
@@ -371,9 +369,8 @@ private slots:
 
     void startPictureCoversTheProblem()
     {
-        FormRegistry::instance().show(forms::choice);
-        FormRegistry::instance().show(QStringLiteral("train30"));
-        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form("train30"));
+        testsupport::openExercise(forms::train30);
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form(forms::train30));
         w->controls().lblvalprobleem->setText(QStringLiteral("8888 + 8888 = ?"));
         w->controls().lblvalprobleem->show();
         const QImage image = w->controls().pictureArea->grab().toImage();
@@ -480,7 +477,7 @@ private slots:
     void everyButtonHasAName()
     {
         QFETCH(QString, window);
-        QWidget *form = FormRegistry::instance().form(window);
+        QWidget *form = testsupport::registry().form(testsupport::windowNamed(window));
         QVERIFY(form);
         const QList<QAbstractButton *> buttons = form->findChildren<QAbstractButton *>();
         for (QAbstractButton *button : buttons) {

@@ -23,7 +23,7 @@ namespace {
 
 FormRegistry &registry()
 {
-    return FormRegistry::instance();
+    return testsupport::registry();
 }
 
 QString opener(const QString &menu)
@@ -49,7 +49,7 @@ QWidget *choiceWindow()
 MenuWindow *clickOpener(const QString &menu)
 {
     QTest::mouseClick(control<QAbstractButton>(choiceWindow(), opener(menu)), Qt::LeftButton);
-    return qobject_cast<MenuWindow *>(registry().loaded(menu));
+    return qobject_cast<MenuWindow *>(registry().loaded(testsupport::windowNamed(menu)));
 }
 
 // A fresh program, through the welcome window's menu item to the choice window, then the menu.
@@ -67,14 +67,14 @@ PictureButton *button(MenuWindow *menu, const QString &name)
 
 QColor frameColour(MenuWindow *menu)
 {
-    return menu->frameTE->palette().color(QPalette::Window);
+    return menu->controls().frameTE->palette().color(QPalette::Window);
 }
 
 // The names of our windows that are on the screen, sorted.
 QStringList visibleForms()
 {
     QStringList names;
-    for (const QString &name : registry().loadedNames())
+    for (const FormId &name : registry().loadedNames())
         if (registry().isVisible(name))
             names << name;
     names.sort();
@@ -131,7 +131,7 @@ QString exerciseOf(const QString &menu, const QString &buttonName)
 // Back from an exercise window to its menu, as its stop button does after a drill.
 void stopExercise(const QString &window)
 {
-    testsupport::invoke(registry().loaded(window), "Cmdstop_Click");
+    testsupport::invoke(registry().loaded(testsupport::windowNamed(window)), "Cmdstop_Click");
 }
 
 QPoint centredPosition(QWidget *window)
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(clicked->toolTip(), tooltip);
         QTest::mouseClick(clicked, Qt::LeftButton);
 
-        QWidget *exercise = registry().loaded(window);
+        QWidget *exercise = registry().loaded(testsupport::windowNamed(window));
         QVERIFY(exercise);
         QCOMPARE(exercise->objectName(), window);
         QCOMPARE(exercise->windowTitle(), caption.trimmed());
@@ -256,18 +256,18 @@ private slots:
         QCOMPARE(frameColour(plus), QColor(192, 64, 0));
         QTest::mouseClick(button(plus, QStringLiteral("Cmd40")), Qt::LeftButton);
         stopExercise(QStringLiteral("teleen"));
-        QTest::mouseClick(plus->Cmdeinde, Qt::LeftButton);
+        QTest::mouseClick(plus->controls().Cmdeinde, Qt::LeftButton);
 
         MenuWindow *min = clickOpener(subtraction);
         QCOMPARE(frameColour(min), QColor(0, 128, 0));
         QTest::mouseClick(button(min, QStringLiteral("Cmd90")), Qt::LeftButton);
         stopExercise(QStringLiteral("mintrain80"));
         QCOMPARE(frameColour(min), QColor(255, 0, 0));
-        QTest::mouseClick(min->Cmdeinde, Qt::LeftButton);
+        QTest::mouseClick(min->controls().Cmdeinde, Qt::LeftButton);
 
         QCOMPARE(clickOpener(addition), plus);
         QCOMPARE(frameColour(plus), QColor(128, 128, 0));
-        QTest::mouseClick(plus->Cmdeinde, Qt::LeftButton);
+        QTest::mouseClick(plus->controls().Cmdeinde, Qt::LeftButton);
         QCOMPARE(clickOpener(subtraction), min);
         QCOMPARE(frameColour(min), QColor(255, 0, 0));
     }
@@ -351,21 +351,21 @@ private slots:
         QVERIFY(!text.isEmpty());
 
         MenuWindow *menuWindow = startAndOpen(menu);
-        QCOMPARE(menuWindow->txtinfo->text(), QString());
+        QCOMPARE(menuWindow->controls().txtinfo->text(), QString());
         QWidget *target = control(menuWindow, controlName);
         const QPoint point = freeArea ? freePointOf(target) : centreOf(target);
 
         moveOver(menuWindow, point);
-        QCOMPARE(menuWindow->txtinfo->text(), text);
+        QCOMPARE(menuWindow->controls().txtinfo->text(), text);
         // What the child reads: the same lines.
-        QCOMPARE(menuWindow->txtinfo->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(menuWindow->controls().txtinfo->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
         // Moving on over the same control writes the same text again.
         moveOver(menuWindow, point + QPoint(1, 1));
-        QCOMPARE(menuWindow->txtinfo->text(), text);
+        QCOMPARE(menuWindow->controls().txtinfo->text(), text);
 
         moveOver(menuWindow, freePointOf(menuWindow->client()));
-        QCOMPARE(menuWindow->txtinfo->text(), QString());
+        QCOMPARE(menuWindow->controls().txtinfo->text(), QString());
     }
 
     void creditsOfTheLogoEndWithTheWebAddress()
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(lines.last(), credits::text(QStringLiteral("web")));
         QCOMPARE(credits::text(QStringLiteral("menu.imgtamu")).split(QStringLiteral("\r\n")).size(), 4);
         MenuWindow *menuWindow = startAndOpen(addition);
-        QCOMPARE(menuWindow->Image8->toolTip(), credits::text(QStringLiteral("web")));
+        QCOMPARE(menuWindow->controls().Image8->toolTip(), credits::text(QStringLiteral("web")));
     }
 
     void controlsWithoutHoverTextLeaveInfoAlone_data()
@@ -394,20 +394,20 @@ private slots:
         QFETCH(QString, controlName);
 
         MenuWindow *menuWindow = startAndOpen(menu);
-        moveOver(menuWindow, centreOf(menuWindow->Cmdeinde));
-        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+        moveOver(menuWindow, centreOf(menuWindow->controls().Cmdeinde));
+        QCOMPARE(menuWindow->controls().txtinfo->text(), tillNextTime);
 
         QWidget *target = control(menuWindow, controlName);
         const QPoint point = centreOf(target);
         moveOver(menuWindow, point);
         moveOver(menuWindow, point + QPoint(1, 0));
-        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+        QCOMPARE(menuWindow->controls().txtinfo->text(), tillNextTime);
 
         // Nor while the child drags over it with the button held down.
         QTest::mousePress(menuWindow->windowHandle(), Qt::LeftButton, {}, point);
         moveOver(menuWindow, point + QPoint(2, 1));
         QTest::mouseRelease(menuWindow->windowHandle(), Qt::LeftButton, {}, point + QPoint(2, 1));
-        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+        QCOMPARE(menuWindow->controls().txtinfo->text(), tillNextTime);
     }
 
     void shapesLetTheWindowTakeTheMouse_data()
@@ -425,15 +425,15 @@ private slots:
         QFETCH(QString, shapeName);
 
         MenuWindow *menuWindow = startAndOpen(menu);
-        moveOver(menuWindow, centreOf(menuWindow->Cmdeinde));
-        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
+        moveOver(menuWindow, centreOf(menuWindow->controls().Cmdeinde));
+        QCOMPARE(menuWindow->controls().txtinfo->text(), tillNextTime);
 
         // On the shape's left border, halfway down: no other control lies there.
         QWidget *shape = control(menuWindow, shapeName);
         const QPoint point = shape->mapTo(menuWindow, QPoint(1, shape->height() / 2));
         QCOMPARE(menuWindow->childAt(point), menuWindow->client());
         moveOver(menuWindow, point);
-        QCOMPARE(menuWindow->txtinfo->text(), QString());
+        QCOMPARE(menuWindow->controls().txtinfo->text(), QString());
     }
 
     // ---- Navigation ---------------------------------------------------------------------
@@ -447,13 +447,13 @@ private slots:
         // the window in use (none outside a menu or a drill).
         auto expectStage = [&](const QStringList &visible, bool mainEnabled, Stage stage, const QString &inUse) {
             QCOMPARE(visibleForms(), sorted(visible));
-            QCOMPARE(registry().isEnabled(main), mainEnabled);
-            QCOMPARE(Flow::instance().stage(), stage);
-            QCOMPARE(registry().windowInUse(), inUse.isEmpty() ? nullptr : registry().loaded(inUse));
+            QCOMPARE(registry().isEnabled(testsupport::windowNamed(main)), mainEnabled);
+            QCOMPARE(testsupport::flow().stage(), stage);
+            QCOMPARE(registry().windowInUse(), inUse.isEmpty() ? nullptr : registry().loaded(testsupport::windowNamed(inUse)));
         };
         // One drill of `answers` correct answers, ended by its countdown, then stopped.
         auto drill = [&](const QString &window, int answers) {
-            auto *exercise = qobject_cast<ExerciseWindow *>(registry().loaded(window));
+            auto *exercise = qobject_cast<ExerciseWindow *>(registry().loaded(testsupport::windowNamed(window)));
             QVERIFY(exercise);
             QTest::mouseClick(exercise->controls().cmdStart, Qt::LeftButton);
             for (int i = 0; i < answers; ++i)
@@ -485,7 +485,7 @@ private slots:
         QVERIFY(plus->isEnabled());
         QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("2"));
 
-        QTest::mouseClick(plus->Cmdeinde, Qt::LeftButton);
+        QTest::mouseClick(plus->controls().Cmdeinde, Qt::LeftButton);
         expectStage({main, choice}, true, Stage::Choice, {});
 
         MenuWindow *min = clickOpener(subtraction);
@@ -500,7 +500,7 @@ private slots:
         expectStage({main, choice, subtraction}, false, Stage::Menu, subtraction);
         QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("5"));
 
-        QTest::mouseClick(min->Cmdeinde, Qt::LeftButton);
+        QTest::mouseClick(min->controls().Cmdeinde, Qt::LeftButton);
         expectStage({main, choice}, true, Stage::Choice, {});
         QCOMPARE(registry().activeForm(), choiceWindow());
         // Both menus stay alive, hidden and enabled, for the next visit.
@@ -521,7 +521,7 @@ private slots:
         // menu back meanwhile, so the choice window can take the activation.
         menuWindow->move(menuWindow->pos() + QPoint(90, 40));
         registry().setEnabled(forms::mainWindow, true);
-        registry().setWindowInUse(QString());
+        registry().clearWindowInUse();
 
         choiceWindow()->activateWindow();
         QTRY_COMPARE(registry().activeForm(), choiceWindow());
@@ -566,7 +566,7 @@ private slots:
         PictureButton *target = button(menuWindow, QStringLiteral("Command2"));
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Space);
-        QVERIFY(registry().isVisible(QStringLiteral("mintrain90")));
+        QVERIFY(registry().isVisible(forms::mintrain90));
         QVERIFY(!menuWindow->isVisible());
         QCOMPARE(frameColour(menuWindow), QColor(128, 128, 128));
     }
@@ -574,15 +574,15 @@ private slots:
     void typingInTheTextBoxesChangesNothing()
     {
         MenuWindow *menuWindow = startAndOpen(addition);
-        moveOver(menuWindow, centreOf(menuWindow->Cmdeinde));
-        const QString goal = menuWindow->txtdoel->text();
-        QTest::keyClicks(menuWindow->txtdoel, QStringLiteral("abc"));
-        QTest::keyClick(menuWindow->txtdoel, Qt::Key_Backspace);
-        QTest::keyClicks(menuWindow->txtinfo, QStringLiteral("abc"));
-        QTest::keyClick(menuWindow->txtinfo, Qt::Key_Backspace);
-        QCOMPARE(menuWindow->txtdoel->text(), goal);
-        QCOMPARE(menuWindow->txtinfo->text(), tillNextTime);
-        QCOMPARE(menuWindow->txtinfo->toPlainText(), tillNextTime);
+        moveOver(menuWindow, centreOf(menuWindow->controls().Cmdeinde));
+        const QString goal = menuWindow->controls().txtdoel->text();
+        QTest::keyClicks(menuWindow->controls().txtdoel, QStringLiteral("abc"));
+        QTest::keyClick(menuWindow->controls().txtdoel, Qt::Key_Backspace);
+        QTest::keyClicks(menuWindow->controls().txtinfo, QStringLiteral("abc"));
+        QTest::keyClick(menuWindow->controls().txtinfo, Qt::Key_Backspace);
+        QCOMPARE(menuWindow->controls().txtdoel->text(), goal);
+        QCOMPARE(menuWindow->controls().txtinfo->text(), tillNextTime);
+        QCOMPARE(menuWindow->controls().txtinfo->toPlainText(), tillNextTime);
     }
 
     // ---- Layout -------------------------------------------------------------------------
@@ -599,10 +599,10 @@ private slots:
         QFETCH(QString, menu);
         MenuWindow *menuWindow = startAndOpen(menu);
         QWidget *client = menuWindow->client();
-        const QRect frame = menuWindow->frameTE->geometry();
+        const QRect frame = menuWindow->controls().frameTE->geometry();
 
         QMap<int, QList<QRect>> columns; // by left edge, in window coordinates
-        for (PictureButton *b : menuWindow->exerciseButtons()) {
+        for (PictureButton *b : menuWindow->controls().buttons) {
             const QRect r(b->mapTo(client, QPoint(0, 0)), b->size());
             QVERIFY2(frame.contains(r), qPrintable(b->objectName()));
             columns[r.left()].append(r);
@@ -618,7 +618,7 @@ private slots:
             rowsOfTops << tops;
         }
         // Rows line up across the columns (to a quarter of a button) and do not touch.
-        const int buttonHeight = menuWindow->exerciseButtons()[0]->height();
+        const int buttonHeight = menuWindow->controls().buttons[0]->height();
         for (int row = 0; row < 4; ++row) {
             for (const QList<int> &tops : rowsOfTops) {
                 QVERIFY(qAbs(tops[row] - rowsOfTops[0][row]) <= buttonHeight / 4);
@@ -634,18 +634,18 @@ private slots:
     {
         QFETCH(QString, menu);
         MenuWindow *menuWindow = startAndOpen(menu);
-        QWidget *frame = menuWindow->frameTE;
+        QWidget *frame = menuWindow->controls().frameTE;
         // The grid's outer edges in frame coordinates.
         int leftGrid = frame->width();
         int rightGrid = 0;
-        for (PictureButton *b : menuWindow->exerciseButtons()) {
+        for (PictureButton *b : menuWindow->controls().buttons) {
             const int left = b->mapTo(menuWindow->client(), QPoint(0, 0)).x() - frame->x();
             leftGrid = qMin(leftGrid, left);
             rightGrid = qMax(rightGrid, left + b->width() - 1);
         }
         int previousTop = -1;
         for (int i = 0; i < 18; ++i) {
-            Picture *footprint = menuWindow->imgvoet[size_t(i)];
+            Picture *footprint = menuWindow->controls().imgvoet[size_t(i)];
             QCOMPARE(footprint->parentWidget(), frame);
             QCOMPARE(footprint->objectName(), QStringLiteral("imgvoet(%1)").arg(i));
             QVERIFY(frame->rect().contains(footprint->geometry()));
@@ -665,15 +665,15 @@ private slots:
     {
         QFETCH(QString, menu);
         MenuWindow *menuWindow = startAndOpen(menu);
-        for (PictureButton *b : menuWindow->exerciseButtons())
+        for (PictureButton *b : menuWindow->controls().buttons)
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 8, qPrintable(b->text()));
-        for (QLabel *label : {menuWindow->Lblinfo, menuWindow->Lblidee}) {
+        for (QLabel *label : {menuWindow->controls().Lblinfo, menuWindow->controls().Lblidee}) {
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
             QVERIFY2(label->fontMetrics().height() <= label->height(), qPrintable(label->text()));
         }
-        const QFontMetrics goal = menuWindow->txtdoel->fontMetrics();
-        QVERIFY(goal.horizontalAdvance(menuWindow->txtdoel->text()) <= menuWindow->txtdoel->width() - 6);
-        QVERIFY(goal.height() <= menuWindow->txtdoel->height());
+        const QFontMetrics goal = menuWindow->controls().txtdoel->fontMetrics();
+        QVERIFY(goal.horizontalAdvance(menuWindow->controls().txtdoel->text()) <= menuWindow->controls().txtdoel->width() - 6);
+        QVERIFY(goal.height() <= menuWindow->controls().txtdoel->height());
     }
 };
 

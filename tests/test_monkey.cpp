@@ -44,7 +44,7 @@ const QString &farewellName = forms::farewell;
 
 FormRegistry &registry()
 {
-    return FormRegistry::instance();
+    return testsupport::registry();
 }
 
 bool isMenu(const QString &name)
@@ -194,7 +194,7 @@ private:
     QList<QWidget *> visibleWindows() const
     {
         QList<QWidget *> windows;
-        for (const QString &name : registry().loadedNames())
+        for (const FormId &name : registry().loadedNames())
             if (QWidget *w = registry().loaded(name); w && w->isVisible())
                 windows << w;
         return windows;
@@ -203,7 +203,7 @@ private:
     QList<ExerciseWindow *> exerciseWindows() const
     {
         QList<ExerciseWindow *> windows;
-        for (const QString &name : registry().loadedNames())
+        for (const FormId &name : registry().loadedNames())
             if (auto *w = qobject_cast<ExerciseWindow *>(registry().loaded(name)))
                 windows << w;
         return windows;
@@ -234,7 +234,7 @@ private:
 
     void holdTimers()
     {
-        for (const QString &name : registry().loadedNames())
+        for (const FormId &name : registry().loadedNames())
             if (QWidget *w = registry().loaded(name))
                 for (QTimer *timer : w->findChildren<QTimer *>())
                     if (timer->isActive() && timer->interval() != heldInterval)
@@ -406,7 +406,7 @@ private:
         const QStringList before = visibleNames();
         QWidget *inUse = registry().windowInUse();
         QWidget *active = registry().activeForm();
-        Flow::instance().comeForward();
+        testsupport::flow().comeForward();
         QCoreApplication::processEvents();
         if (visibleNames() != before || registry().windowInUse() != inUse)
             m_failure = QStringLiteral("a second start changed the windows");
@@ -640,7 +640,7 @@ private:
 
     void menuItem()
     {
-        QWidget *main = registry().loaded(mainName);
+        QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
         if (!main || !main->isEnabled())
             return;
         m_action = QStringLiteral("menu item &Basis");
@@ -650,7 +650,7 @@ private:
 
     QString checkInvariants()
     {
-        QWidget *main = registry().loaded(mainName);
+        QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
         if (!main || !main->isVisible())
             return QStringLiteral("the main window is gone");
         QStringList visible;
@@ -659,7 +659,7 @@ private:
         visible.removeAll(mainName);
         const bool farewell = visible.removeAll(farewellName) > 0;
         if (farewell) {
-            auto *countdown = registry().loaded(farewellName)->findChild<QTimer *>(QStringLiteral("Timer1"));
+            auto *countdown = registry().loaded(testsupport::windowNamed(farewellName))->findChild<QTimer *>(QStringLiteral("Timer1"));
             if (!countdown || !countdown->isActive())
                 return QStringLiteral("the farewell window stands still");
         }
@@ -684,8 +684,8 @@ private:
         else if (visible.size() == 2 && visible.contains(choiceName)) {
             const QString other = visible.at(visible.at(0) == choiceName ? 1 : 0);
             if (isMenu(other)) {
-                known = !mainEnabled && registry().loaded(other)->isEnabled();
-            } else if (auto *drill = qobject_cast<ExerciseWindow *>(registry().loaded(other))) {
+                known = !mainEnabled && registry().loaded(testsupport::windowNamed(other))->isEnabled();
+            } else if (auto *drill = qobject_cast<ExerciseWindow *>(registry().loaded(testsupport::windowNamed(other)))) {
                 QWidget *menu = registry().loaded(drill->settings().menu);
                 known = !mainEnabled && (!menu || (!menu->isVisible() && !menu->isEnabled()));
             }
@@ -707,7 +707,7 @@ private:
         }
         if (inUse && inUse->drill().total() != expected)
             return QStringLiteral("%1 holds gemaakt %2 after %3 answers").arg(inUse->objectName()).arg(inUse->drill().total()).arg(m_total);
-        QWidget *choice = FormRegistry::instance().loaded(forms::choice);
+        QWidget *choice = testsupport::registry().loaded(forms::choice);
         if (QLabel *counter = choice ? choice->findChild<QLabel *>(QStringLiteral("lblgemaakt")) : nullptr) {
             if (!digitsOnly(counter->text()))
                 return QStringLiteral("the counter shows \"%1\"").arg(counter->text());

@@ -48,7 +48,7 @@ drillpace::Account account(const QString &login, const QStringList &groups)
 
 std::unique_ptr<ExerciseWindow> windowAt(int seconds, int fallPercent)
 {
-    std::unique_ptr<ExerciseWindow> w(ExerciseWindow::create(QStringLiteral("train90"), QStringLiteral("DH + DH")));
+    std::unique_ptr<ExerciseWindow> w(ExerciseWindow::create(forms::train90, QStringLiteral("DH + DH")));
     w->setPace(qint16(seconds), fallPercent);
     w->show();
     return w;
@@ -230,15 +230,10 @@ private slots:
         file.write("[extra-tijd]\nleerling/" + record::currentLogin().toUtf8() + "=121 50\n");
         file.close();
 
-        const auto recorder = registerFormsFor(commandline::parse({QStringLiteral("rekenregen")}), paths);
-        auto restore = qScopeGuard([] {
-            FormRegistry::instance().reset();
-            registerForms();
-        });
-        testsupport::startProgram();
-        testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
-        FormRegistry::instance().show(forms::train90);
-        auto *w = qobject_cast<ExerciseWindow *>(testsupport::form(forms::train90));
+        const RunSettings settings = settingsFor(commandline::parse({QStringLiteral("rekenregen")}), paths);
+        testsupport::startProgram(settings.recorder.get(), settings.pace);
+        auto restore = qScopeGuard([] { testsupport::programSlot().reset(); });
+        ExerciseWindow *w = testsupport::openExercise(forms::train90);
         QCOMPARE(int(w->drill().lengthSeconds()), seconds);
     }
 
@@ -272,7 +267,7 @@ private slots:
     // Without an accommodation the window is the design's, to the pixel.
     void designDrillIsUntouched()
     {
-        std::unique_ptr<ExerciseWindow> plain(ExerciseWindow::create(QStringLiteral("train90"), QStringLiteral("DH + DH")));
+        std::unique_ptr<ExerciseWindow> plain(ExerciseWindow::create(forms::train90, QStringLiteral("DH + DH")));
         const auto paced = windowAt(Pace::designSeconds, Pace::designFallPercent);
         plain->show();
         QCOMPARE(paced->controls().Lblchrono->text(), QStringLiteral("60"));

@@ -133,13 +133,7 @@ std::function<QDateTime()> steppingClock()
 
 ExerciseWindow *openWindow(const QString &name)
 {
-    FormRegistry &registry = FormRegistry::instance();
-    if (!registry.isVisible(forms::choice))
-        testsupport::invoke(registry.form(forms::mainWindow), "aftrek2_Click");
-    // As a menu button does: the drill is the window in use.
-    registry.setWindowInUse(name);
-    registry.show(name);
-    return qobject_cast<ExerciseWindow *>(registry.loaded(name));
+    return testsupport::openExercise(testsupport::windowNamed(name));
 }
 
 void startDrill(ExerciseWindow *w, int correct)
@@ -166,14 +160,10 @@ struct Session
         recorder.setClock(steppingClock());
         recorder.setErrorSink([this](const QString &message) { errors << message; });
         testsupport::setUpProgram();
-        registerForms(&recorder, pace);
-        testsupport::startProgram();
+        testsupport::startProgram(&recorder, pace);
     }
-    ~Session()
-    {
-        FormRegistry::instance().reset();
-        registerForms();
-    }
+    // The windows go before the recorder they report to; the next start is a plain program.
+    ~Session() { testsupport::programSlot().reset(); }
 
     // Waits until the recorder has tried once more than before.
     bool waitForTry(int before) { return QTest::qWaitFor([&] { return spy.count() > before; }, 10000); }
@@ -258,12 +248,12 @@ int programHelper(int argc, char *argv[])
     for (int i = 3; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
-    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments), paths);
-    Flow::instance().start();
+    const RunSettings settings = settingsFor(commandline::parse(arguments), paths);
+    testsupport::startProgram(settings.recorder.get(), settings.pace);
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
     runDrill(w, 2);
     testsupport::invoke(w, "Cmdstop_Click");
-    FormRegistry::instance().reset();
+    testsupport::registry().reset();
     return 0;
 }
 
@@ -284,9 +274,9 @@ int drillsHelper(int argc, char *argv[])
     const QStringList goes = QString::fromLocal8Bit(argv[3]).split(u',');
     const int count = QByteArray(argv[4]).toInt();
     int next = QByteArray(argv[5]).toInt();
-    const std::unique_ptr<record::Recorder> recorder = registerFormsFor(commandline::parse(arguments), paths);
+    const RunSettings settings = settingsFor(commandline::parse(arguments), paths);
     termination::quitOnSignals(&app);
-    Flow::instance().start();
+    testsupport::startProgram(settings.recorder.get(), settings.pace);
     if (count == 0)
         return 0;
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
@@ -299,7 +289,7 @@ int drillsHelper(int argc, char *argv[])
         std::fflush(stdout);
     }
     const int status = app.exec();
-    FormRegistry::instance().reset();
+    testsupport::registry().reset();
     return status;
 }
 
@@ -310,7 +300,7 @@ class TestRecord : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { FormRegistry::instance().reset(); }
+    void cleanup() { testsupport::registry().reset(); }
 
     // ---- What a drill writes --------------------------------------------------------------
 
@@ -407,7 +397,7 @@ private slots:
             for (int i = 0; i < 60; ++i)
                 testsupport::invoke(w, "Tmrchrono_Timer");
             QVERIFY(w->drillRunning());
-            FormRegistry::instance().reset();
+            testsupport::registry().reset();
         } else {
             runDrill(w, 4);
             testsupport::invoke(w, "Cmdstop_Click");

@@ -23,7 +23,7 @@ namespace {
 
 FormRegistry &registry()
 {
-    return FormRegistry::instance();
+    return testsupport::registry();
 }
 
 qint64 residentKb()
@@ -51,10 +51,7 @@ qint64 heapInUseKb()
 // One drill as the child plays it: start, three answers typed, the minute ticked away, stop.
 void playDrill(const QString &name)
 {
-    // As the menu button does: the drill is the window in use.
-    registry().setWindowInUse(name);
-    registry().show(name);
-    auto *w = qobject_cast<ExerciseWindow *>(registry().loaded(name));
+    ExerciseWindow *w = testsupport::openExercise(testsupport::windowNamed(name));
     testsupport::invoke(w, "cmdStart_Click");
     for (int answer = 0; answer < 3; ++answer) {
         for (int fall = 0; fall < 5; ++fall)

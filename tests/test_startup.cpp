@@ -67,7 +67,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanupTestCase() { FormRegistry::instance().reset(); }
+    void cleanupTestCase() { testsupport::registry().reset(); }
 
     void scaleFollowsTheScreen_data()
     {
@@ -445,7 +445,7 @@ private slots:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(counter);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Aantal gemaakte oefeningen: 0"));
-        Flow::instance().count().set(12);
+        testsupport::flow().count().set(12);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Aantal gemaakte oefeningen: 12"));
         QCOMPARE(counter->text(), QStringLiteral("12"));
     }

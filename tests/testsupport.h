@@ -3,8 +3,10 @@
 // Helpers shared by the QtTest executables.
 
 #include "app/flow.h"
-#include "app/forms.h"
+#include "app/program.h"
+#include "drill/exercisewindow.h"
 #include "forms/formnames.h"
+#include "kinds/catalogue.h"
 #include "platform/widgets/fonts.h"
 #include "platform/input/clicksequence.h"
 #include "platform/windows/formregistry.h"
@@ -18,10 +20,18 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
-// Registers every window once per process and makes the program's ending observable.
+// The program under test, as main() makes it: one at a time, made anew at every start.
+inline std::unique_ptr<Program> &programSlot()
+{
+    static std::unique_ptr<Program> program;
+    return program;
+}
+
+// Installs the fonts once per process and makes the program's ending observable.
 inline void setUpProgram()
 {
     static bool done = false;
@@ -37,20 +47,81 @@ inline void setUpProgram()
             previous(type, context, message);
         });
     fonts::installSubstitutions();
-    registerForms();
 }
 
-// Starts the program as main() does: the main window loads and shows the welcome window.
-inline void startProgram()
+// The program under test; a plain one (no record, the design's pace) when none was started.
+inline Program &program()
 {
     setUpProgram();
-    FormRegistry::instance().reset();
-    Flow::instance().start();
+    if (!programSlot())
+        programSlot() = std::make_unique<Program>();
+    return *programSlot();
 }
 
-inline QWidget *form(const QString &name)
+inline FormRegistry &registry()
 {
-    return FormRegistry::instance().loaded(name);
+    return program().registry();
+}
+
+inline Flow &flow()
+{
+    return program().flow();
+}
+
+// A new program in place of the last one (whose windows go with it), wired as main() wires
+// it; it is not started yet.
+inline Program &newProgram(record::Recorder *recorder = nullptr, const record::Pace &pace = record::Pace())
+{
+    setUpProgram();
+    programSlot().reset();
+    programSlot() = std::make_unique<Program>(recorder, pace);
+    return *programSlot();
+}
+
+// Starts a new program as main() does: the main window loads and shows the welcome window.
+inline void startProgram(record::Recorder *recorder = nullptr, const record::Pace &pace = record::Pace())
+{
+    newProgram(recorder, pace).flow().start();
+}
+
+inline QWidget *form(const forms::FormId &name)
+{
+    return registry().loaded(name);
+}
+
+// The window of this name, for the tests' tables that hold names as text; a name that is no
+// window of ours stops the test.
+inline const forms::FormId &windowNamed(QStringView name)
+{
+    for (const forms::FormId *id : {&forms::mainWindow, &forms::welcome, &forms::choice, &forms::farewell,
+                                    &forms::additionMenu, &forms::subtractionMenu})
+        if (id->name() == name)
+            return *id;
+    if (const kinds::ExerciseKind *kind = kinds::findByWindow(name))
+        return kind->window;
+    qFatal("no window named %s", qPrintable(name.toString()));
+}
+
+// Opens an exercise window as a child does, each step through the flow's own moves: on to the
+// choice window, back from an open drill or over to the other menu, the exercise's menu, its
+// button.
+inline ExerciseWindow *openExercise(const forms::FormId &exercise)
+{
+    Flow &moves = flow();
+    const forms::FormId &menu = kinds::findByWindow(exercise)->settings.menu;
+    if (moves.stage() == Flow::Stage::Welcome)
+        moves.toChoice();
+    if (moves.stage() == Flow::Stage::Drill) {
+        auto *open = qobject_cast<ExerciseWindow *>(registry().windowInUse());
+        const forms::FormId &openName = kinds::findByWindow(QStringView(open->objectName()))->window;
+        moves.backToMenu(openName, open->settings().menu, open->drill().total());
+    }
+    if (moves.stage() == Flow::Stage::Menu && registry().windowInUse() != registry().loaded(menu))
+        moves.leaveMenu(menu == forms::additionMenu ? forms::subtractionMenu : forms::additionMenu);
+    if (moves.stage() == Flow::Stage::Choice)
+        moves.openMenu(menu);
+    moves.openExercise(menu, exercise);
+    return qobject_cast<ExerciseWindow *>(registry().loaded(exercise));
 }
 
 // Runs a handler slot by its name, as the event it handles would.
@@ -102,7 +173,7 @@ inline std::shared_ptr<MessageWatch> answerNextMessageBox(std::function<void()> 
 // The frontmost of our windows at a point of the screen, as the window system finds it.
 inline QWidget *windowAt(QPoint global)
 {
-    const QList<QWidget *> order = FormRegistry::instance().stackingOrder();
+    const QList<QWidget *> order = registry().stackingOrder();
     for (qsizetype i = order.size() - 1; i >= 0; --i)
         if (order.at(i)->isVisible() && order.at(i)->frameGeometry().contains(global))
             return order.at(i);

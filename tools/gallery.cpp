@@ -2,7 +2,7 @@
 // for looking at the program the way a child and a teacher see it.
 
 #include "app/flow.h"
-#include "app/forms.h"
+#include "app/program.h"
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
 #include "kinds/catalogue.h"
@@ -25,6 +25,8 @@
 #include <QTimer>
 
 namespace {
+
+Program *program = nullptr;
 
 QString outputDir;
 
@@ -70,13 +72,13 @@ void hover(QWidget *widget)
     QApplication::sendEvent(widget, &move);
 }
 
-QWidget *show(const QString &name)
+QWidget *show(const forms::FormId &name)
 {
     // A menu or a drill is shown as the program shows it: as the window in use.
     if (kinds::findByWindow(name) || name == forms::additionMenu || name == forms::subtractionMenu)
-        FormRegistry::instance().setWindowInUse(name);
-    FormRegistry::instance().show(name);
-    return FormRegistry::instance().loaded(name);
+        program->registry().setWindowInUse(name);
+    program->registry().show(name);
+    return program->registry().loaded(name);
 }
 
 } // namespace
@@ -100,9 +102,10 @@ int main(int argc, char *argv[])
     QDir().mkpath(outputDir);
     programend::setHandler([](int) {});
 
-    registerForms();
-    FormRegistry &registry = FormRegistry::instance();
-    Flow::instance().start();
+    Program theProgram;
+    program = &theProgram;
+    FormRegistry &registry = program->registry();
+    program->flow().start();
     // At start the main window ends up active, over the welcome window; the window manager
     // may hand the focus back and forth first. Picture the screen once that has settled, so
     // that the welcome button never shows a focus frame on one run and none on the next.
@@ -117,17 +120,17 @@ int main(int argc, char *argv[])
     QWidget *choice = registry.loaded(forms::choice);
     save(choice, QStringLiteral("choice"));
 
-    for (const char *menuName : {"frmbasis", "frmbasis2"}) {
-        QWidget *menu = show(menuName);
+    for (const forms::FormId *menuName : {&forms::additionMenu, &forms::subtractionMenu}) {
+        QWidget *menu = show(*menuName);
         if (!menu)
             continue;
         if (auto *button = menu->findChild<QAbstractButton *>(QStringLiteral("Cmd90")))
             hover(button);
-        save(menu, QString::fromLatin1(menuName));
-        registry.hide(QString::fromLatin1(menuName));
+        save(menu, menuName->name());
+        registry.hide(*menuName);
     }
 
-    auto *exercise = qobject_cast<ExerciseWindow *>(show("train90"));
+    auto *exercise = qobject_cast<ExerciseWindow *>(show(forms::train90));
     save(exercise, QStringLiteral("exercise-fresh"));
     hover(exercise->controls().cmdStart);
     invoke(exercise, "cmdStart_Click");
@@ -150,13 +153,13 @@ int main(int argc, char *argv[])
             invoke(exercise, "Tmrchrono_Timer");
         save(exercise, QString::fromLatin1(ending.name));
     }
-    auto *subtraction = qobject_cast<ExerciseWindow *>(show("mintrain100"));
+    auto *subtraction = qobject_cast<ExerciseWindow *>(show(forms::mintrain100));
     invoke(subtraction, "cmdStart_Click");
     for (int i = 0; i < 40; ++i)
         invoke(subtraction, "tmrval_Timer");
     save(subtraction, QStringLiteral("exercise-subtraction-running"));
-    registry.hide(QStringLiteral("mintrain100"));
-    registry.hide(QStringLiteral("train90"));
+    registry.hide(forms::mintrain100);
+    registry.hide(forms::train90);
 
     show(forms::choice);
     if (auto *exit = choice->findChild<QAbstractButton *>(QStringLiteral("Command1")))

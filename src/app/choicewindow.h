@@ -1,11 +1,27 @@
 #pragma once
 
+#include "forms/formnames.h"
 #include "platform/windows/formwindow.h"
 
+class ExerciseCounter;
 class QFrame;
 class QLabel;
 class Picture;
 class PictureButton;
+
+// The controls of the window, under their design names. Tests read them; only the
+// window changes what they hold.
+struct ChoiceControls
+{
+    QFrame *Frame1 = nullptr;
+    Picture *imgLogo = nullptr;
+    QLabel *lblProductName = nullptr;
+    PictureButton *cmdplus = nullptr;
+    PictureButton *cmdmin = nullptr;
+    PictureButton *Command1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *lblgemaakt = nullptr;
+};
 
 // The hub: plus, min or goodbye, and the count of all exercises made since the start.
 class ChoiceWindow : public FormWindow
@@ -15,16 +31,17 @@ class ChoiceWindow : public FormWindow
 public:
     ChoiceWindow();
 
-    QFrame *Frame1;
-    Picture *imgLogo;
-    QLabel *lblProductName;
-    PictureButton *cmdplus;
-    PictureButton *cmdmin;
-    PictureButton *Command1;
-    QLabel *Label1;
-    QLabel *lblgemaakt;
+    const ChoiceControls &controls() const { return c; }
+
+    // The count of all exercises made, which the window shows from now on.
+    void setCounter(const ExerciseCounter *counter);
 
     void Form_Load() override;
+
+signals:
+    // "plus" or "min": the menu with this name; the exit button: on to the farewell.
+    void menuChosen(const forms::FormId &menu);
+    void exitChosen();
 
 private slots:
     void cmdplus_Click();
@@ -32,5 +49,8 @@ private slots:
     void Command1_Click();
 
 private:
+    ChoiceControls c;
     void showCount(qint16 count);
+
+    const ExerciseCounter *m_counter = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "app/farewellwindow.h"
 
-#include "app/flow.h"
 #include "forms/formnames.h"
 #include "platform/widgets/colours.h"
 #include "platform/widgets/controls.h"
@@ -26,7 +25,6 @@ FarewellWindow::FarewellWindow()
                  QColor(111, 111, 111))
 {
     using controls::label;
-    const QColor paleYellow(255, 255, 192);
     const QColor &navy = colours::navy;
     auto credit = [](const char *key) { return credits::text(QStringLiteral("farewell.") + QLatin1String(key)); };
     auto picture = [](QWidget *parent, const char *name, const char *file, double l, double t, double w, double h) {
@@ -36,69 +34,69 @@ FarewellWindow::FarewellWindow()
         return result;
     };
 
-    Frame1 = controls::frame(client(), QStringLiteral("Frame1"), 1560, 360, 7080, 4050, paleYellow);
+    c.Frame1 = controls::frame(client(), QStringLiteral("Frame1"), 1560, 360, 7080, 4050, colours::cream);
 
     // The sun lies behind the dedication, which overlaps it.
-    Imgzon = picture(Frame1, "Imgzon", "sun.svg", 0, 720, 2520, 2610);
+    c.Imgzon = picture(c.Frame1, "Imgzon", "sun.svg", 0, 720, 2520, 2610);
 
     const QFont dedication = fonts::make(fonts::arial, 12, true);
-    lblmemo = label(Frame1, QStringLiteral("lblmemo"), 2355, 720, 3255, 330, credit("lblmemo"), dedication, Qt::black,
-                    paleYellow, Qt::AlignHCenter | Qt::AlignTop);
-    lblinstituut = label(Frame1, QStringLiteral("lblinstituut"), 2520, 1440, 4245, 660, credit("lblinstituut"),
-                         fonts::make(fonts::arial, 27.75, true), navy, paleYellow, Qt::AlignCenter);
-    lblmening = label(Frame1, QStringLiteral("lblmening"), 3480, 2340, 3375, 360, credit("lblmening"),
-                      fonts::make(fonts::arial, 9.75, true), Qt::black, paleYellow, Qt::AlignLeft | Qt::AlignTop);
+    c.lblmemo = label(c.Frame1, QStringLiteral("lblmemo"), 2355, 720, 3255, 330, credit("lblmemo"), dedication, colours::black,
+                      colours::cream, Qt::AlignHCenter | Qt::AlignTop);
+    c.lblinstituut = label(c.Frame1, QStringLiteral("lblinstituut"), 2520, 1440, 4245, 660, credit("lblinstituut"),
+                           fonts::make(fonts::arial, 27.75, true), navy, colours::cream, Qt::AlignCenter);
+    c.lblmening = label(c.Frame1, QStringLiteral("lblmening"), 3480, 2340, 3375, 360, credit("lblmening"),
+                        fonts::make(fonts::arial, 9.75, true), colours::black, colours::cream, Qt::AlignLeft | Qt::AlignTop);
 
-    imgtamu = picture(Frame1, "imgtamu", "author.svg", 240, 3480, 480, 480);
-    imgtamu->setToolTip(QStringLiteral("tamuidee"));
-    Lblidee = label(Frame1, QStringLiteral("Lblidee"), 840, 3720, 1095, 255, credit("Lblidee"),
-                    fonts::make(fonts::arial, 9.75, true), Qt::black, paleYellow);
+    c.imgtamu = picture(c.Frame1, "imgtamu", "author.svg", 240, 3480, 480, 480);
+    c.imgtamu->setToolTip(QStringLiteral("tamuidee"));
+    c.Lblidee = label(c.Frame1, QStringLiteral("Lblidee"), 840, 3720, 1095, 255, credit("Lblidee"),
+                      fonts::make(fonts::arial, 9.75, true), colours::black, colours::cream);
     // The three lines share their right edge.
     const QFont biography = fonts::make(fonts::arial, 8.25);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    lbladres1 = label(Frame1, QStringLiteral("lbladres1"), 2640, 3240, 4335, 255, credit("lbladres1"), biography,
-                      Qt::black, paleYellow, right);
-    Lblwebinfo = label(Frame1, QStringLiteral("Lblwebinfo"), 4680, 3480, 2295, 255, credit("Lblwebinfo"), biography,
-                       Qt::black, paleYellow, right);
-    lblmail = label(Frame1, QStringLiteral("lblmail"), 3840, 3720, 3135, 255, credit("lblmail"), biography, Qt::black,
-                    paleYellow, right);
+    c.lbladres1 = label(c.Frame1, QStringLiteral("lbladres1"), 2640, 3240, 4335, 255, credit("lbladres1"), biography,
+                        colours::black, colours::cream, right);
+    c.Lblwebinfo = label(c.Frame1, QStringLiteral("Lblwebinfo"), 4680, 3480, 2295, 255, credit("Lblwebinfo"), biography,
+                         colours::black, colours::cream, right);
+    c.lblmail = label(c.Frame1, QStringLiteral("lblmail"), 3840, 3720, 3135, 255, credit("lblmail"), biography, colours::black,
+                      colours::cream, right);
 
     const QString web = credits::text(QStringLiteral("web"));
-    Image4 = picture(client(), "Image4", "logo_small.svg", 120, 4080, 480, 420);
-    Image3 = picture(client(), "Image3", "logo_small.svg", 8760, 4080, 480, 420);
-    Image4->setToolTip(web);
-    Image3->setToolTip(web);
+    c.Image4 = picture(client(), "Image4", "logo_small.svg", 120, 4080, 480, 420);
+    c.Image3 = picture(client(), "Image3", "logo_small.svg", 8760, 4080, 480, 420);
+    c.Image4->setToolTip(web);
+    c.Image3->setToolTip(web);
 
-    lblgeld = label(client(), QStringLiteral("lblgeld"), 1560, 4440, 7080, 735, QString(),
-                    fonts::make(fonts::arial, 14.25), Qt::white, navy, Qt::AlignCenter);
+    c.lblgeld = label(client(), QStringLiteral("lblgeld"), 1560, 4440, 7080, 735, QString(),
+                      fonts::make(fonts::arial, 14.25), colours::white, navy, Qt::AlignCenter);
 
-    ProgressBar1 = new QProgressBar(client());
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    controls::place(ProgressBar1, 3240, 5280, 2775, 255);
+    c.ProgressBar1 = new QProgressBar(client());
+    c.ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    c.ProgressBar1->setTextVisible(false);
+    controls::place(c.ProgressBar1, 3240, 5280, 2775, 255);
 
-    StatusBar1 = new StatusBar(client());
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFont(fonts::make(fonts::sansSerif, 9.75));
-    controls::place(StatusBar1, 0, 5550, 10185, 375);
-    StatusBar1->addPanel(StatusPanel::Text, 2000);
-    StatusBar1->addPanel(StatusPanel::Text, 3500);
-    StatusBar1->addPanel(StatusPanel::Date, 1200);
-    StatusBar1->addPanel(StatusPanel::Time, 1000);
-    StatusBar1->addPanel(StatusPanel::Text, 3000, credit("panel5"));
+    c.StatusBar1 = new StatusBar(client());
+    c.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    c.StatusBar1->setFont(fonts::make(fonts::sansSerif, 9.75));
+    controls::place(c.StatusBar1, 0, 5550, 10185, 375);
+    c.StatusBar1->addPanel(StatusPanel::Text, 2000);
+    c.StatusBar1->addPanel(StatusPanel::Text, 3500);
+    c.StatusBar1->addPanel(StatusPanel::Date, 1200);
+    c.StatusBar1->addPanel(StatusPanel::Time, 1000);
+    c.StatusBar1->addPanel(StatusPanel::Text, 3000, credit("panel5"));
 
-    Timer1 = new QTimer(Frame1);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(75);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &FarewellWindow::Timer1_Timer);
+    c.Timer1 = new QTimer(c.Frame1);
+    c.Timer1->setObjectName(QStringLiteral("Timer1"));
+    c.Timer1->setInterval(75);
+    c.Timer1->setTimerType(Qt::PreciseTimer);
+    connect(c.Timer1, &QTimer::timeout, this, &FarewellWindow::Timer1_Timer);
 }
 
 void FarewellWindow::Form_Load()
 {
-    lblgeld->setText(credits::text(QStringLiteral("farewell.lblgeld")));
+    c.lblgeld->setText(credits::text(QStringLiteral("farewell.lblgeld")));
     startProgress();
-    StatusPanel *first = StatusBar1->panel(0);
+    StatusPanel *first = c.StatusBar1->panel(0);
     first->setText(credits::text(QStringLiteral("farewell.panel1")));
     first->setTag(QString());
     FormWindow::Form_Load();
@@ -112,7 +110,7 @@ void FarewellWindow::Form_Activate()
 
 void FarewellWindow::startProgress()
 {
-    ProgressBar1->setRange(0, lastTick);
+    c.ProgressBar1->setRange(0, lastTick);
     ToonVoortgang(true);
     enableTimer();
 }
@@ -120,34 +118,34 @@ void FarewellWindow::startProgress()
 void FarewellWindow::enableTimer()
 {
     // Enabling a running timer leaves its rhythm alone; QTimer::start() would restart it.
-    if (!Timer1->isActive())
-        Timer1->start();
+    if (!c.Timer1->isActive())
+        c.Timer1->start();
 }
 
 void FarewellWindow::ToonVoortgang(bool tonen)
 {
     if (tonen) {
-        const StatusBar::PixelRect r = StatusBar1->panelRect(1).value_or(StatusBar::PixelRect{});
+        const StatusBar::PixelRect r = c.StatusBar1->panelRect(1).value_or(StatusBar::PixelRect{});
         const double perPixel = twips::perPixel;
         const qint32 top = rounding::halfEven(r.top * perPixel);
         const qint32 left = rounding::halfEven(r.left * perPixel);
         const qint32 height = rounding::halfEven(r.bottom * perPixel - top);
         const qint32 width = rounding::halfEven(r.right * perPixel - left);
-        reparent::setParent(ProgressBar1, StatusBar1);
-        controls::place(ProgressBar1, left, top, width, height);
-        ProgressBar1->show();
-        ProgressBar1->setValue(0);
+        reparent::setParent(c.ProgressBar1, c.StatusBar1);
+        controls::place(c.ProgressBar1, left, top, width, height);
+        c.ProgressBar1->show();
+        c.ProgressBar1->setValue(0);
     } else {
-        reparent::setParent(ProgressBar1, client());
-        ProgressBar1->hide();
+        reparent::setParent(c.ProgressBar1, client());
+        c.ProgressBar1->hide();
     }
 }
 
 void FarewellWindow::Timer1_Timer()
 {
-    StatusPanel *first = StatusBar1->panel(0);
+    StatusPanel *first = c.StatusBar1->panel(0);
     if (first->tag().isEmpty()) {
-        const double blank = QFontMetrics(StatusBar1->font()).horizontalAdvance(QLatin1Char(' ')) * twips::perPixel;
+        const double blank = QFontMetrics(c.StatusBar1->font()).horizontalAdvance(QLatin1Char(' ')) * twips::perPixel;
         const qint32 n = blank > 0 ? rounding::halfEven(first->widthTwips() / blank) : 0;
         first->setTag(QString(qMax(0, n), QLatin1Char(' ')) + first->text());
         first->setText(first->tag());
@@ -159,11 +157,11 @@ void FarewellWindow::Timer1_Timer()
 
     teller += 1;
     if (teller > lastTick) {
-        Timer1->stop();
+        c.Timer1->stop();
         ToonVoortgang(false);
         teller = 0;
-        Flow::instance().farewellDone();
+        emit finished();
         return;
     }
-    ProgressBar1->setValue(teller);
+    c.ProgressBar1->setValue(teller);
 }

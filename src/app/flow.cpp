@@ -1,109 +1,178 @@
 #include "app/flow.h"
 
-#include "forms/formnames.h"
-#include "platform/windows/formregistry.h"
 #include "platform/system/programend.h"
+#include "platform/windows/formregistry.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
-FormRegistry &registry()
-{
-    return FormRegistry::instance();
-}
+using Stage = Flow::Stage;
+using Move = Flow::Move;
 
-void enableMainWindow(bool enabled)
+// The moves each stage allows: what its windows' buttons, keys and menu items can ask for.
+struct Allowed
 {
-    registry().setEnabled(registry().mainName(), enabled);
-}
+    Stage stage;
+    std::initializer_list<Move> moves;
+};
+
+// The farewell's countdown cannot be stopped: "&Basis" stays usable beside it, and whatever
+// the child does then, the end of the countdown ends the program.
+const Allowed allowedMoves[] = {
+    {Stage::NotStarted, {Move::Start}},
+    {Stage::Welcome, {Move::ToChoice, Move::ActivateWelcome}},
+    // "&Basis" in the main window's menu is usable whenever no menu or drill is in use.
+    {Stage::Choice, {Move::ToChoice, Move::OpenMenu, Move::ToFarewell, Move::FarewellDone}},
+    {Stage::Menu, {Move::OpenExercise, Move::LeaveMenu, Move::MenuInFront, Move::FarewellDone}},
+    {Stage::Drill, {Move::BackToMenu, Move::MenuInFront, Move::FarewellDone}},
+    {Stage::Farewell, {Move::ToChoice, Move::FarewellDone}},
+};
 
 } // namespace
 
-Flow &Flow::instance()
+Flow::Flow(FormRegistry &registry, QObject *parent) : QObject(parent), m_registry(registry)
 {
-    static Flow *flow = new Flow;
-    return *flow;
+}
+
+bool Flow::allows(Stage stage, Move move)
+{
+    for (const Allowed &row : allowedMoves)
+        if (row.stage == stage)
+            return std::find(row.moves.begin(), row.moves.end(), move) != row.moves.end();
+    return false;
+}
+
+bool Flow::may(Move move)
+{
+    if (allows(m_stage, move))
+        return true;
+    const int key = int(m_stage) * 100 + int(move);
+    if (!m_refusalsTold.contains(key)) {
+        m_refusalsTold.insert(key);
+        qWarning("Flow: move %d refused in stage %d", int(move), int(m_stage));
+    }
+    return false;
+}
+
+void Flow::enter(Stage stage)
+{
+    if (m_stage == stage)
+        return;
+    m_stage = stage;
+    emit stageChanged(stage);
+}
+
+void Flow::enableMainWindow(bool enabled)
+{
+    if (const std::optional<FormId> main = m_registry.mainName())
+        m_registry.setEnabled(*main, enabled);
 }
 
 void Flow::start()
 {
-    m_stage = Stage::Welcome;
-    registry().form(forms::mainWindow);
-    registry().show(forms::welcome);
-    registry().show(forms::mainWindow);
+    if (!may(Move::Start))
+        return;
+    enter(Stage::Welcome);
+    m_registry.form(forms::mainWindow);
+    m_registry.show(forms::welcome);
+    m_registry.show(forms::mainWindow);
 }
 
 void Flow::toChoice()
 {
-    m_stage = Stage::Choice;
-    registry().hide(forms::welcome);
-    registry().show(forms::choice);
+    if (!may(Move::ToChoice))
+        return;
+    enter(Stage::Choice);
+    m_registry.hide(forms::welcome);
+    // The count starts when the choice window that shows it first comes.
+    if (!m_registry.loaded(forms::choice))
+        m_count.set(0);
+    m_registry.show(forms::choice);
     enableMainWindow(true);
 }
 
 void Flow::activateWelcome()
 {
-    registry().show(forms::welcome);
+    if (!may(Move::ActivateWelcome))
+        return;
+    m_registry.show(forms::welcome);
 }
 
-void Flow::openMenu(const QString &menu)
+void Flow::openMenu(const forms::FormId &menu)
 {
-    m_stage = Stage::Menu;
-    registry().setWindowInUse(menu);
-    registry().show(menu);
-    registry().setEnabled(menu, true);
+    if (!may(Move::OpenMenu))
+        return;
+    enter(Stage::Menu);
+    m_registry.setWindowInUse(menu);
+    m_registry.show(menu);
+    m_registry.setEnabled(menu, true);
     enableMainWindow(false);
 }
 
-void Flow::openExercise(const QString &menu, const QString &exercise)
+void Flow::openExercise(const forms::FormId &menu, const forms::FormId &exercise)
 {
-    m_stage = Stage::Drill;
-    registry().setWindowInUse(exercise);
-    registry().show(exercise);
-    registry().hide(menu);
-    registry().setEnabled(menu, false);
+    if (!may(Move::OpenExercise))
+        return;
+    enter(Stage::Drill);
+    m_registry.setWindowInUse(exercise);
+    m_registry.show(exercise);
+    m_registry.hide(menu);
+    m_registry.setEnabled(menu, false);
 }
 
-void Flow::backToMenu(const QString &exercise, const QString &menu, qint16 total)
+void Flow::backToMenu(const forms::FormId &exercise, const forms::FormId &menu, qint16 total)
 {
-    if (registry().isRegistered(menu)) {
-        m_stage = Stage::Menu;
-        registry().setWindowInUse(menu);
-        registry().show(menu);
-        registry().setEnabled(menu, true);
+    if (!may(Move::BackToMenu))
+        return;
+    if (m_registry.isRegistered(menu)) {
+        enter(Stage::Menu);
+        m_registry.setWindowInUse(menu);
+        m_registry.show(menu);
+        m_registry.setEnabled(menu, true);
     }
-    registry().hide(exercise);
+    m_registry.hide(exercise);
     m_count.set(total);
 }
 
 void Flow::menuInFront()
 {
+    if (!may(Move::MenuInFront))
+        return;
     enableMainWindow(false);
 }
 
-void Flow::leaveMenu(const QString &menu)
+void Flow::leaveMenu(const forms::FormId &menu)
 {
-    m_stage = Stage::Choice;
-    registry().setWindowInUse(QString());
-    registry().show(forms::choice);
-    registry().hide(menu);
+    if (!may(Move::LeaveMenu))
+        return;
+    enter(Stage::Choice);
+    m_registry.clearWindowInUse();
+    m_registry.show(forms::choice);
+    m_registry.hide(menu);
     enableMainWindow(true);
 }
 
 void Flow::toFarewell()
 {
-    m_stage = Stage::Farewell;
-    registry().show(forms::farewell);
-    registry().hide(forms::choice);
+    if (!may(Move::ToFarewell))
+        return;
+    enter(Stage::Farewell);
+    m_registry.show(forms::farewell);
+    m_registry.hide(forms::choice);
     enableMainWindow(true);
 }
 
 void Flow::farewellDone()
 {
-    registry().hide(forms::farewell);
+    if (!may(Move::FarewellDone))
+        return;
+    m_registry.hide(forms::farewell);
     programend::end(0);
 }
 
 void Flow::comeForward()
 {
-    registry().comeForward();
+    m_registry.comeForward();
 }

@@ -1,8 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "app/flow.h"
 #include "forms/formnames.h"
-#include "platform/windows/formregistry.h"
 #include "platform/widgets/picture.h"
 #include "platform/system/programend.h"
 #include "platform/widgets/twips.h"
@@ -25,11 +23,11 @@ MainWindow::MainWindow()
     backdrop->setAutoFillBackground(true);
     setCentralWidget(backdrop);
 
-    aftrek = menuBar()->addMenu(QStringLiteral("OPENEN "));
-    aftrek->setObjectName(QStringLiteral("aftrek"));
-    aftrek2 = aftrek->addAction(QStringLiteral("&Basis"));
-    aftrek2->setObjectName(QStringLiteral("aftrek2"));
-    connect(aftrek2, &QAction::triggered, this, &MainWindow::aftrek2_Click);
+    c.aftrek = menuBar()->addMenu(QStringLiteral("OPENEN "));
+    c.aftrek->setObjectName(QStringLiteral("aftrek"));
+    c.aftrek2 = c.aftrek->addAction(QStringLiteral("&Basis"));
+    c.aftrek2->setObjectName(QStringLiteral("aftrek2"));
+    connect(c.aftrek2, &QAction::triggered, this, &MainWindow::aftrek2_Click);
 
     const QSize client = twips::size(9930, 6825);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
@@ -39,7 +37,7 @@ MainWindow::MainWindow()
 
 void MainWindow::aftrek2_Click()
 {
-    Flow::instance().toChoice();
+    emit basisChosen();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -54,7 +52,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 // button. Alt and its menu are left as they are.
 bool MainWindow::event(QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !FormRegistry::instance().isVisible(forms::welcome))
+    if (event->type() != QEvent::KeyPress || !m_atStart)
         return QMainWindow::event(event);
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -68,7 +66,7 @@ bool MainWindow::event(QEvent *event)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        Flow::instance().activateWelcome();
+        emit welcomeAsked();
         return true;
     default:
         return QMainWindow::event(event);

@@ -5,6 +5,14 @@
 class QAction;
 class QMenu;
 
+// The controls of the window, under their design names. Tests read them; only the
+// window changes what they hold.
+struct MainWindowControls
+{
+    QMenu *aftrek = nullptr;
+    QAction *aftrek2 = nullptr;
+};
+
 // The backdrop of the program with its only menu bar.
 class MainWindow : public QMainWindow
 {
@@ -13,8 +21,16 @@ class MainWindow : public QMainWindow
 public:
     MainWindow();
 
-    QMenu *aftrek;
-    QAction *aftrek2;
+    const MainWindowControls &controls() const { return c; }
+
+    // Whether the welcome window is showing: then keys typed here start as its button does.
+    void setAtStart(bool atStart) { m_atStart = atStart; }
+
+signals:
+    // The menu item "&Basis", or Enter or Space at the start: on to the choice window.
+    void basisChosen();
+    // Tab at the start: to the welcome window's button.
+    void welcomeAsked();
 
 private slots:
     void aftrek2_Click();
@@ -22,4 +38,8 @@ private slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+
+private:
+    MainWindowControls c;
+    bool m_atStart = false;
 };

@@ -1,6 +1,5 @@
 #include "app/welcomewindow.h"
 
-#include "app/flow.h"
 #include "forms/formnames.h"
 #include "platform/widgets/colours.h"
 #include "platform/widgets/controls.h"
@@ -14,22 +13,21 @@ WelcomeWindow::WelcomeWindow()
     : FormWindow(forms::welcome, QStringLiteral("Welkom"), QSize(11160, 6720), QColor(112, 101, 109))
 {
     using controls::label;
-    const QColor paleYellow(255, 255, 192);
     const QColor &navy = colours::navy;
 
-    QFrame *frame = controls::frame(client(), QStringLiteral("Frame1(1)"), 0, 0, 11520, 19530, paleYellow);
-    Frame1[1] = frame;
+    QFrame *frame = controls::frame(client(), QStringLiteral("Frame1(1)"), 0, 0, 11520, 19530, colours::cream);
+    c.Frame1[1] = frame;
 
-    Shape3 = new Shape(frame, QStringLiteral("Shape3"), Shape::Rectangle, QColor(255, 255, 128), QColor(255, 255, 128));
-    controls::place(Shape3, 1920, 720, 7455, 4215);
+    c.Shape3 = new Shape(frame, QStringLiteral("Shape3"), Shape::Rectangle, colours::lemon, colours::lemon);
+    controls::place(c.Shape3, 1920, 720, 7455, 4215);
 
-    Label11 = label(frame, QStringLiteral("Label11"), 1320, 360, 8415, 255, credits::text(QStringLiteral("welcome.Label11")),
-                    fonts::make(fonts::arial, 11.25, true), Qt::black, paleYellow, Qt::AlignHCenter | Qt::AlignTop);
+    c.Label11 = label(frame, QStringLiteral("Label11"), 1320, 360, 8415, 255, credits::text(QStringLiteral("welcome.Label11")),
+                      fonts::make(fonts::arial, 11.25, true), colours::black, colours::cream, Qt::AlignHCenter | Qt::AlignTop);
 
-    cmdkombinnen = new PictureButton(frame, QStringLiteral("cmdkombinnen"), QStringLiteral("Klik hier en start !"),
-                                     QStringLiteral("welcome.svg"), Qt::white, fonts::make(fonts::sansSerif, 18, true));
-    controls::place(cmdkombinnen, 3600, 1080, 3855, 3495);
-    connect(cmdkombinnen, &QAbstractButton::clicked, this, &WelcomeWindow::cmdkombinnen_Click);
+    c.cmdkombinnen = new PictureButton(frame, QStringLiteral("cmdkombinnen"), QStringLiteral("Klik hier en start !"),
+                                       QStringLiteral("welcome.svg"), colours::white, fonts::make(fonts::sansSerif, 18, true));
+    controls::place(c.cmdkombinnen, 3600, 1080, 3855, 3495);
+    connect(c.cmdkombinnen, &QAbstractButton::clicked, this, &WelcomeWindow::cmdkombinnen_Click);
 
     const struct { int index; int left, top, width, height; const char *file; } pictures[] = {
         {0, 120, 3960, 1635, 1710, "kid.svg"},
@@ -41,22 +39,22 @@ WelcomeWindow::WelcomeWindow()
         auto *picture = new Picture(QString::fromLatin1(p.file), frame);
         picture->setObjectName(QStringLiteral("Image1(%1)").arg(p.index));
         controls::place(picture, p.left, p.top, p.width, p.height);
-        Image1[size_t(p.index)] = picture;
+        c.Image1[size_t(p.index)] = picture;
     }
 
     const QFont large = fonts::make(fonts::sansSerif, 24);
     const QFont medium = fonts::make(fonts::sansSerif, 13.5);
-    lblpartner2 = label(frame, QStringLiteral("lblpartner2"), 1920, 4920, 7455, 615,
-                        credits::text(QStringLiteral("welcome.lblpartner2")), large, Qt::white, navy, Qt::AlignCenter);
-    Label4 = label(frame, QStringLiteral("Label4"), 1920, 5520, 7455, 495, credits::text(QStringLiteral("welcome.Label4")),
-                   medium, Qt::white, navy, Qt::AlignCenter);
-    Label5 = label(frame, QStringLiteral("Label5"), 0, 6120, 11415, 375, credits::text(QStringLiteral("welcome.Label5")),
-                   medium, Qt::white, navy, Qt::AlignCenter);
+    c.lblpartner2 = label(frame, QStringLiteral("lblpartner2"), 1920, 4920, 7455, 615,
+                          credits::text(QStringLiteral("welcome.lblpartner2")), large, colours::white, navy, Qt::AlignCenter);
+    c.Label4 = label(frame, QStringLiteral("Label4"), 1920, 5520, 7455, 495, credits::text(QStringLiteral("welcome.Label4")),
+                     medium, colours::white, navy, Qt::AlignCenter);
+    c.Label5 = label(frame, QStringLiteral("Label5"), 0, 6120, 11415, 375, credits::text(QStringLiteral("welcome.Label5")),
+                     medium, colours::white, navy, Qt::AlignCenter);
 
-    cmdkombinnen->setFocus();
+    c.cmdkombinnen->setFocus();
 }
 
 void WelcomeWindow::cmdkombinnen_Click()
 {
-    Flow::instance().toChoice();
+    emit goOn();
 }

@@ -10,6 +10,20 @@ class Picture;
 class PictureButton;
 class Shape;
 
+// The controls of the window, under their design names. Tests read them; only the
+// window changes what they hold.
+struct WelcomeControls
+{
+    std::array<QFrame*, 2> Frame1{};
+    Shape *Shape3 = nullptr;
+    QLabel *Label11 = nullptr;
+    PictureButton *cmdkombinnen = nullptr;
+    std::array<Picture*, 4> Image1{};
+    QLabel *lblpartner2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+};
+
 // The first window: one large button that leads to the choice window.
 class WelcomeWindow : public FormWindow
 {
@@ -18,15 +32,15 @@ class WelcomeWindow : public FormWindow
 public:
     WelcomeWindow();
 
-    std::array<QFrame *, 2> Frame1{};
-    Shape *Shape3;
-    QLabel *Label11;
-    PictureButton *cmdkombinnen;
-    std::array<Picture *, 4> Image1{};
-    QLabel *lblpartner2;
-    QLabel *Label4;
-    QLabel *Label5;
+    const WelcomeControls &controls() const { return c; }
+
+signals:
+    // The welcome button: on to the choice window.
+    void goOn();
 
 private slots:
     void cmdkombinnen_Click();
+
+private:
+    WelcomeControls c;
 };

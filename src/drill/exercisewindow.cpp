@@ -37,9 +37,9 @@ namespace {
 ExerciseWindow::Scheme schemeOf(kinds::Operation operation)
 {
     if (operation == kinds::Operation::Addition)
-        return {QColor(255, 192, 128), QColor(128, 0, 0), QStringLiteral("start_addition.svg"),
+        return {colours::apricot, colours::maroon, QStringLiteral("start_addition.svg"),
                 QStringLiteral("Terwijl de optellingen naar beneden vallen moet je ze oplossen.")};
-    return {QColor(192, 255, 192), QColor(0, 64, 0), QStringLiteral("start_subtraction.svg"),
+    return {colours::mint, colours::darkGreen, QStringLiteral("start_subtraction.svg"),
             QStringLiteral("Terwijl de aftrekkingen naar beneden vallen, moet je ze oplossen.")};
 }
 
@@ -55,7 +55,7 @@ QTimer *makeTimer(QObject *parent, const QString &name, int interval)
 
 } // namespace
 
-ExerciseWindow *ExerciseWindow::create(const QString &name, const QString &title)
+ExerciseWindow *ExerciseWindow::create(const forms::FormId &name, const QString &title)
 {
     const kinds::ExerciseKind *kind = kinds::findByWindow(name);
     return kind ? new ExerciseWindow(*kind, kind->settings, title) : nullptr;
@@ -140,9 +140,9 @@ void ExerciseWindow::buildFrames()
     }
     c.shpTip[1]->hide();
     c.lblTip[1] = controls::label(client(), QStringLiteral("lblTip(1)"), 360, 5040, 1245, 615,
-                                  QStringLiteral("Vul hier zo snel mogelijk de oplossing in"),
-                                  fonts::make(fonts::sansSerif, 8.25), colours::black, colours::white,
-                                  Qt::AlignLeft | Qt::AlignTop);
+                                    QStringLiteral("Vul hier zo snel mogelijk de oplossing in"),
+                                    fonts::make(fonts::sansSerif, 8.25), colours::black, colours::white,
+                                    Qt::AlignLeft | Qt::AlignTop);
     c.lblTip[1]->hide();
 }
 
@@ -189,11 +189,11 @@ void ExerciseWindow::buildRightColumn(const Scheme &scheme)
                                colours::black, colours::white, alignment);
     };
     c.Label2 = rightLabel(QStringLiteral("Label2"), 6480, 720, 3375, 615, scheme.instruction,
-                          fonts::make(fonts::sansSerif, 9.75));
+                            fonts::make(fonts::sansSerif, 9.75));
     c.Lbltotaal = rightLabel(QStringLiteral("Lbltotaal"), 6600, 1920, 735, 495, QStringLiteral("0"), bold135,
-                             Qt::AlignHCenter | Qt::AlignTop);
+                               Qt::AlignHCenter | Qt::AlignTop);
     c.Label1 = rightLabel(QStringLiteral("Label1"), 6600, 2520, 1815, 495, QStringLiteral("oefeningen juist"),
-                          fonts::make(fonts::sansSerif, 12));
+                            fonts::make(fonts::sansSerif, 12));
     c.Image1 = new Picture(QStringLiteral("owl.svg"), parent);
     c.Image1->setObjectName(QStringLiteral("Image1"));
     controls::place(c.Image1, 8760 + right.x(), 1800 + right.y(), 1200, 1275);
@@ -211,8 +211,8 @@ void ExerciseWindow::buildRightColumn(const Scheme &scheme)
     c.Imgpotloodgroen = makePencil(QStringLiteral("Imgpotloodgroen"), QStringLiteral("pencil_green.svg"));
     c.Imgpotloodrood = makePencil(QStringLiteral("Imgpotloodrood"), QStringLiteral("pencil_red.svg"));
     c.lblmemo = controls::label(parent, QStringLiteral("lblmemo"), 7320 + right.x(), 3420 + right.y(), 2415, 255,
-                                QString(), fonts::make(fonts::sansSerif, 9.75, true), colours::black, std::nullopt,
-                                Qt::AlignCenter);
+                                  QString(), fonts::make(fonts::sansSerif, 9.75, true), colours::black, std::nullopt,
+                                  Qt::AlignCenter);
     c.lblmemo->setWordWrap(false);
     c.lblmemo->hide();
 
@@ -228,15 +228,15 @@ void ExerciseWindow::buildClockPanel(const Scheme &scheme)
     const bool groupD = m_settings.layout == WindowSettings::Layout::D;
     const QFont small = fonts::make(fonts::sansSerif, 8.25);
     c.Frame1 = controls::frame(client(), QStringLiteral("Frame1"), groupD ? 6480 : 6960, 4800, 3060, 960,
-                               scheme.window);
+                                 scheme.window);
     c.LblVandaag = label(c.Frame1, QStringLiteral("LblVandaag"), 135, 270, 1275, 195, QStringLiteral("Vandaag :"),
-                         small, colours::black, scheme.window);
+                           small, colours::black, scheme.window);
     c.Lblmoment = label(c.Frame1, QStringLiteral("Lblmoment"), groupD ? 1560 : 960, 240, groupD ? 1230 : 1830, 195,
-                        QStringLiteral("#"), small, colours::black, scheme.window);
+                          QStringLiteral("#"), small, colours::black, scheme.window);
     c.Lbltijd = label(c.Frame1, QStringLiteral("Lbltijd"), 135, 585, 1320, 195, QStringLiteral("Tijdstip :"), small,
-                      colours::black, scheme.window);
+                        colours::black, scheme.window);
     c.Lblnu = label(c.Frame1, QStringLiteral("Lblnu"), 1560, 600, 1230, 195, QStringLiteral("#"), small,
-                    colours::black, scheme.window);
+                      colours::black, scheme.window);
     for (QLabel *clockLabel : {c.LblVandaag, c.Lblmoment, c.Lbltijd, c.Lblnu})
         clockLabel->setWordWrap(false);
 }
@@ -248,7 +248,7 @@ void ExerciseWindow::buildAnswerAndButtons(const Scheme &scheme)
     QWidget *parent = client();
     const QFont buttonFont = fonts::make(fonts::sansSerif, 8.25);
     c.cmdStart = new PictureButton(parent, QStringLiteral("cmdStart"), QString(), QStringLiteral("shuttle.svg"),
-                                   m_settings.startBackground.value_or(QColor(192, 0, 192)), buttonFont);
+                                     m_settings.startBackground.value_or(QColor(192, 0, 192)), buttonFont);
     place(c.cmdStart, m_settings.startLeft.value_or(4800), 4920, 975, 855);
     c.cmdStart->setToolTipText(QStringLiteral("start"));
 
@@ -260,19 +260,19 @@ void ExerciseWindow::buildAnswerAndButtons(const Scheme &scheme)
     c.txtAntwoord->setAccessibleName(QStringLiteral("antwoord"));
     controls::setColours(c.txtAntwoord, colours::white, scheme.picture);
     QPalette answerPalette = c.txtAntwoord->palette();
-    answerPalette.setColor(QPalette::Disabled, QPalette::Text, QColor(224, 224, 224));
+    answerPalette.setColor(QPalette::Disabled, QPalette::Text, colours::silver);
     answerPalette.setColor(QPalette::Disabled, QPalette::Base, scheme.picture);
     c.txtAntwoord->setPalette(answerPalette);
     place(c.txtAntwoord, 2040, m_settings.answerTop, 1575, m_settings.answerHeight);
 
     c.Cmdstop = new PictureButton(parent, QStringLiteral("Cmdstop"), QString(), QStringLiteral("stop.svg"),
-                                  colours::maroon, buttonFont);
+                                    colours::maroon, buttonFont);
     place(c.Cmdstop, 3720, 4920, 975, 855);
     c.Cmdstop->setToolTipText(QStringLiteral("stop"));
     c.Cmdstop->hide();
 
     c.cmdoeifout = new PictureButton(parent, QStringLiteral("cmdoeifout"), QString(), QStringLiteral("oldman.svg"),
-                                     QColor(128, 128, 255), buttonFont);
+                                       QColor(128, 128, 255), buttonFont);
     const QPoint oops = m_settings.oopsPosition.value_or(QPoint(3720, 4920));
     place(c.cmdoeifout, oops.x(), oops.y(), 975, 855);
     c.cmdoeifout->setToolTipText(QStringLiteral("Oei een fout !"));

@@ -66,7 +66,7 @@ public:
     ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSettings &settings, const QString &title);
 
     // Builds the window with this name from the catalogue and the settings table.
-    static ExerciseWindow *create(const QString &name, const QString &title);
+    static ExerciseWindow *create(const forms::FormId &name, const QString &title);
 
     const kinds::ExerciseKind &kind() const { return m_kind; }
     const WindowSettings &settings() const { return m_settings; }

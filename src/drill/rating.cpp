@@ -1,5 +1,7 @@
 #include "drill/rating.h"
 
+#include "platform/widgets/colours.h"
+
 bool RatingBand::holds(int n) const
 {
     switch (test) {
@@ -57,14 +59,14 @@ QColor pencilBackground(Pencil pencil)
 {
     switch (pencil) {
     case Pencil::Green: return QColor(0, 255, 0);
-    case Pencil::Blue: return QColor(0, 0, 255);
+    case Pencil::Blue: return colours::blue;
     case Pencil::Yellow: return QColor(255, 255, 0);
-    case Pencil::Red: return QColor(255, 0, 0);
+    case Pencil::Red: return colours::red;
     }
     return {};
 }
 
 QColor pencilText(Pencil pencil)
 {
-    return (pencil == Pencil::Blue || pencil == Pencil::Red) ? QColor(Qt::white) : QColor(Qt::black);
+    return (pencil == Pencil::Blue || pencil == Pencil::Red) ? colours::white : colours::black;
 }

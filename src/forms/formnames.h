@@ -1,27 +1,14 @@
 #pragma once
 
-#include <QString>
+#include "platform/windows/formid.h"
 
 // The names of the program's own windows, under which the form registry knows them. Every
-// folder may use these. A window is named by one of the constants below, never by a string:
-// a misspelt constant does not compile, and the tables cannot be given a bare literal.
+// folder above the platform may use these. A window is named by one of the constants below,
+// never by a string: a misspelt constant does not compile, and the tables cannot be given a
+// bare literal.
 namespace forms {
 
-// One window's name. It converts to the registry's key, so registry calls take it as it is.
-class FormId
-{
-public:
-    explicit FormId(const QString &name) : m_name(name) {}
-
-    const QString &name() const noexcept { return m_name; }
-    operator const QString &() const noexcept { return m_name; }
-
-    friend bool operator==(const FormId &a, const FormId &b) noexcept { return a.m_name == b.m_name; }
-    friend bool operator==(const FormId &a, const QString &b) noexcept { return a.m_name == b; }
-
-private:
-    QString m_name;
-};
+using FormId = ::FormId;
 
 inline const FormId mainWindow{QStringLiteral("MDIForm2")};
 inline const FormId welcome{QStringLiteral("frmrozazoda1")};
@@ -55,5 +42,6 @@ inline const FormId mintrain70{QStringLiteral("mintrain70")};
 inline const FormId mintrain80{QStringLiteral("mintrain80")};
 inline const FormId mintrain90{QStringLiteral("mintrain90")};
 inline const FormId mintrain100{QStringLiteral("mintrain100")};
+
 
 } // namespace forms

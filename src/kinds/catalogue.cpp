@@ -78,7 +78,7 @@ const QList<ExerciseKind> &catalogue()
                       .height = 6180, .answerTop = 4980, .answerHeight = 795, .emptiesAnswerOnOpen = true}},
         {.window = frmde,
          .button = {.name = "Cmd30", .caption = "D + T", .tooltip = "6000 + 80", .left = 1800, .top = 3160,
-                    .frameColour = QColor(255, 192, 128),
+                    .frameColour = colours::apricot,
                     .hover = {" Duizendtallen ", "plus ", "tientallen", " is gelijk aan DT"}},
          .operation = Add, .variant = Plain,
          .drawOrder = {D1, T2}, .rule = none(), .redrawnSet = {},
@@ -86,7 +86,7 @@ const QList<ExerciseKind> &catalogue()
                       .height = 6270, .answerTop = 4920, .answerHeight = 795}},
         {.window = frmtene,
          .button = {.name = "Cmd100", .caption = "D + E", .tooltip = "4000 + 9", .left = 1800, .top = 3960,
-                    .frameColour = QColor(224, 224, 224),
+                    .frameColour = colours::silver,
                     .hover = {" Duizendtallen", " plus", " eenheden", " is gelijk aan DE"}},
          .operation = Add, .variant = Plain,
          .drawOrder = {D1, E2}, .rule = none(), .redrawnSet = {},
@@ -252,7 +252,7 @@ const QList<ExerciseKind> &catalogue()
         // A first draw one hundred apart is kept, but a redrawn pair must be two apart.
         {.window = mintrain80,
          .button = {.name = "Cmd90", .caption = "DHTE - H", .tooltip = "6489 - 200", .left = 6240, .top = 2280,
-                    .frameColour = QColor(255, 0, 0),
+                    .frameColour = colours::red,
                     .hover = QStringList{allPlaces, "min ", "honderdtallen", "is gelijk aan DHTE "} + noBridge},
          .operation = Sub, .variant = Full,
          .drawOrder = {D1, H2, H1, T1, E1}, .rule = RedrawRule{{exceeds(H1, H2, 1)}, {exceeds(H1, H2, 2)}},
@@ -304,6 +304,11 @@ QString ExerciseKind::firstPlaces() const
 QString ExerciseKind::secondPlaces() const
 {
     return placesOf(drawOrder, {{D2, u'D'}, {H2, u'H'}, {T2, u'T'}, {E2, u'E'}});
+}
+
+const ExerciseKind *findByWindow(const forms::FormId &window)
+{
+    return findByWindow(QStringView(window.name()));
 }
 
 const ExerciseKind *findByWindow(QStringView window)

@@ -53,7 +53,9 @@ struct ExerciseKind
 // All 24 kinds, each menu's buttons in its tab order, the addition menu first.
 const QList<ExerciseKind> &catalogue();
 
-// The kind whose exercise window has this name, or nullptr.
+// The kind whose exercise window this is, or nullptr.
+const ExerciseKind *findByWindow(const forms::FormId &window);
+// The same for a window's name as text (a test's table, a tool's argument).
 const ExerciseKind *findByWindow(QStringView window);
 
 // One draw of the common procedure: the problem and the placement draw r in [0, 1) that

@@ -37,7 +37,7 @@ void CaptionFrame::paintEvent(QPaintEvent *)
     const int lineY = metrics.height() / 2;
     // An etched line: shadow, with a highlight one pixel inside it.
     const QRect outer(0, lineY, width() - 2, height() - lineY - 2);
-    painter.setPen(QColor(128, 128, 128));
+    painter.setPen(colours::grey);
     painter.drawRect(outer);
     painter.setPen(colours::white);
     painter.drawRect(outer.translated(1, 1));

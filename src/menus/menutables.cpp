@@ -18,7 +18,7 @@ MenuTable additionMenu()
         .name = forms::additionMenu,
         .caption = QStringLiteral("KIES OM DE OPTELLING TE OEFENEN"),
         .client = QSize(9930, 6960),
-        .colour = QColor(255, 192, 128),
+        .colour = colours::apricot,
 
         .shptel = {120, 0, 9735, 6495},
         .shptelBorder = maroon,
@@ -30,7 +30,7 @@ MenuTable additionMenu()
 
         .frameTE = {480, 1200, 9255, 3615},
         .frameCaption = QStringLiteral("vierde leerjaar"),
-        .frameColour = QColor(192, 64, 0),
+        .frameColour = colours::rust,
         .imgvoet = {{{120, 240}, {600, 480}, {120, 930}, {600, 1200}, {120, 1620}, {600, 1920},
                      {120, 2310}, {600, 2640}, {120, 3000}, {7800, 120}, {8520, 480}, {7920, 960},
                      {8520, 1320}, {7920, 1680}, {8520, 2040}, {7920, 2400}, {8520, 2640}, {8040, 3000}}},
@@ -59,13 +59,12 @@ MenuTable additionMenu()
 
 MenuTable subtractionMenu()
 {
-    const QColor mint(192, 255, 192);
     const QColor green(0, 128, 0);
     return {
         .name = forms::subtractionMenu,
         .caption = QStringLiteral("KIES OM DE AFTREKKING TE OEFENEN"),
         .client = QSize(9960, 6720),
-        .colour = mint,
+        .colour = colours::mint,
 
         .shptel = {120, 120, 9735, 6015},
         .shptelBorder = green,
@@ -84,19 +83,19 @@ MenuTable subtractionMenu()
 
         .buttonSize = QSize(2175, 615),
 
-        .shpinfo = {{1560, 4800, 5295, 1215}, mint, navy},
+        .shpinfo = {{1560, 4800, 5295, 1215}, colours::mint, navy},
         .txtinfo = {1680, 4920, 4935, 975},
         .infoText = brown,
-        .infoBackground = mint,
-        .shprozazoda = {{8280, 4800, 1455, 1215}, mint, navy},
+        .infoBackground = colours::mint,
+        .shprozazoda = {{8280, 4800, 1455, 1215}, colours::mint, navy},
         .Cmdeinde = {8520, 4920, 975, 855},
         .exitTooltip = QStringLiteral("Einde"),
-        .shpkwop = {{240, 4800, 1095, 1215}, mint, navy},
+        .shpkwop = {{240, 4800, 1095, 1215}, colours::mint, navy},
         .imgkwop = {480, 5040, 615, 750},
-        .shptamu = {{6960, 4800, 1215, 1215}, mint, std::nullopt},
+        .shptamu = {{6960, 4800, 1215, 1215}, colours::mint, std::nullopt},
         .imgtamu = {7320, 5040, 480, 480},
         .Lblidee = {{7200, 5640, 735, 255}, QStringLiteral("tamuidee"), {fonts::sansSerif, 8.25, false, true},
-                    black, mint},
+                    black, colours::mint},
         .Image8 = {9360, 6240, 480, 420},
 
         .exitHover = {QStringLiteral(" Tot de volgende keer. ")},

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QColor buttonFace(212, 208, 200);
 const int shapeBorder = 2;
 
 void place(QWidget *widget, const menus::Area &area)
@@ -57,9 +56,9 @@ Picture *picture(QWidget *parent, const QString &name, const QString &file, cons
 
 } // namespace
 
-MenuWindow *MenuWindow::create(const QString &name)
+MenuWindow *MenuWindow::create(const forms::FormId &name)
 {
-    const menus::MenuTable *table = menus::findMenu(name);
+    const menus::MenuTable *table = menus::findMenu(name.name());
     return table ? new MenuWindow(*table) : nullptr;
 }
 
@@ -87,49 +86,49 @@ void MenuWindow::buildControls()
 // The outline and the rounded panels beneath every other control.
 void MenuWindow::buildShapes()
 {
-    QWidget *c = client();
-    shptel = new Shape(c, QStringLiteral("shptel"), Shape::Rectangle, std::nullopt, m_table.shptelBorder,
-                       shapeBorder);
-    place(shptel, m_table.shptel);
-    shpinfo = panel(c, QStringLiteral("shpinfo"), m_table.shpinfo);
-    shprozazoda = panel(c, QStringLiteral("shprozazoda"), m_table.shprozazoda);
-    shpkwop = panel(c, QStringLiteral("shpkwop"), m_table.shpkwop);
-    shptamu = panel(c, QStringLiteral("shptamu"), m_table.shptamu);
+    QWidget *area = client();
+    c.shptel = new Shape(area, QStringLiteral("shptel"), Shape::Rectangle, std::nullopt, m_table.shptelBorder,
+                         shapeBorder);
+    place(c.shptel, m_table.shptel);
+    c.shpinfo = panel(area, QStringLiteral("shpinfo"), m_table.shpinfo);
+    c.shprozazoda = panel(area, QStringLiteral("shprozazoda"), m_table.shprozazoda);
+    c.shpkwop = panel(area, QStringLiteral("shpkwop"), m_table.shpkwop);
+    c.shptamu = panel(area, QStringLiteral("shptamu"), m_table.shptamu);
 }
 
 // The title and the goal sentence.
 void MenuWindow::buildHeading()
 {
     const menus::MenuTable &t = m_table;
-    Lblinfo = controls::label(client(), QStringLiteral("Lblinfo"), t.Lblinfo.area.left, t.Lblinfo.area.top,
-                              t.Lblinfo.area.width, t.Lblinfo.area.height, t.Lblinfo.text, fontOf(t.Lblinfo.font),
-                              t.Lblinfo.textColour, t.Lblinfo.background, Qt::AlignCenter);
-    keepMouseMoves(Lblinfo);
+    c.Lblinfo = controls::label(client(), QStringLiteral("Lblinfo"), t.Lblinfo.area.left, t.Lblinfo.area.top,
+                                t.Lblinfo.area.width, t.Lblinfo.area.height, t.Lblinfo.text, fontOf(t.Lblinfo.font),
+                                t.Lblinfo.textColour, t.Lblinfo.background, Qt::AlignCenter);
+    keepMouseMoves(c.Lblinfo);
 
-    txtdoel = new QLineEdit(t.txtdoel.text, client());
-    txtdoel->setObjectName(QStringLiteral("txtdoel"));
-    txtdoel->setReadOnly(true);
-    txtdoel->setFocusPolicy(Qt::NoFocus);
-    txtdoel->setFont(fontOf(t.txtdoel.font));
-    txtdoel->setTextMargins(0, 0, 0, 0);
-    controls::setColours(txtdoel, t.txtdoel.textColour, t.txtdoel.background);
-    place(txtdoel, t.txtdoel.area);
-    txtdoel->setCursorPosition(0);
-    keepMouseMoves(txtdoel);
+    c.txtdoel = new QLineEdit(t.txtdoel.text, client());
+    c.txtdoel->setObjectName(QStringLiteral("txtdoel"));
+    c.txtdoel->setReadOnly(true);
+    c.txtdoel->setFocusPolicy(Qt::NoFocus);
+    c.txtdoel->setFont(fontOf(t.txtdoel.font));
+    c.txtdoel->setTextMargins(0, 0, 0, 0);
+    controls::setColours(c.txtdoel, t.txtdoel.textColour, t.txtdoel.background);
+    place(c.txtdoel, t.txtdoel.area);
+    c.txtdoel->setCursorPosition(0);
+    keepMouseMoves(c.txtdoel);
 }
 
-// frameTE with the footprints climbing its edges.
+// c.frameTE with the footprints climbing its edges.
 void MenuWindow::buildFrame()
 {
-    frameTE = new CaptionFrame(client(), QStringLiteral("frameTE"), m_table.frameCaption,
-                               fonts::make(fonts::sansSerif, 8.25, true), colours::white, m_table.frameColour);
-    place(frameTE, m_table.frameTE);
-    hoverWith(frameTE, [this] { frameTE_MouseMove(); });
+    c.frameTE = new CaptionFrame(client(), QStringLiteral("frameTE"), m_table.frameCaption,
+                                 fonts::make(fonts::sansSerif, 8.25, true), colours::white, m_table.frameColour);
+    place(c.frameTE, m_table.frameTE);
+    hoverWith(c.frameTE, [this] { frameTE_MouseMove(); });
 
-    for (size_t i = 0; i < imgvoet.size(); ++i) {
+    for (size_t i = 0; i < c.imgvoet.size(); ++i) {
         const QPoint at = m_table.imgvoet[i];
-        imgvoet[i] = picture(frameTE, QStringLiteral("imgvoet(%1)").arg(i), QStringLiteral("footprint.svg"),
-                             {at.x(), at.y(), 405, 405});
+        c.imgvoet[i] = picture(c.frameTE, QStringLiteral("imgvoet(%1)").arg(i), QStringLiteral("footprint.svg"),
+                               {at.x(), at.y(), 405, 405});
     }
 }
 
@@ -137,14 +136,14 @@ void MenuWindow::buildFrame()
 void MenuWindow::buildExerciseButtons()
 {
     const QFont buttonFont = fonts::make(fonts::sansSerif, 12, true);
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
+    for (size_t i = 0; i < c.buttons.size(); ++i) {
         const menus::ButtonEntry &entry = m_table.buttons.at(qsizetype(i));
-        auto *button = new PictureButton(entry.insideFrame ? static_cast<QWidget *>(frameTE) : client(), entry.name,
-                                         entry.caption, QString(), buttonFace, buttonFont);
+        auto *button = new PictureButton(entry.insideFrame ? static_cast<QWidget *>(c.frameTE) : client(), entry.name,
+                                         entry.caption, QString(), colours::buttonFace, buttonFont);
         controls::setColours(button, colours::black, std::nullopt);
         button->setToolTipText(entry.tooltip);
         controls::place(button, entry.left, entry.top, m_table.buttonSize.width(), m_table.buttonSize.height());
-        m_buttons[i] = button;
+        c.buttons[i] = button;
         connect(button, &QAbstractButton::clicked, this, [this, i] { exerciseClick(i); });
         hoverWith(button, [this, i] { exerciseMouseMove(i); });
     }
@@ -152,53 +151,53 @@ void MenuWindow::buildExerciseButtons()
 
 void MenuWindow::buildInfoBox()
 {
-    txtinfo = new InfoBox(client());
-    txtinfo->setObjectName(QStringLiteral("txtinfo"));
-    txtinfo->setFont(fonts::make(fonts::sansSerif, 8.25, true));
-    txtinfo->setFocusPolicy(Qt::NoFocus);
-    controls::setColours(txtinfo, m_table.infoText, m_table.infoBackground);
-    place(txtinfo, m_table.txtinfo);
-    keepMouseMoves(txtinfo);
+    c.txtinfo = new InfoBox(client());
+    c.txtinfo->setObjectName(QStringLiteral("txtinfo"));
+    c.txtinfo->setFont(fonts::make(fonts::sansSerif, 8.25, true));
+    c.txtinfo->setFocusPolicy(Qt::NoFocus);
+    controls::setColours(c.txtinfo, m_table.infoText, m_table.infoBackground);
+    place(c.txtinfo, m_table.txtinfo);
+    keepMouseMoves(c.txtinfo);
 }
 
 void MenuWindow::buildExitButton()
 {
-    Cmdeinde = new PictureButton(client(), QStringLiteral("Cmdeinde"), QString(), QStringLiteral("exit.svg"),
-                                 colours::maroon, fonts::make(fonts::sansSerif, 12, true));
-    Cmdeinde->setToolTipText(m_table.exitTooltip);
-    place(Cmdeinde, m_table.Cmdeinde);
-    connect(Cmdeinde, &QAbstractButton::clicked, this, &MenuWindow::Cmdeinde_Click);
-    hoverWith(Cmdeinde, [this] { Cmdeinde_MouseMove(); });
+    c.Cmdeinde = new PictureButton(client(), QStringLiteral("Cmdeinde"), QString(), QStringLiteral("exit.svg"),
+                                   colours::maroon, fonts::make(fonts::sansSerif, 12, true));
+    c.Cmdeinde->setToolTipText(m_table.exitTooltip);
+    place(c.Cmdeinde, m_table.Cmdeinde);
+    connect(c.Cmdeinde, &QAbstractButton::clicked, this, &MenuWindow::Cmdeinde_Click);
+    hoverWith(c.Cmdeinde, [this] { Cmdeinde_MouseMove(); });
 }
 
 // The logos, the author's picture and its label.
 void MenuWindow::buildCredits()
 {
     const menus::MenuTable &t = m_table;
-    imgkwop = picture(client(), QStringLiteral("imgkwop"), QStringLiteral("logo_large.svg"), t.imgkwop);
-    hoverWith(imgkwop, [this] { imgkwop_MouseMove(); });
-    imgtamu = picture(client(), QStringLiteral("imgtamu"), QStringLiteral("author.svg"), t.imgtamu);
-    hoverWith(imgtamu, [this] { imgtamu_MouseMove(); });
+    c.imgkwop = picture(client(), QStringLiteral("imgkwop"), QStringLiteral("logo_large.svg"), t.imgkwop);
+    hoverWith(c.imgkwop, [this] { imgkwop_MouseMove(); });
+    c.imgtamu = picture(client(), QStringLiteral("imgtamu"), QStringLiteral("author.svg"), t.imgtamu);
+    hoverWith(c.imgtamu, [this] { imgtamu_MouseMove(); });
 
-    Lblidee = controls::label(client(), QStringLiteral("Lblidee"), t.Lblidee.area.left, t.Lblidee.area.top,
-                              t.Lblidee.area.width, t.Lblidee.area.height, t.Lblidee.text, fontOf(t.Lblidee.font),
-                              t.Lblidee.textColour, t.Lblidee.background, Qt::AlignCenter);
-    keepMouseMoves(Lblidee);
+    c.Lblidee = controls::label(client(), QStringLiteral("Lblidee"), t.Lblidee.area.left, t.Lblidee.area.top,
+                                t.Lblidee.area.width, t.Lblidee.area.height, t.Lblidee.text, fontOf(t.Lblidee.font),
+                                t.Lblidee.textColour, t.Lblidee.background, Qt::AlignCenter);
+    keepMouseMoves(c.Lblidee);
 
-    Image8 = picture(client(), QStringLiteral("Image8"), QStringLiteral("logo_small.svg"), t.Image8);
-    Image8->setToolTip(credits::text(QStringLiteral("web")));
+    c.Image8 = picture(client(), QStringLiteral("Image8"), QStringLiteral("logo_small.svg"), t.Image8);
+    c.Image8->setToolTip(credits::text(QStringLiteral("web")));
 }
 
 // The exercise buttons in table order, then the exit button.
 void MenuWindow::buildTabOrder()
 {
-    QWidget *previous = m_buttons.front();
-    for (QWidget *next : m_buttons) {
+    QWidget *previous = c.buttons.front();
+    for (QWidget *next : c.buttons) {
         if (next != previous)
             setTabOrder(previous, next);
         previous = next;
     }
-    setTabOrder(previous, Cmdeinde);
+    setTabOrder(previous, c.Cmdeinde);
 }
 
 void MenuWindow::hoverWith(QWidget *control, std::function<void()> onMove)
@@ -226,7 +225,7 @@ void MenuWindow::Form_Load()
 {
     FormWindow::Form_Load();
     emit inFront();
-    m_buttons.front()->setFocus();
+    c.buttons.front()->setFocus();
 }
 
 void MenuWindow::Form_Activate()
@@ -237,27 +236,27 @@ void MenuWindow::Form_Activate()
 
 void MenuWindow::Form_MouseMove()
 {
-    txtinfo->setText(QString());
+    c.txtinfo->setText(QString());
 }
 
 void MenuWindow::frameTE_MouseMove()
 {
-    txtinfo->setText(menus::joinLines(m_table.frameHover));
+    c.txtinfo->setText(menus::joinLines(m_table.frameHover));
 }
 
 void MenuWindow::imgkwop_MouseMove()
 {
-    txtinfo->setText(credits::text(QStringLiteral("menu.imgkwop")));
+    c.txtinfo->setText(credits::text(QStringLiteral("menu.imgkwop")));
 }
 
 void MenuWindow::imgtamu_MouseMove()
 {
-    txtinfo->setText(credits::text(QStringLiteral("menu.imgtamu")));
+    c.txtinfo->setText(credits::text(QStringLiteral("menu.imgtamu")));
 }
 
 void MenuWindow::Cmdeinde_MouseMove()
 {
-    txtinfo->setText(menus::joinLines(m_table.exitHover));
+    c.txtinfo->setText(menus::joinLines(m_table.exitHover));
 }
 
 void MenuWindow::Cmdeinde_Click()
@@ -271,10 +270,10 @@ void MenuWindow::exerciseClick(size_t index)
     emit exerciseChosen(entry.opens);
     // The frame remembers the last kind chosen, except where a kind has no colour of its own.
     if (entry.frameColour)
-        frameTE->setBackground(*entry.frameColour);
+        c.frameTE->setBackground(*entry.frameColour);
 }
 
 void MenuWindow::exerciseMouseMove(size_t index)
 {
-    txtinfo->setText(menus::joinLines(m_table.buttons[index].hover));
+    c.txtinfo->setText(menus::joinLines(m_table.buttons[index].hover));
 }

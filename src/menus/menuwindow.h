@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/formnames.h"
 #include "platform/windows/formwindow.h"
 
 #include <QHash>
@@ -18,6 +19,29 @@ namespace menus {
 struct MenuTable;
 }
 
+// The controls of the window, under their design names. Tests read them; only the
+// window changes what they hold.
+struct MenuControls
+{
+    Shape *shptel = nullptr;
+    QLabel *Lblinfo = nullptr;
+    QLineEdit *txtdoel = nullptr;
+    CaptionFrame *frameTE = nullptr;
+    std::array<Picture *, 18> imgvoet{};
+    Shape *shpinfo = nullptr;
+    InfoBox *txtinfo = nullptr;
+    Shape *shprozazoda = nullptr;
+    PictureButton *Cmdeinde = nullptr;
+    Shape *shpkwop = nullptr;
+    Picture *imgkwop = nullptr;
+    Shape *shptamu = nullptr;
+    Picture *imgtamu = nullptr;
+    QLabel *Lblidee = nullptr;
+    Picture *Image8 = nullptr;
+    // The twelve exercise buttons in table order; their names differ per menu.
+    std::array<PictureButton *, 12> buttons{};
+};
+
 // A menu of twelve exercise kinds of one operation. Both menus are this one window, built
 // from their own table: hovering a control describes it in txtinfo, a button opens the
 // exercise window of its kind.
@@ -27,26 +51,9 @@ class MenuWindow : public FormWindow
 
 public:
     // The menu with this name, or nullptr if there is no table for it.
-    static MenuWindow *create(const QString &name);
+    static MenuWindow *create(const forms::FormId &name);
 
-    // The twelve exercise buttons in table order; their names differ per menu.
-    const std::array<PictureButton *, 12> &exerciseButtons() const { return m_buttons; }
-
-    Shape *shptel;
-    QLabel *Lblinfo;
-    QLineEdit *txtdoel;
-    CaptionFrame *frameTE;
-    std::array<Picture *, 18> imgvoet{};
-    Shape *shpinfo;
-    InfoBox *txtinfo;
-    Shape *shprozazoda;
-    PictureButton *Cmdeinde;
-    Shape *shpkwop;
-    Picture *imgkwop;
-    Shape *shptamu;
-    Picture *imgtamu;
-    QLabel *Lblidee;
-    Picture *Image8;
+    const MenuControls &controls() const { return c; }
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -57,7 +64,7 @@ signals:
     void inFront();
     // The child chose the exercise window with this name, or to leave the menu; the flow
     // moves on.
-    void exerciseChosen(const QString &exercise);
+    void exerciseChosen(const forms::FormId &exercise);
     void exitChosen();
 
 private slots:
@@ -88,6 +95,6 @@ private:
     void exerciseMouseMove(size_t index);
 
     const menus::MenuTable &m_table;
-    std::array<PictureButton *, 12> m_buttons{};
+    MenuControls c;
     QHash<const QObject *, std::function<void()>> m_hover;
 };

@@ -41,7 +41,7 @@ constexpr int busyTimeout = 20000;
 
 QWidget *form(const QString &name)
 {
-    return FormRegistry::instance().loaded(name);
+    return testsupport::registry().loaded(testsupport::windowNamed(name));
 }
 
 QAbstractButton *button(QWidget *window, const char *name)
@@ -152,8 +152,8 @@ QPoint centreOf(QWidget *widget)
 QStringList visibleForms()
 {
     QStringList names;
-    for (const QString &name : FormRegistry::instance().loadedNames())
-        if (FormRegistry::instance().isVisible(name))
+    for (const FormId &name : testsupport::registry().loadedNames())
+        if (testsupport::registry().isVisible(name))
             names << name;
     names.sort();
     return names;
@@ -217,7 +217,7 @@ private:
 // it handles the key, so a press while an activation is still on its way may go elsewhere.
 void pressAltF4On(QWidget *window)
 {
-    FormRegistry &registry = FormRegistry::instance();
+    FormRegistry &registry = testsupport::registry();
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == window && registry.activeForm() == window
                                  && !registry.awaitedActivation() && windowManagersActive() == window->winId(),
                              busyTimeout);
@@ -298,8 +298,8 @@ void screenSize(QSize size)
 QList<QWidget *> visibleWindows()
 {
     QList<QWidget *> windows;
-    for (const QString &name : FormRegistry::instance().loadedNames())
-        if (FormRegistry::instance().isVisible(name))
+    for (const FormId &name : testsupport::registry().loadedNames())
+        if (testsupport::registry().isVisible(name))
             windows << form(name);
     if (QWidget *box = QApplication::activeModalWidget())
         windows << box;
@@ -341,7 +341,7 @@ private slots:
         m_onlyOne = std::make_unique<oneprogram::Guard>(oneprogram::Guard::runtimeFolder(), ::getuid(),
                                                         qgetenv("DISPLAY"));
         QCOMPARE(m_onlyOne->state(), oneprogram::Guard::State::First);
-        QVERIFY(m_onlyOne->listen([] { Flow::instance().comeForward(); }));
+        QVERIFY(m_onlyOne->listen([] { testsupport::flow().comeForward(); }));
     }
 
     void init()
@@ -356,7 +356,7 @@ private slots:
         // the program and the window manager agree on the active window.
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow()
                                      && windowManagersActive() == QApplication::activeWindow()->winId()
-                                     && FormRegistry::instance().activeForm() == QApplication::activeWindow(),
+                                     && testsupport::registry().activeForm() == QApplication::activeWindow(),
                                  busyTimeout);
         QCoreApplication::processEvents();
     }
@@ -364,7 +364,7 @@ private slots:
     void cleanupTestCase()
     {
         programend::setHandler({});
-        FormRegistry::instance().reset();
+        testsupport::registry().reset();
         m_onlyOne.reset();
     }
 
@@ -455,7 +455,7 @@ private slots:
         if (!QTest::qWaitFor([&] { return activations.count > 0; }, 2000))
             qInfo("the window manager did not hand the choice window the activation");
         QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
-        QCOMPARE(FormRegistry::instance().activeForm(), menu);
+        QCOMPARE(testsupport::registry().activeForm(), menu);
         QCOMPARE(menu->frameGeometry().topLeft(), moved);
 
         // When the menu becomes active again, on the way back from a drill, it is in the middle.
@@ -523,7 +523,7 @@ private slots:
             xdo(taps);
             xSync();
             QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice, forms::additionMenu}));
-            QCOMPARE(FormRegistry::instance().windowInUse(), menu);
+            QCOMPARE(testsupport::registry().windowInUse(), menu);
             QCOMPARE(counterText(), countBefore);
         }
         QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
@@ -538,7 +538,7 @@ private slots:
         
         QVERIFY(QTest::qWaitForWindowExposed(welcome, busyTimeout));
         // Aim where the choice window's exit button will lie under the pointer.
-        QWidget *choice = FormRegistry::instance().form(forms::choice);
+        QWidget *choice = testsupport::registry().form(forms::choice);
         const QRect exitButton(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
                                button(choice, "Command1")->size());
         QWidget *startButton = button(welcome, "cmdkombinnen");
@@ -576,7 +576,7 @@ private slots:
         click(form(forms::choice), "cmdplus");
         QVERIFY(QTest::qWaitForWindowActive(form(forms::additionMenu), busyTimeout));
         click(form(forms::additionMenu), "Cmd100");
-        auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::registry().windowInUse());
         QVERIFY(w);
         startHeld(w);
         KeyStates keys(w->controls().txtAntwoord);
@@ -617,7 +617,7 @@ private slots:
         click(form(forms::choice), "cmdmin");
         QVERIFY(QTest::qWaitForWindowActive(form(forms::subtractionMenu), busyTimeout));
         click(form(forms::subtractionMenu), "Cmd20");
-        auto *w = qobject_cast<ExerciseWindow *>(FormRegistry::instance().windowInUse());
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::registry().windowInUse());
         QVERIFY(w);
         startHeld(w);
         while (w->drill().secondsLeft() > 2)
@@ -644,7 +644,7 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(!w->drillRunning());
         QVERIFY(w->controls().lblmemo->isVisible());
-        QCOMPARE(FormRegistry::instance().windowInUse(), w);
+        QCOMPARE(testsupport::registry().windowInUse(), w);
         w->controls().Tmrchrono->setInterval(1000);
         w->controls().tmrval->setInterval(100);
         click(w, "Cmdstop");
@@ -672,7 +672,7 @@ private slots:
         // works on both. Keys go where the program and the window manager agree.
         waitStartSettled();
         xKey("Return");
-        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::choice), busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::registry().isVisible(forms::choice), busyTimeout);
         QWidget *choice = form(forms::choice);
         QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
         QVERIFY(!form(forms::welcome)->isVisible());
@@ -706,13 +706,13 @@ private slots:
         QFETCH(int, presses);
         QFETCH(int, delay);
         QWidget *first = form(forms::welcome);
-        QWidget *next = FormRegistry::instance().form(forms::choice);
+        QWidget *next = testsupport::registry().form(forms::choice);
         QStringList expected{forms::mainWindow, forms::choice};
         if (onPlus) {
             testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
             waitActive(next);
             first = next;
-            next = FormRegistry::instance().form(forms::additionMenu);
+            next = testsupport::registry().form(forms::additionMenu);
             expected << forms::additionMenu;
         } else {
             waitStartSettled();
@@ -750,7 +750,7 @@ private slots:
         QTest::qWait(qMax(0, 300 - int(appeared.elapsed())));
         xdo(at(plus) << QStringLiteral("click") << QStringLiteral("1"));
         QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), busyTimeout);
-        QCOMPARE(FormRegistry::instance().windowInUse(), menu);
+        QCOMPARE(testsupport::registry().windowInUse(), menu);
         waitActive(menu);
         click(menu, "Cmdeinde");
     }
@@ -785,7 +785,7 @@ private slots:
             // The rest of the walk aims in the screen's own pixels: back to the design's scale.
             display::followsScreen = false;
             screenscale::setScale(screen, 1.0);
-            FormRegistry::instance().placeAgain();
+            testsupport::registry().placeAgain();
         });
         // As the program starts on this screen.
         screenscale::chooseAgain(screen);
@@ -803,7 +803,7 @@ private slots:
             xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
             QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
         }
-        QWidget *inUse = FormRegistry::instance().windowInUse();
+        QWidget *inUse = testsupport::registry().windowInUse();
         QVERIFY(inUse);
 
         bool shrunk = false;
@@ -838,7 +838,7 @@ private slots:
                                                          .arg(shown.width()).arg(shown.height())),
                                           busyTimeout);
             }
-            QCOMPARE(FormRegistry::instance().windowInUse(), inUse);
+            QCOMPARE(testsupport::registry().windowInUse(), inUse);
             shrunk = true;
         };
         if (open == QLatin1String("message box")) {
@@ -880,7 +880,7 @@ private slots:
     void aPressAtTheSpotAfterTheSlowLimitActs()
     {
         waitStartSettled();
-        QWidget *choice = FormRegistry::instance().form(forms::choice);
+        QWidget *choice = testsupport::registry().form(forms::choice);
         // Where the welcome button and, once the choice window has come, its exit button lie.
         const QRect exitButton(centred(choice) + button(choice, "Command1")->mapTo(choice, QPoint()),
                                button(choice, "Command1")->size());
@@ -895,7 +895,7 @@ private slots:
         waitActive(choice);
         QTest::qWait(qMax(0, 1200 - int(appeared.elapsed())));
         xdo(clicksAt(aim, 1, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::farewell), busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::registry().isVisible(forms::farewell), busyTimeout);
         QVERIFY(!choice->isVisible());
         form(forms::farewell)->findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(5);
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, busyTimeout);
@@ -957,7 +957,7 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         waitActive(inUse);
         QCOMPARE(visibleForms(), before);
-        QCOMPARE(FormRegistry::instance().windowInUse(), inUse);
+        QCOMPARE(testsupport::registry().windowInUse(), inUse);
         // One program: no other window of this program's title on the display.
         QProcess search;
         search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -984,17 +984,17 @@ private slots:
         EventCount presses(qApp, QEvent::MouseButtonPress);
         waitStartSettled();
         xKey("Return");
-        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::choice), busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::registry().isVisible(forms::choice), busyTimeout);
         QWidget *choice = form(forms::choice);
         waitActive(choice);
         tabTo(button(choice, "cmdplus"));
         xKey("Return");
-        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::additionMenu), busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::registry().isVisible(forms::additionMenu), busyTimeout);
         QWidget *menu = form(forms::additionMenu);
         waitActive(menu);
         tabTo(button(menu, "Cmd50"));
         xKey("space");
-        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(QStringLiteral("train30")), busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::registry().isVisible(forms::train30), busyTimeout);
         auto *drill = qobject_cast<ExerciseWindow *>(form(QStringLiteral("train30")));
         waitActive(drill);
         tabTo(drill->controls().cmdStart);
@@ -1022,7 +1022,7 @@ private slots:
         QCOMPARE(counterText(), QStringLiteral("3"));
         tabTo(button(choice, "Command1"));
         xKey("Return");
-        QTRY_VERIFY_WITH_TIMEOUT(FormRegistry::instance().isVisible(forms::farewell), busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::registry().isVisible(forms::farewell), busyTimeout);
         QWidget *farewell = form(forms::farewell);
         farewell->findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(5);
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, busyTimeout);

@@ -1,5 +1,6 @@
 #include "platform/widgets/controls.h"
 
+#include "platform/widgets/colours.h"
 #include "platform/widgets/picture.h"
 #include "platform/widgets/twips.h"
 
@@ -54,7 +55,7 @@ QFrame *frame(QWidget *parent, const QString &name, double left, double top, dou
     result->setFrameStyle(QFrame::Box | QFrame::Sunken);
     result->setLineWidth(1);
     result->setMidLineWidth(0);
-    setColours(result, Qt::black, background);
+    setColours(result, colours::black, background);
     place(result, left, top, width, height);
     return result;
 }
@@ -146,10 +147,10 @@ void PictureButton::paintEvent(QPaintEvent *)
     painter.fillRect(box, face);
 
     // Bevel: two pixels, light on the lit side, dark on the shaded side.
-    const QColor light = sunken ? QColor(64, 64, 64) : QColor(255, 255, 255);
-    const QColor dark = sunken ? QColor(255, 255, 255) : QColor(64, 64, 64);
-    const QColor midLight = sunken ? QColor(128, 128, 128) : QColor(223, 223, 223);
-    const QColor midDark = sunken ? QColor(223, 223, 223) : QColor(128, 128, 128);
+    const QColor light = sunken ? colours::bevelDark : colours::white;
+    const QColor dark = sunken ? colours::white : colours::bevelDark;
+    const QColor midLight = sunken ? colours::grey : colours::bevelLight;
+    const QColor midDark = sunken ? colours::bevelLight : colours::grey;
     auto bevel = [&](QRect r, const QColor &topLeft, const QColor &bottomRight) {
         painter.setPen(topLeft);
         painter.drawLine(r.topLeft(), r.topRight());
@@ -183,11 +184,11 @@ void PictureButton::paintEvent(QPaintEvent *)
         }
     }
     if (!caption.isEmpty()) {
-        painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
+        painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : colours::grey);
         painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
     }
     if (hasFocus()) {
-        QPen pen(Qt::black, 1, Qt::DotLine);
+        QPen pen(colours::black, 1, Qt::DotLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(3, 3, -4, -4));

@@ -10,55 +10,51 @@
 #include <QEvent>
 #include <QScreen>
 
-FormRegistry &FormRegistry::instance()
-{
-    static FormRegistry *registry = new FormRegistry;
-    return *registry;
-}
+#include <algorithm>
 
 FormRegistry::FormRegistry()
 {
     m_activation.onActivated([this](QWidget *widget) { becameActive(widget); });
 }
 
-void FormRegistry::registerForm(const QString &name, Factory factory)
+void FormRegistry::registerForm(const FormId &name, Factory factory)
 {
     m_factories.insert(name, std::move(factory));
 }
 
-void FormRegistry::registerMainForm(const QString &name, Factory factory)
+void FormRegistry::registerMainForm(const FormId &name, Factory factory)
 {
     m_mainName = name;
     registerForm(name, std::move(factory));
 }
 
-QWidget *FormRegistry::loaded(const QString &name) const
+QWidget *FormRegistry::loaded(const FormId &name) const
 {
     return m_forms.value(name).data();
 }
 
 QWidget *FormRegistry::mainWindow() const
 {
-    return m_mainName.isEmpty() ? nullptr : loaded(m_mainName);
+    return m_mainName ? loaded(*m_mainName) : nullptr;
 }
 
-QStringList FormRegistry::loadedNames() const
+QList<FormId> FormRegistry::loadedNames() const
 {
-    QStringList names;
+    QList<FormId> names;
     for (auto it = m_forms.cbegin(); it != m_forms.cend(); ++it)
         if (it.value())
             names << it.key();
-    names.sort();
+    std::sort(names.begin(), names.end(), [](const FormId &a, const FormId &b) { return a.name() < b.name(); });
     return names;
 }
 
-QWidget *FormRegistry::form(const QString &name)
+QWidget *FormRegistry::form(const FormId &name)
 {
     if (QWidget *existing = loaded(name))
         return existing;
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.cend()) {
-        qWarning("No window named %s", qPrintable(name));
+        qWarning("No window named %s", qPrintable(name.name()));
         return nullptr;
     }
     QWidget *widget = (*factory)();
@@ -69,7 +65,7 @@ QWidget *FormRegistry::form(const QString &name)
     return widget;
 }
 
-void FormRegistry::load(const QString &name, QWidget *widget)
+void FormRegistry::load(const FormId &name, QWidget *widget)
 {
     if (!m_filterInstalled && qApp) {
         qApp->installEventFilter(this);
@@ -84,7 +80,7 @@ void FormRegistry::load(const QString &name, QWidget *widget)
         form->Form_Load();
 }
 
-void FormRegistry::show(const QString &name)
+void FormRegistry::show(const FormId &name)
 {
     QWidget *widget = form(name);
     if (!widget)
@@ -98,7 +94,7 @@ void FormRegistry::show(const QString &name)
     m_activation.asked(widget);
 }
 
-void FormRegistry::hide(const QString &name)
+void FormRegistry::hide(const FormId &name)
 {
     QWidget *widget = loaded(name);
     if (!widget)
@@ -131,24 +127,29 @@ void FormRegistry::comeForward()
     m_activation.holdAgain();
 }
 
-void FormRegistry::setWindowInUse(const QString &name)
+void FormRegistry::setWindowInUse(const FormId &name)
 {
-    m_guard.setWindowInUse(name.isEmpty() ? nullptr : form(name));
+    m_guard.setWindowInUse(form(name));
 }
 
-void FormRegistry::setEnabled(const QString &name, bool enabled)
+void FormRegistry::clearWindowInUse()
+{
+    m_guard.setWindowInUse(nullptr);
+}
+
+void FormRegistry::setEnabled(const FormId &name, bool enabled)
 {
     if (QWidget *widget = form(name))
         widget->setEnabled(enabled);
 }
 
-bool FormRegistry::isVisible(const QString &name) const
+bool FormRegistry::isVisible(const FormId &name) const
 {
     QWidget *widget = loaded(name);
     return widget && widget->isVisible();
 }
 
-bool FormRegistry::isEnabled(const QString &name) const
+bool FormRegistry::isEnabled(const FormId &name) const
 {
     QWidget *widget = loaded(name);
     return widget && widget->isEnabled();
@@ -164,7 +165,8 @@ void FormRegistry::reset()
     for (auto it = forms.cbegin(); it != forms.cend(); ++it)
         if (it.key() != m_mainName)
             delete it.value().data();
-    delete forms.value(m_mainName).data();
+    if (m_mainName)
+        delete forms.value(*m_mainName).data();
 }
 
 // The keeper made it the active form and put it in front.
@@ -178,7 +180,7 @@ void FormRegistry::becameActive(QWidget *widget)
 
 bool FormRegistry::isOurs(const QWidget *window) const
 {
-    return window && loaded(window->objectName()) == window;
+    return window && loaded(FormId(window->objectName())) == window;
 }
 
 bool FormRegistry::eventFilter(QObject *watched, QEvent *event)

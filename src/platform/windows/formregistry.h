@@ -7,8 +7,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "platform/windows/activationkeeper.h"
+#include "platform/windows/formid.h"
 #include "platform/input/inputguard.h"
 
 // Knows every window by name. A window is created on its first show (its Form_Load runs
@@ -24,27 +26,27 @@ class FormRegistry : public QObject
 public:
     using Factory = std::function<QWidget *()>;
 
-    static FormRegistry &instance();
+    FormRegistry();
 
-    void registerForm(const QString &name, Factory factory);
+    void registerForm(const FormId &name, Factory factory);
     // The main window counts as a form for activation, but has no Form_Activate. The other
     // windows stay on top of it as its transients.
-    void registerMainForm(const QString &name, Factory factory);
-    bool isRegistered(const QString &name) const { return m_factories.contains(name); }
+    void registerMainForm(const FormId &name, Factory factory);
+    bool isRegistered(const FormId &name) const { return m_factories.contains(name); }
 
     // The window with this name, created (and loaded) if it does not exist yet.
-    QWidget *form(const QString &name);
+    QWidget *form(const FormId &name);
     // The window if it has been created, else nullptr.
-    QWidget *loaded(const QString &name) const;
+    QWidget *loaded(const FormId &name) const;
     QWidget *mainWindow() const;
-    QString mainName() const { return m_mainName; }
-    QStringList loadedNames() const;
+    std::optional<FormId> mainName() const { return m_mainName; }
+    QList<FormId> loadedNames() const;
 
-    void show(const QString &name);
-    void hide(const QString &name);
-    void setEnabled(const QString &name, bool enabled);
-    bool isVisible(const QString &name) const;
-    bool isEnabled(const QString &name) const;
+    void show(const FormId &name);
+    void hide(const FormId &name);
+    void setEnabled(const FormId &name, bool enabled);
+    bool isVisible(const FormId &name) const;
+    bool isEnabled(const FormId &name) const;
 
     QWidget *activeForm() const { return m_activation.active(); }
     // The window the program asked to be active, while the window system has not confirmed it.
@@ -54,9 +56,10 @@ public:
     // then the secondary windows in the order they were last brought to the front.
     QList<QWidget *> stackingOrder() const { return m_activation.stackingOrder(); }
 
-    // The window that a menu or a drill is in use in, or empty: every other window of ours is
-    // inert until it is given back (see InputGuard).
-    void setWindowInUse(const QString &name);
+    // The window that a menu or a drill is in use in: every other window of ours is inert until
+    // it is given back with clearWindowInUse() (see InputGuard).
+    void setWindowInUse(const FormId &name);
+    void clearWindowInUse();
     QWidget *windowInUse() const { return m_guard.windowInUse(); }
 
     // Places every shown window again after the screens changed, at the scale chosen again for
@@ -75,14 +78,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    FormRegistry();
-    void load(const QString &name, QWidget *widget);
+    void load(const FormId &name, QWidget *widget);
     void becameActive(QWidget *widget);
     bool isOurs(const QWidget *window) const;
 
-    QHash<QString, Factory> m_factories;
-    QHash<QString, QPointer<QWidget>> m_forms;
-    QString m_mainName;
+    QHash<FormId, Factory> m_factories;
+    QHash<FormId, QPointer<QWidget>> m_forms;
+    std::optional<FormId> m_mainName;
     InputGuard m_guard;
     ActivationKeeper m_activation{m_guard};
 

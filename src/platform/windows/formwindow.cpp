@@ -23,7 +23,7 @@ QAccessibleInterface *dialogAccessible(const QString &, QObject *object)
 
 } // namespace
 
-FormWindow::FormWindow(const QString &name, const QString &title, QSize clientTwips,
+FormWindow::FormWindow(const FormId &name, const QString &title, QSize clientTwips,
                        const QColor &colour, bool captionStrip)
     : QWidget(nullptr), m_client(new QWidget(this)), m_captionStrip(captionStrip)
 {
@@ -92,17 +92,17 @@ void FormWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const bool active = isActiveWindow();
     // A raised dialog frame: light outer edge, dark inner edge.
-    painter.fillRect(rect(), QColor(212, 208, 200));
+    painter.fillRect(rect(), colours::buttonFace);
     painter.setPen(colours::white);
     painter.drawLine(0, 0, width() - 1, 0);
     painter.drawLine(0, 0, 0, height() - 1);
-    painter.setPen(QColor(64, 64, 64));
+    painter.setPen(colours::bevelDark);
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
     if (m_captionStrip) {
         const QRect strip = captionRect();
         painter.fillRect(strip, active ? colours::navy : colours::grey);
-        painter.setPen(active ? Qt::white : QColor(212, 208, 200));
+        painter.setPen(active ? colours::white : colours::buttonFace);
         QFont font = fonts::make(fonts::sansSerif, 9, true);
         painter.setFont(font);
         painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());

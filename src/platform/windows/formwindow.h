@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windows/formid.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QSize>
@@ -16,7 +18,7 @@ public:
     static constexpr int borderWidth = 3;
     static constexpr int captionHeight = 22;
 
-    FormWindow(const QString &name, const QString &title, QSize clientTwips, const QColor &colour,
+    FormWindow(const FormId &name, const QString &title, QSize clientTwips, const QColor &colour,
                bool captionStrip = false);
 
     QWidget *client() const { return m_client; }

@@ -1,0 +1,108 @@
+#include "app/program.h"
+
+#include "app/choicewindow.h"
+#include "app/commandline.h"
+#include "app/drillpace.h"
+#include "app/farewellwindow.h"
+#include "app/mainwindow.h"
+#include "app/welcomewindow.h"
+#include "drill/exercisewindow.h"
+#include "forms/formnames.h"
+#include "kinds/catalogue.h"
+#include "menus/menutables.h"
+#include "menus/menuwindow.h"
+#include "record/folder.h"
+#include "record/recorder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cstdio>
+
+RunSettings settingsFor(const commandline::CommandLine &commandLine, const record::ConfigPaths &paths)
+{
+    RunSettings settings;
+    settings.recorder = record::Recorder::fromOption(commandLine.recordFolder, paths);
+    // Only the school's own file gives extra time: never the user's, nor XDG_CONFIG_DIRS.
+    std::unique_ptr<QSettings> school;
+    if (QFileInfo(paths.schoolFile()).isFile())
+        school = std::make_unique<QSettings>(paths.schoolFile(), QSettings::IniFormat);
+    const drillpace::Choice pace = drillpace::choose(commandLine.paceSeconds, commandLine.paceFallPercent,
+                                                     school.get(), drillpace::currentAccount());
+    for (const QString &message : pace.messages)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    settings.pace = pace.pace;
+    return settings;
+}
+
+Program::Program(record::Recorder *recorder, const record::Pace &pace)
+{
+    FormRegistry &registry = m_registry;
+    Flow &flow = m_flow;
+    registry.registerMainForm(forms::mainWindow, [&flow] {
+        auto *window = new MainWindow;
+        window->setAtStart(flow.stage() == Flow::Stage::Welcome);
+        QObject::connect(&flow, &Flow::stageChanged, window,
+                         [window](Flow::Stage stage) { window->setAtStart(stage == Flow::Stage::Welcome); });
+        QObject::connect(window, &MainWindow::basisChosen, &flow, &Flow::toChoice);
+        QObject::connect(window, &MainWindow::welcomeAsked, &flow, &Flow::activateWelcome);
+        return window;
+    });
+    registry.registerForm(forms::welcome, [&flow] {
+        auto *window = new WelcomeWindow;
+        QObject::connect(window, &WelcomeWindow::goOn, &flow, &Flow::toChoice);
+        return window;
+    });
+    registry.registerForm(forms::choice, [&flow] {
+        auto *window = new ChoiceWindow;
+        window->setCounter(&flow.count());
+        QObject::connect(window, &ChoiceWindow::menuChosen, &flow, &Flow::openMenu);
+        QObject::connect(window, &ChoiceWindow::exitChosen, &flow, &Flow::toFarewell);
+        return window;
+    });
+    registry.registerForm(forms::farewell, [&flow] {
+        auto *window = new FarewellWindow;
+        QObject::connect(window, &FarewellWindow::finished, &flow, &Flow::farewellDone);
+        return window;
+    });
+    for (const menus::MenuTable &table : menus::menuTables()) {
+        const forms::FormId name = table.name;
+        registry.registerForm(name, [name, &flow] {
+            MenuWindow *menu = MenuWindow::create(name);
+            if (menu) {
+                QObject::connect(menu, &MenuWindow::exerciseChosen, &flow,
+                                 [name, &flow](const forms::FormId &exercise) { flow.openExercise(name, exercise); });
+                QObject::connect(menu, &MenuWindow::exitChosen, &flow, [name, &flow] { flow.leaveMenu(name); });
+                QObject::connect(menu, &MenuWindow::inFront, &flow, &Flow::menuInFront);
+            }
+            return menu;
+        });
+    }
+    for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
+        const forms::FormId name = kind.window;
+        // An exercise window wears the caption of the menu button that opens it, trimmed.
+        const QString title = kind.button.caption.trimmed();
+        registry.registerForm(name, [name, title, recorder, pace, &flow] {
+            ExerciseWindow *window = ExerciseWindow::create(name, title);
+            if (!window)
+                return window;
+            window->setPace(qint16(pace.seconds), pace.fallPercent);
+            window->setCounter(&flow.count());
+            QObject::connect(window, &ExerciseWindow::stopped, &flow, [window, name, &flow](qint16 total) {
+                flow.backToMenu(name, window->settings().menu, total);
+            });
+            if (recorder)
+                QObject::connect(window, &ExerciseWindow::drillFinished, recorder, &record::Recorder::drillFinished);
+            return window;
+        });
+    }
+}
+
+Program::~Program()
+{
+    // The windows go before the flow that their signals reach; without the application
+    // object (a program that outlived it) they can only be left to the process's end.
+    if (QCoreApplication::instance())
+        m_registry.reset();
+}

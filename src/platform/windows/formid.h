@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+
+// The name of one of the program's windows, as the form registry knows it. Made only from the
+// program's own table of names (forms/formnames.h), so a misspelt window does not compile and
+// no registry call takes a bare string.
+class FormId
+{
+public:
+    explicit FormId(const QString &name) : m_name(name) {}
+
+    const QString &name() const noexcept { return m_name; }
+    operator const QString &() const noexcept { return m_name; }
+
+    friend bool operator==(const FormId &a, const FormId &b) noexcept { return a.m_name == b.m_name; }
+    friend bool operator==(const FormId &a, const QString &b) noexcept { return a.m_name == b; }
+    friend size_t qHash(const FormId &id, size_t seed = 0) noexcept { return qHash(id.m_name, seed); }
+
+private:
+    QString m_name;
+};
