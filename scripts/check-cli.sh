@@ -4,6 +4,7 @@
 # exit 2; without a display the program itself says so in one Dutch line and exits 1; under
 # xvfb-run it starts.
 set -euo pipefail
+source "$(dirname "$0")/sealed.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh xvfb xauth xdotool
 cmake --build build -j"$(nproc)" --target rekenregen >/dev/null

@@ -4,6 +4,7 @@
 # real executable: its first click right after start, and its end through the farewell
 # window and through Alt+F4 on the main window, each with exit status 0.
 set -euo pipefail
+source "$(dirname "$0")/sealed.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j"$(nproc)" --target e2e_program rekenregen

@@ -6,6 +6,7 @@
 # window appears with the page's title. With none configured, or one that cannot be read, a
 # small message window of the program appears instead.
 set -euo pipefail
+source "$(dirname "$0")/sealed.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j"$(nproc)" >/dev/null

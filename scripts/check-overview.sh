@@ -10,6 +10,7 @@
 # its box; then Chromium renders it to PNG and to PDF, whose pages must be A4.
 # With --docs the PNG replaces docs/screenshots/overview.png.
 set -euo pipefail
+source "$(dirname "$0")/sealed.sh"
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j"$(nproc)" --target rekenregen >/dev/null

@@ -11,6 +11,7 @@
 #     window's counter carries the count in its accessible name, before and after a drill
 #     (tests/e2e/atspi_count.py).
 set -euo pipefail
+source "$(dirname "$0")/sealed.sh"
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != --session ]; then
   bash scripts/deps.sh xvfb xauth openbox xdotool x11-utils x11-xserver-utils \
