@@ -48,7 +48,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The libraries the program links (from dpkg-shlibdeps), the X11 platform plugin, Qt's
 # Dutch translation and the fonts: a classroom PC without any of them cannot start it.
-required=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libxcb1 libxcb-randr0 libxkbcommon0 libxkbcommon-x11-0 qt6-qpa-plugins
+required=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6network6 libxcb1 libxcb-randr0 libxkbcommon0 libxkbcommon-x11-0 qt6-qpa-plugins
           qt6-translations-l10n fonts-liberation2 fonts-comic-neue fonts-adf-baskervald)
 # has PACKAGE DEPENDS: the package is named in the field (versions and alternatives aside).
 has() { sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$2" | grep -qxF -- "$1"; }

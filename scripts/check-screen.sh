@@ -110,6 +110,10 @@ grep -q '/qtbase_nl\.qm$' "/proc/$app/maps" || fail "no Dutch Qt translation is 
 echo "ok  $screen  Qt's Dutch translation is loaded: $(grep -o '/[^ ]*qtbase_nl\.qm$' "/proc/$app/maps" | head -1)"
 /usr/bin/python3 tests/e2e/atspi_count.py | sed "s/^/ok  $screen  AT-SPI: /"
 end_case
+# A teacher's try of the extra time: the countdown starts from 120 and the count still counts.
+run_case "extra time, 121 s at half the fall" 150 "${base[@]}" "$program" --extra-tijd 121 --valsnelheid 50
+/usr/bin/python3 tests/e2e/atspi_count.py --extra-time 121 | sed "s/^/ok  $screen  AT-SPI, extra time: /"
+end_case
 run_case "QT_SCALE_FACTOR=1 keeps the design size" 100 "${base[@]}" QT_SCALE_FACTOR=1 "$program"
 end_case
 run_case "--schaal 2 wins over QT_SCALE_FACTOR=1" 200 "${base[@]}" QT_SCALE_FACTOR=1 "$program" --schaal 2

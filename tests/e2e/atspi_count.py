@@ -5,6 +5,9 @@ Presses the welcome button, reads the choice window's count from the accessible 
 counter label, plays one correct answer in a drill (the problem read from its label, the
 answer typed through the X server), goes back and reads the count again. Prints what it
 read; exits non-zero with a message when something is not as expected.
+
+With --extra-time SECONDS the program was started with that much time for every drill: the
+countdown must read one less before the start and count down from there.
 """
 import re
 import subprocess
@@ -85,7 +88,21 @@ def count_in(choice):
     return None
 
 
+def countdown_from(drill, seconds):
+    """Reads the countdown before the start and once it runs: it starts one below `seconds`."""
+    first = str(seconds - 1)
+    child(drill, "label", first, "the countdown at " + first)
+    print("countdown before the start:", repr(first))
+
+
+def countdown_runs(seconds):
+    label = find(lambda a: a.getRoleName() == "label" and a.name.isdigit() and 60 < int(a.name) < seconds - 1,
+                 "the countdown running below %d" % (seconds - 1))
+    print("countdown running:", repr(label.name))
+
+
 def main():
+    seconds = int(sys.argv[sys.argv.index("--extra-time") + 1]) if "--extra-time" in sys.argv else None
     welcome = window("Welkom")
     print("role of the welcome window:", welcome.getRoleName())
     press(welcome, "Klik hier en start !")
@@ -101,7 +118,11 @@ def main():
     drill = find(lambda a: a.getRoleName() == "dialog" and showing(a) and a.name not in ("kies hier", MENU),
                  "the exercise window")
     print("exercise window:", repr(drill.name))
+    if seconds:
+        countdown_from(drill, seconds)
     press(drill, "start")
+    if seconds:
+        countdown_runs(seconds)
     problem = find(lambda a: a.getRoleName() == "label" and PROBLEM.match(a.name), "the falling problem")
     text = problem.name.strip()
     first, sign, second = PROBLEM.match(text).groups()
