@@ -43,6 +43,15 @@ ExerciseWindow::Scheme schemeOf(kinds::Operation operation)
             QStringLiteral("Terwijl de aftrekkingen naar beneden vallen, moet je ze oplossen.")};
 }
 
+// Where the countdown stands, in twips of the reference layout. Three digits (a drill with
+// extra time) need more room than the design's two, and only then get it.
+struct CountdownBox
+{
+    int left = 7440, top = 4080, width = 480, height = 555;
+    int threeDigitWidth = 600;
+};
+constexpr CountdownBox countdownBox;
+
 QTimer *makeTimer(QObject *parent, const QString &name, int interval)
 {
     auto *timer = new QTimer(parent);
@@ -217,7 +226,8 @@ void ExerciseWindow::buildRightColumn(const Scheme &scheme)
     c.lblmemo->hide();
 
     c.Label6 = rightLabel(QStringLiteral("Label6"), 6600, 4080, 615, 495, QStringLiteral("nog"), bold135);
-    c.Lblchrono = rightLabel(QStringLiteral("Lblchrono"), 7440, 4080, 480, 555, QStringLiteral("60"), bold135);
+    c.Lblchrono = rightLabel(QStringLiteral("Lblchrono"), countdownBox.left, countdownBox.top, countdownBox.width,
+                             countdownBox.height, QStringLiteral("60"), bold135);
     c.Label8 = rightLabel(QStringLiteral("Label8"), 8040, 4080, 1575, 495, QStringLiteral("seconden"), bold135);
 }
 
@@ -296,10 +306,10 @@ void ExerciseWindow::setPace(qint16 seconds, int fallPercent)
     const qint16 first = m_drill->firstSecond();
     if (!m_drill->running())
         c.Lblchrono->setText(QString::number(first));
-    // Three digits need more room than the design's two; the design's drill keeps its label.
     if (first >= 100) {
         const QPoint right = m_settings.rightColumnOffset();
-        controls::place(c.Lblchrono, 7440 + right.x(), 4080 + right.y(), 600, 555);
+        controls::place(c.Lblchrono, countdownBox.left + right.x(), countdownBox.top + right.y(),
+                        countdownBox.threeDigitWidth, countdownBox.height);
     }
 }
 
