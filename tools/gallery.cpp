@@ -52,11 +52,39 @@ void save(QWidget *window, const QString &name)
     qInfo("%s", qPrintable(file));
 }
 
-void saveScreen(const QString &name)
+// Whether the screen shows something drawn inside these windows: a window not painted yet
+// is one colour (black on a bare X server).
+bool painted(const QPixmap &screen, const QList<QWidget *> &windows)
+{
+    const QImage image = screen.toImage();
+    const qreal ratio = screen.devicePixelRatio();
+    for (const QWidget *window : windows) {
+        const QRect area = window->geometry();
+        const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+        const QRgb first = image.pixel(pixels.center());
+        bool varied = false;
+        for (int y = pixels.top(); y < pixels.bottom() && !varied; y += 7)
+            for (int x = pixels.left(); x < pixels.right() && !varied; x += 7)
+                varied = image.valid(x, y) && image.pixel(x, y) != first;
+        if (!varied)
+            return false;
+    }
+    return true;
+}
+
+// The screen as the child sees it, once every one of these windows is drawn on it.
+void saveScreen(const QString &name, const QList<QWidget *> &windows)
 {
     settle();
+    QPixmap screen;
+    const bool shown = QTest::qWaitFor([&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        return painted(screen, windows);
+    }, 10000);
+    if (!shown)
+        qWarning("the screen did not show the windows");
     const QString file = QDir(outputDir).filePath(name + QStringLiteral(".png"));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+    screen.save(file);
     qInfo("%s", qPrintable(file));
 }
 
@@ -112,8 +140,8 @@ int main(int argc, char *argv[])
     QWidget *main = registry.loaded(forms::mainWindow);
     if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == main && registry.activeForm() == main; }, 10000))
         qWarning("the main window did not become the active window at start");
-    saveScreen(QStringLiteral("main-welcome"));
     QWidget *welcome = registry.loaded(forms::welcome);
+    saveScreen(QStringLiteral("main-welcome"), {main, welcome});
     save(welcome, QStringLiteral("welcome"));
 
     invoke(registry.loaded(forms::mainWindow), "aftrek2_Click");
