@@ -1034,9 +1034,10 @@ private slots:
     {
         QWidget *main = form(forms::mainWindow);
         main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main, busyTimeout));
+        // Alt+F4 goes to the window the window manager holds active.
+        waitActive(main);
         xKey("alt+F4");
-        QTRY_COMPARE(m_ends, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, busyTimeout);
         QCOMPARE(m_exitCode, 0);
     }
 };
