@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -181,33 +180,6 @@ private slots:
         QCOMPARE(welcome->frameGeometry().topLeft(), centreOf(welcome));
         QCOMPARE(welcome->windowTitle(), QStringLiteral("Welkom"));
         QVERIFY(!testsupport::form(forms::choice));
-    }
-
-    // The welcome window is shown first, but its native window goes on the screen after the
-    // main window's: a window manager keeps a transient in front of its parent only if it
-    // already manages the parent, and would otherwise map the main window over it.
-    void theMainWindowReachesTheScreenBeforeTheWelcomeWindow()
-    {
-        struct ShowOrder : QObject
-        {
-            QList<QWindow *> shown;
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                if (event->type() == QEvent::Show && watched->isWindowType())
-                    shown << static_cast<QWindow *>(watched);
-                return false;
-            }
-        } order;
-        qApp->installEventFilter(&order);
-        Program &program = testsupport::newProgram();
-        program.flow().start();
-        qApp->removeEventFilter(&order);
-        const QWindow *main = testsupport::form(forms::mainWindow)->windowHandle();
-        const QWindow *welcome = testsupport::form(forms::welcome)->windowHandle();
-        QVERIFY(order.shown.contains(main) && order.shown.contains(welcome));
-        QVERIFY(order.shown.indexOf(main) < order.shown.indexOf(welcome));
-        // The design's order of activation stays: the main window is the active form.
-        QCOMPARE(testsupport::registry().activeForm(), testsupport::form(forms::mainWindow));
     }
 
     void welcomeButtonAndMenuItemLeadToTheChoiceWindow_data()

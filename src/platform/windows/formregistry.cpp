@@ -85,15 +85,8 @@ void FormRegistry::show(const FormId &name)
     QWidget *widget = form(name);
     if (!widget)
         return;
-    if (name != m_mainName) {
-        // A window manager keeps a transient in front of its parent only if it already
-        // manages the parent when the transient comes; otherwise the main window, mapped
-        // later, covers it until the program raises it again (a click then meets the main
-        // window). So the main window goes on the screen first.
-        if (QWidget *main = mainWindow(); main && !main->isVisible())
-            main->show();
+    if (name != m_mainName)
         windowchrome::beforeShow(widget, mainWindow());
-    }
     widget->show();
     widget->raise();
     widget->activateWindow();
