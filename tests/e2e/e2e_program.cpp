@@ -27,9 +27,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <qpa/qplatformscreen.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -126,6 +130,32 @@ WId windowManagersActive()
     if (!xdotool.waitForFinished(10000))
         return 0;
     return WId(xdotool.readAllStandardOutput().trimmed().toULongLong());
+}
+
+// A list of windows the window manager keeps on the root window (_NET_CLIENT_LIST,
+// _NET_CLIENT_LIST_STACKING: bottom to top), read on a connection of the test's own, so that
+// the program's event loop need not run.
+QList<WId> windowManagersList(const char *property)
+{
+    static xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QList<WId> windows;
+    if (xcb_connection_has_error(connection))
+        return windows;
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(property)), property), nullptr);
+    if (!atom)
+        return windows;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    std::free(atom);
+    if (!reply)
+        return windows;
+    const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    for (int i = 0; i < xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t)); ++i)
+        windows << WId(ids[i]);
+    std::free(reply);
+    return windows;
 }
 
 QStringList at(QPoint global)
@@ -1028,6 +1058,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, busyTimeout);
         QCOMPARE(m_exitCode, 0);
         QCOMPARE(presses.count, 0);
+    }
+
+    // At start the welcome window reaches the X server before the main window. The window
+    // manager itself keeps it in front of the main window from the moment it takes that one
+    // on, before the program could raise it again: a click at once after start meets the
+    // welcome window, and the main window never flashes over it.
+    void theWelcomeWindowIsInFrontFromTheStart()
+    {
+        testsupport::startProgram();
+        const WId welcome = form(forms::welcome)->winId();
+        const WId main = form(forms::mainWindow)->winId();
+        // The program's event loop does not run until the window manager has taken the main
+        // window on (it lists a window only then), so nothing of the program's restacks.
+        QElapsedTimer waited;
+        waited.start();
+        while (!windowManagersList("_NET_CLIENT_LIST").contains(main) && waited.elapsed() < busyTimeout)
+            QThread::msleep(10);
+        const QList<WId> stacking = windowManagersList("_NET_CLIENT_LIST_STACKING");
+        QVERIFY(stacking.contains(main));
+        QVERIFY(stacking.contains(welcome));
+        QVERIFY2(stacking.indexOf(welcome) > stacking.indexOf(main), "the main window lies over the welcome window");
     }
 
     void closingTheMainWindowEndsTheProgram()

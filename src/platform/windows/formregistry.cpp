@@ -88,6 +88,8 @@ void FormRegistry::show(const FormId &name)
     if (name != m_mainName)
         windowchrome::beforeShow(widget, mainWindow());
     widget->show();
+    if (name != m_mainName)
+        windowchrome::afterShow(widget, mainWindow());
     widget->raise();
     widget->activateWindow();
     m_guard.shown(widget);

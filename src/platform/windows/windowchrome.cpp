@@ -24,16 +24,21 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
     return atom;
 }
 
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 // Adds the skip-taskbar and skip-pager states to an unmapped window's _NET_WM_STATE,
 // keeping the states already there.
 void addSkipTaskbarState(QWidget *window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
@@ -78,6 +83,29 @@ void beforeShow(QWidget *window, QWidget *main)
         window->windowHandle()->setTransientParent(main->windowHandle());
     }
     addSkipTaskbarState(window);
+}
+
+void afterShow(QWidget *window, QWidget *main)
+{
+    if (main && main->isVisible())
+        return;
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    // Qt has named the main window in WM_TRANSIENT_FOR. A window manager looks that window up
+    // only as it takes the transient on; the main window is not on the screen yet, so it
+    // would later be mapped over this one. A transient of the root window belongs to the
+    // whole program (its window group), and the window manager keeps it in front of the
+    // group's main window however late that one comes.
+    const auto id = xcb_window_t(window->winId());
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    if (!geometry)
+        return;
+    const xcb_window_t root = geometry->root;
+    std::free(geometry);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                        &root);
+    xcb_flush(connection);
 }
 
 } // namespace windowchrome

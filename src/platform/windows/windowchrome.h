@@ -15,4 +15,9 @@ void makeSecondary(QWidget *window);
 // state, which some window managers drop on hide.
 void beforeShow(QWidget *window, QWidget *main);
 
+// Called after each show of a secondary window. One shown before the main window (the
+// welcome window at start) becomes a transient of the whole program on X11: a transient of a
+// window not yet on the screen would not be kept in front of it once it comes.
+void afterShow(QWidget *window, QWidget *main);
+
 } // namespace windowchrome
