@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
     program = &theProgram;
     FormRegistry &registry = program->registry();
     program->flow().start();
-    // At start the main window ends up active, over the welcome window; the window manager
+    // At start the main window ends up active, behind the welcome window; the window manager
     // may hand the focus back and forth first. Picture the screen once that has settled, so
     // that the welcome button never shows a focus frame on one run and none on the next.
     QWidget *main = registry.loaded(forms::mainWindow);

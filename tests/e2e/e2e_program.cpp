@@ -34,6 +34,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -158,6 +159,46 @@ QList<WId> windowManagersList(const char *property)
     return windows;
 }
 
+// Who holds which window active, for a failed wait: the program's active form, Qt's active
+// window and the window manager's.
+QString activeState()
+{
+    const auto name = [](WId id) {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->internalWinId() == id)
+                return widget->objectName();
+        return id ? QString::number(id, 16) : QStringLiteral("none");
+    };
+    const QWidget *form = testsupport::registry().activeForm();
+    const QWidget *qt = QApplication::activeWindow();
+    const QWidget *awaited = testsupport::registry().awaitedActivation();
+    return QStringLiteral("active form %1 (awaited %2), Qt's active window %3, the window manager's %4")
+        .arg(form ? form->objectName() : QStringLiteral("none"), awaited ? awaited->objectName() : QStringLiteral("none"),
+             qt ? qt->objectName() : QStringLiteral("none"), name(windowManagersActive()));
+}
+
+// Whether a condition comes true within the walk's wait, checked as QTRY_* checks (every
+// 50 ms: asking the window manager starts a process).
+bool comesTrue(const std::function<bool()> &condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > busyTimeout)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// Waits until the program, Qt and the window manager agree as asked; fails saying who holds
+// which window active. (QVERIFY2 would make that text on every pass.)
+#define WAIT_AGREED(agreed)                                                                          \
+    do {                                                                                             \
+        if (!comesTrue([&] { return bool(agreed); }))                                                \
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(#agreed), activeState())));  \
+    } while (false)
+
 QStringList at(QPoint global)
 {
     return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
@@ -248,9 +289,8 @@ private:
 void pressAltF4On(QWidget *window)
 {
     FormRegistry &registry = testsupport::registry();
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == window && registry.activeForm() == window
-                                 && !registry.awaitedActivation() && windowManagersActive() == window->winId(),
-                             busyTimeout);
+    WAIT_AGREED(QApplication::activeWindow() == window && registry.activeForm() == window
+                && !registry.awaitedActivation() && windowManagersActive() == window->winId());
     EventCount closes(window, QEvent::Close);
     xKey("alt+F4");
     QTRY_VERIFY_WITH_TIMEOUT(closes.count > 0, busyTimeout);
@@ -272,8 +312,7 @@ void tabTo(QWidget *target, const char *key = "Tab")
 // through the X server then reach it.
 void waitActive(QWidget *window)
 {
-    QVERIFY(QTest::qWaitForWindowActive(window, busyTimeout));
-    QTRY_COMPARE_WITH_TIMEOUT(windowManagersActive(), window->winId(), busyTimeout);
+    WAIT_AGREED(window->isActiveWindow() && windowManagersActive() == window->winId());
 }
 
 // At start: the program and the window manager hold the same window of ours active, the main
@@ -285,7 +324,7 @@ void waitStartSettled()
         return active && (active == form(forms::mainWindow) || active == form(forms::welcome))
                && windowManagersActive() == active->winId();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), busyTimeout);
+    WAIT_AGREED(settled());
 }
 
 // A spot on the button `first` where, once the first click has opened `next` (loaded, not
@@ -384,10 +423,8 @@ private slots:
         // At start the window manager and the program may hand the focus between the main
         // and the welcome window a few times; a child acts once the screen is settled, when
         // the program and the window manager agree on the active window.
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow()
-                                     && windowManagersActive() == QApplication::activeWindow()->winId()
-                                     && testsupport::registry().activeForm() == QApplication::activeWindow(),
-                                 busyTimeout);
+        WAIT_AGREED(QApplication::activeWindow() && windowManagersActive() == QApplication::activeWindow()->winId()
+                    && testsupport::registry().activeForm() == QApplication::activeWindow());
         QCoreApplication::processEvents();
     }
 
@@ -1066,11 +1103,14 @@ private slots:
     // welcome window, and the main window never flashes over it.
     void theWelcomeWindowIsInFrontFromTheStart()
     {
+        // A start of its own: the one of init() has settled, and the program has raised its
+        // windows since.
         testsupport::startProgram();
         const WId welcome = form(forms::welcome)->winId();
         const WId main = form(forms::mainWindow)->winId();
-        // The program's event loop does not run until the window manager has taken the main
-        // window on (it lists a window only then), so nothing of the program's restacks.
+        // Polled on a connection of the test's own without running the program's event loop,
+        // so only the window manager's stacking is seen; it lists a window once it has taken
+        // it on.
         QElapsedTimer waited;
         waited.start();
         while (!windowManagersList("_NET_CLIENT_LIST").contains(main) && waited.elapsed() < busyTimeout)

@@ -92,11 +92,10 @@ void afterShow(QWidget *window, QWidget *main)
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return;
-    // Qt has named the main window in WM_TRANSIENT_FOR. A window manager looks that window up
-    // only as it takes the transient on; the main window is not on the screen yet, so it
-    // would later be mapped over this one. A transient of the root window belongs to the
-    // whole program (its window group), and the window manager keeps it in front of the
-    // group's main window however late that one comes.
+    // Qt has named the main window in WM_TRANSIENT_FOR, but that window is not on the screen
+    // yet. Some window managers (openbox) look it up only as they take this window on, and
+    // then map the main window over it. A transient of the root window belongs to the whole
+    // window group: it is kept in front of the group's main window however late that comes.
     const auto id = xcb_window_t(window->winId());
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
     if (!geometry)

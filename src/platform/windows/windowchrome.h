@@ -16,8 +16,7 @@ void makeSecondary(QWidget *window);
 void beforeShow(QWidget *window, QWidget *main);
 
 // Called after each show of a secondary window. One shown before the main window (the
-// welcome window at start) becomes a transient of the whole program on X11: a transient of a
-// window not yet on the screen would not be kept in front of it once it comes.
+// welcome window at start) becomes a transient of the program's whole window group on X11.
 void afterShow(QWidget *window, QWidget *main);
 
 } // namespace windowchrome
