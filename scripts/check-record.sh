@@ -90,6 +90,7 @@ if [ "${RECORD_CHECK_NAMESPACE:-}" = 1 ]; then
   cp -a /etc/xdg/. "$tmp/etc-xdg/"
   mkdir -p "$tmp/etc-xdg/Rekenregen"
   printf '[verslag]\nmap="%s"\n' "$machine_folder" >"$tmp/etc-xdg/Rekenregen/Rekenregen.conf"
+  machine_file=$tmp/etc-xdg/Rekenregen/Rekenregen.conf
   mount --bind "$tmp/etc-xdg" /etc/xdg
 else
   # No namespace: the machine's file itself is set aside beside it, and put back at the end.
@@ -100,6 +101,7 @@ else
   fi
   machine_written=1
   printf '[verslag]\nmap="%s"\n' "$machine_folder" >"$machine_conf"
+  machine_file=$machine_conf
 fi
 machine_before=$(machine_state)
 # The record's suite itself passes there: its tests read only the configuration handed to them.
@@ -291,19 +293,27 @@ scenario() {
 
   # 8. Extra time: the school gives bert 121 seconds at half the fall. His line carries them,
   # everyone else's the usual 61 and 100; a file begun before these columns is still read;
-  # the overview shows bert's drill apart, marked.
+  # the overview (the teacher's computer has the school's file too) shows bert's drill apart,
+  # marked, and carl's line that claims extra time the school does not give him among his
+  # ordinary drills, told in words.
   [ "$mode" = local ] || return 0
   printf '[extra-tijd]\nleerling/%s=121 50\n' "$bert" >>"$tmp/xdg/$bert/Rekenregen/Rekenregen.conf"
+  printf '[extra-tijd]\nleerling/%s=121 50\n' "$bert" >>"$machine_file"
   run_drills "$bert" pc7 1 6
   lines_of "$bert" | grep -q ';pc7;DH + DH;6;.*;121;50$' || fail "bert's line lacks his extra time: $(lines_of "$bert")"
   lines_of "$an" | grep -v ';121;50$' | grep -qv ';61;100$' && fail "a usual drill without 61;100: $(lines_of "$an")"
   as "$carl" -- sh -c "printf 'datum;tijd;computer;oefening;juist;beoordeling\n2026-03-02;09:00:00;pc9;DH + DH;4;Dat is te traag\n' >'$(view "$carl")/$carl@pc9.csv'"
+  as "$carl" -- sh -c "printf '2026-03-02;09:00:00;pc10;DH + DH;2;Dat is te traag;121;50\n' >'$(view "$carl")/$carl@pc10.csv'"
   as "$teacher" -- "$overview" --overzicht "$(view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" || fail "overview: $(cat "$tmp/warnings")"
   awk -v who="$bert" '$0 == who { found = 1; next } found && /^  DH \+ DH \(extra tijd: 121 s, val 50 %\)/ { print $(NF-3); exit }' \
     "$tmp/table" | grep -qx 1 || fail "overview: bert's drill with extra time is not shown apart: $(cat "$tmp/table")"
   awk -v who="$carl" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
-    | grep -qx 5 || fail "overview: carl's older file is not read: $(cat "$tmp/table")"
-  echo "ok  extra time: recorded with each line, an older file still read, shown apart in the overview"
+    | grep -qx 6 || fail "overview: carl's older file, or his line with extra time, is not read among his usual drills: $(cat "$tmp/table")"
+  grep -q "extra tijd" <(awk -v who="$carl" '$0 == who { found = 1; next } found && /^[^ ]/ { exit } found' "$tmp/table") \
+    && fail "overview: carl's drill shows extra time the school does not give him: $(cat "$tmp/table")"
+  grep -q "$carl@pc10.csv .*geeft $carl geen extra tijd" "$tmp/warnings" \
+    || fail "overview: carl's line with extra time not told: $(cat "$tmp/warnings")"
+  echo "ok  extra time: recorded with each line, an older file still read, shown apart in the overview where the school gives it"
 }
 
 # ---- A local folder ------------------------------------------------------------------------
@@ -462,6 +472,71 @@ run_drills_with() {
   wait "$pid" || fail "$user on $host ended with status $? after SIGTERM: $(cat "$tmp/err")"
 }
 
+# ended PID: the process and every thread of it are gone (a zombie waiting to be reaped counts
+# as gone; a thread held in the kernel by a share does not).
+ended() { ! grep -qv '^[0-9]* (.*) Z ' /proc/"$1"/task/*/stat 2>/dev/null; }
+# hung SHARE_KIND USER HOST FIRST SERVER: the share's server stops (SIGSTOP) under a running
+# program, which then finishes a drill and is ended: it ends within its end's wait, says the
+# line waits, and the line arrives once after the server goes on and the next start.
+hung() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 pid start took
+  rm -f "$tmp/ga" "$tmp/gb"
+  spawn "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") "$tmp/ga,$tmp/gb" 1 "$first" >"$tmp/out" 2>"$tmp/err"
+  pid=$!
+  helpers+=("$pid")
+  touch "$tmp/ga"
+  wait_for 120 "$user's first drill" rounds_done "$tmp/out" 1
+  wait_for 30 "$user's first line on the $kind share" has_lines "$server" "$user" "$host" "$first "
+  "stop_$kind" "$user"
+  touch "$tmp/gb"
+  wait_for 120 "$user's drill with the server stopped" rounds_done "$tmp/out" 2
+  start=$(date +%s%N)
+  kill -TERM "$pid"
+  wait_for 30 "the program ending while its share hangs" ended "$pid"
+  took=$((($(date +%s%N) - start) / 1000000))
+  wait "$pid" || fail "$kind: $user ended with status $? after SIGTERM with the server stopped: $(cat "$tmp/err")"
+  grep -q "antwoordt niet.*wachten in .*wachtrij-$host.csv" "$tmp/err" \
+    || fail "$kind: the line was not said to wait: $(cat "$tmp/err")"
+  "cont_$kind" "$user"
+  [ "$took" -le 5000 ] || fail "$kind: the program took ${took} ms to end with the server stopped"
+  started_again "$kind" "$user" "$host" "$server" "$first $((first + 1)) " "the server stopped mid-session"
+  echo "ok  $kind: the server stopped under a running program: ended ${took} ms after SIGTERM, the line arrives once"
+}
+# full_home SHARE_KIND USER HOST FIRST SERVER: as dropped, with the pupil's home folder full:
+# the lines go straight to the share, and those made while it is away are in the record once,
+# or said to be lost with the program's end; none twice.
+full_home() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 pid state got
+  state=/home/$user/.local/state
+  install -d -o "$user" -m 700 "/home/$user/.local" "$state"
+  mount -t tmpfs -o size=64k,mode=0700,uid="$(id -u "$user")" tmpfs "$state"
+  mounts+=("$state")
+  install -d -o "$user" -m 700 "$state/rekenregen"
+  dd if=/dev/zero of="$state/vol" bs=4k count=100 2>/dev/null || true
+  rm -f "$tmp/ga" "$tmp/gb"
+  spawn "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") "$tmp/ga,$tmp/gb" 2 "$first" >"$tmp/out" 2>"$tmp/err"
+  pid=$!
+  helpers+=("$pid")
+  touch "$tmp/ga"
+  wait_for 120 "$user's first drills" rounds_done "$tmp/out" 1
+  wait_for 30 "$user's first lines on the $kind share with a full home" has_lines "$server" "$user" "$host" "$first $((first + 1)) "
+  grep -q "rechtstreeks" "$tmp/err" || fail "$kind: a full home folder was not told: $(cat "$tmp/err")"
+  "break_$kind" "$user"
+  touch "$tmp/gb"
+  wait_for 120 "$user's drills without the share" rounds_done "$tmp/out" 2
+  kill -TERM "$pid"
+  wait "$pid" || fail "$kind: $user ended with status $? after SIGTERM: $(cat "$tmp/err")"
+  "mend_$kind" "$user"
+  got=$(got_lines "$server" "$user" "$host")
+  case "$got" in
+    "$first $((first + 1)) ") grep -q "2 regels gaan verloren" "$tmp/err" || fail "$kind: lines missing, not told: $(cat "$tmp/err")" ;;
+    "$first $((first + 1)) $((first + 2)) $((first + 3)) ") ;;
+    *) fail "$kind: a full home folder: lines lost or doubled: $got" ;;
+  esac
+  umount "$state"
+  echo "ok  $kind: the share killed under a program with a full home folder: each line once, or told lost at the end"
+}
+
 # sshfs: each user's own mount of the share; killed by ending the user's sessions in sshd
 # (sshfs then unmounts itself). The school's files name the folder inside each user's mount.
 for user in "${pupils[@]}"; do school_file "$tmp/xdg-sshfs" "$user" "$tmp/mnt/$user/share/verslag"; done
@@ -478,9 +553,21 @@ break_sshfs() {
   [ -z "$(ls -A "$tmp/mnt/$1/share")" ] || fail "the mount point holds something: $(ls -A "$tmp/mnt/$1/share")"
 }
 mend_sshfs() { mountpoint -q "$tmp/mnt/$1/share" || sshfs_for "$1" "$tmp/mnt/$1/share"; }
+# The processes of the user's sshfs connection in sshd.
+sshd_session_of() {
+  local session uid
+  uid=$(id -u "$1")
+  for session in $(ps -o pid= --ppid "$sshd_pid"); do
+    if ps -o uid= --ppid "$session" | grep -qw "$uid"; then echo "$session" $(ps -o pid= --ppid "$session"); fi
+  done
+}
+stop_sshfs() { stopped=$(sshd_session_of "$1"); [ -n "$stopped" ] || fail "no sshd session of $1"; kill -STOP $stopped; }
+cont_sshfs() { kill -CONT $stopped; }
 unmount_sshfs() { fusermount3 -u "$tmp/mnt/$1/share"; }
 mount_sshfs() { mend_sshfs "$1"; }
 dropped sshfs "$an" pc7 71 "$real"
+hung sshfs "$an" pc10 111 "$real"
+full_home sshfs "$bert" pc11 121 "$real"
 # Mounted late, at the mount point of an earlier set-up: the record folder itself, a local
 # folder made as the share's (3753, root, the teachers), beneath it. That folder lacks the mark.
 install -d -o root -g "$group" -m 3753 "$tmp/mnt/$bert/oud"
@@ -610,6 +697,8 @@ mount_smb() {
 }
 unmount_smb() { fusermount3 -u "$tmp/smnt/$1" 2>/dev/null || umount "$tmp/smnt/$1"; }
 break_smb() { kill "$smbd_pid"; wait "$smbd_pid" 2>/dev/null || true; smbd_pid=; }
+stop_smb() { stopped="$smbd_pid $(pgrep -P "$smbd_pid" | tr '\n' ' ')"; kill -STOP $stopped; }
+cont_smb() { kill -CONT $stopped; }
 # Back: the server again, and the user's mount made again, as a login does.
 mend_smb() { start_smbd; unmount_smb "$1"; mount_smb "$1"; }
 for user in "$teacher" "${pupils[@]}"; do mount_smb "$user"; done
@@ -637,12 +726,52 @@ as "$teacher" -- "$overview" --overzicht "$(smb_view "$teacher")" >"$tmp/table" 
   || fail "Samba: overview: $(cat "$tmp/warnings")"
 # The mount shows no owners: the overview says so and names each record after its file.
 grep -q "houdt geen eigenaars" "$tmp/warnings" || fail "Samba: the overview did not say the folder keeps no owners"
+# Each record under the login in its file's name, as the client shows the name.
 for pupil in "${pupils[@]}"; do
-  awk -v who="$pupil@pc9" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
+  awk -v who="$pupil" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
     | grep -qx 3 || fail "Samba: the overview should count 3 drills of $pupil: $(cat "$tmp/table")"
 done
 echo "ok  Samba as the README advises: each pupil owns their file (group $group, 0640), no classmate reaches it, the teacher's overview counts every drill"
+# The class as the README advises it: a group of the pupils' accounts; every member's drills
+# are on the page.
+klas=rrklas$id
+groupadd -U "$(IFS=,; echo "${pupils[*]}")" "$klas"
+as "$teacher" -- "$overview" --overzicht "$(smb_view "$teacher")" --klas "$klas" >"$tmp/table" 2>"$tmp/warnings" \
+  || fail "Samba: overview of the class: $(cat "$tmp/warnings")"
+groupdel "$klas"
+for pupil in "${pupils[@]}"; do
+  awk -v who="$pupil" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
+    | grep -qx 3 || fail "Samba: the class's overview should count 3 drills of $pupil: $(cat "$tmp/table")"
+done
+echo "ok  Samba, the overview of a class: every member's drills"
+# One pupil makes 1001 files through his own mount: no classmate is hidden, and the warning
+# says whose files were left unread.
+as "$bert" -- sh -c "i=0; while [ \$i -lt 1001 ]; do : >'$(smb_view "$bert")/$bert@a\$i.csv'; i=\$((i + 1)); done" \
+  || fail "Samba: bert could not make his files"
+as "$teacher" -- "$overview" --overzicht "$(smb_view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" \
+  || fail "Samba: overview: $(cat "$tmp/warnings")"
+rm -f "$smbdir/$bert@a"*.csv
+for pupil in "$an" "$carl"; do
+  awk -v who="$pupil" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
+    | grep -qx 3 || fail "Samba: 1001 files of bert hid $pupil: $(cat "$tmp/table")"
+done
+grep -q "te veel bestanden van $bert" "$tmp/warnings" || fail "Samba: bert's files left unread were not told: $(head -5 "$tmp/warnings")"
+echo "ok  Samba: 1001 files of one pupil hide no classmate"
+# A teacher's copy of a school's folder: 110 children on 10 computers each, every file the
+# copier's.
+mkdir -p "$tmp/kopie"
+for child in $(seq 1 110); do
+  for pc in $(seq 1 10); do
+    printf 'datum;tijd;computer;oefening;juist;beoordeling;seconden;valsnelheid\n2026-03-02;09:00:00;pc%s;DH + DH;7;x;61;100\n' "$pc" \
+      >"$tmp/kopie/kind$child@pc$pc.csv"
+  done
+done
+"$overview" --overzicht "$tmp/kopie" >"$tmp/table" 2>"$tmp/warnings" || fail "the copy: overview: $(cat "$tmp/warnings")"
+head -1 "$tmp/table" | grep -q "(110 kinderen)" || fail "the copy: $(head -1 "$tmp/table")"
+echo "ok  a copied folder of 110 children on 10 computers shows 110 children"
 dropped smb "$an" pc7 71 "$smbdir"
+hung smb "$an" pc10 111 "$smbdir"
+full_home smb "$bert" pc11 121 "$smbdir"
 late smb "$bert" pc7 81 "$smbdir"
 unreadable smb "$carl" pc8 91 "$smbdir"
 # The machine's school file was there all along, and its folder is as it was.

@@ -274,7 +274,7 @@ private slots:
             QVERIFY(writeFile(dir.filePath(QStringLiteral("an@pc%1.csv").arg(pc)), data));
         }
         record::ReadBounds bounds;
-        bounds.filesPerOwner = 3;
+        bounds.filesPerChild = 3;
         const std::optional<record::Overview> overview =
             record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
         QVERIFY(overview);
@@ -286,6 +286,68 @@ private slots:
         QCOMPARE(kind.last, 31); // pc1 on 7 March
         QCOMPARE(overview->flagged.size(), 1);
         QCOMPARE(overview->flagged.first().fileName, QStringLiteral("an@pc3.csv"));
+    }
+
+    // A folder that keeps no owners (a copy, an SMB share shows every file as one account)
+    // bounds the files per child its names give: one pupil's many files leave every classmate
+    // read, and the warning says whose files were left unread.
+    void manyFilesOfOnePupilHideNoClassmate()
+    {
+        QTemporaryDir dir;
+        const QByteArray data = headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n";
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("an@pc%1.csv").arg(i)), data));
+        for (const char *name : {"bert@pc.csv", "cas@pc.csv"})
+            QVERIFY(writeFile(dir.filePath(QString::fromLatin1(name)), data));
+        record::ReadBounds bounds;
+        bounds.filesPerChild = 3;
+        const std::optional<record::Overview> overview =
+            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
+        QVERIFY(overview);
+        QVERIFY(!overview->ownersKept);
+        QStringList logins;
+        for (const record::ChildRecord &child : overview->children)
+            logins << child.login;
+        QCOMPARE(logins, (QStringList{QStringLiteral("an"), QStringLiteral("bert"), QStringLiteral("cas")}));
+        QCOMPARE(overview->children.first().kinds.first().drills, 3);
+        QCOMPARE(overview->flagged.size(), 2);
+        for (const record::FlaggedFile &flag : overview->flagged)
+            QVERIFY2(flag.fileName.startsWith(QLatin1String("an@")) && flag.reason.contains(QLatin1String("van an,")),
+                     qPrintable(flag.reason));
+    }
+
+    // A share that shows '@' as "%40" (smbnetfs) names the same child as the '@' itself; a
+    // login's own '@' stays escaped in either form.
+    void atSignAsTheShareShowsIt_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("logins");
+        QTest::newRow("as written") << QStringList{"an@pcA.csv", "an@pcB~00ff.csv", "bert@pcA.csv"}
+                                    << QStringList{"an", "bert"};
+        QTest::newRow("as smbnetfs shows it") << QStringList{"an%40pcA.csv", "an%40pcB~00ff.csv", "bert%40pcA.csv"}
+                                              << QStringList{"an", "bert"};
+        QTest::newRow("both") << QStringList{"an%40pcA.csv", "an@pcB.csv"} << QStringList{"an"};
+        QTest::newRow("a login with an '@' of its own")
+            << QStringList{"jan%40school@pcA.csv", "jan%40school%40pcB.csv"} << QStringList{"jan@school"};
+    }
+
+    void atSignAsTheShareShowsIt()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, logins);
+        QTemporaryDir dir;
+        for (const QString &name : files)
+            QVERIFY(writeFile(dir.filePath(name), headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QStringList found;
+        int drills = 0;
+        for (const record::ChildRecord &child : overview->children) {
+            found << child.login;
+            drills += child.kinds.first().drills;
+        }
+        QCOMPARE(found, logins);
+        QCOMPARE(drills, int(files.size()));
     }
 
     // One line of long ago, on a page without a period, leaves the other drills spread out.
@@ -643,46 +705,69 @@ private slots:
     }
 
     // A drill with extra time is a kind of its own, marked as such, beside the same kind as
-    // designed; lines written before the drill's length and fall were recorded are drills as
-    // designed; a length or fall no school may set is a damaged line.
+    // designed, for a child whom the school gives extra time; lines written before the drill's
+    // length and fall were recorded are drills as designed; a length or fall no school may set
+    // is a damaged line. A child whom the school gives no extra time cannot move drills out of
+    // the ordinary row by marking them: they are ordinary drills, held to an ordinary count,
+    // and the file is named for it in words.
     void extraTimeIsShownApart_data()
     {
         QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("given");
         QTest::addColumn<QStringList>("kinds"); // caption:drills
         QTest::addColumn<int>("skipped");
+        QTest::addColumn<bool>("flagged");
         const QByteArray older = "2026-03-02;09:00:00;pc;D + D;7;x\n";
         const QByteArray designed = "2026-03-03;09:00:00;pc;D + D;9;x;61;100\n";
         const QByteArray longer = "2026-03-04;09:00:00;pc;D + D;14;x;121;50\n";
         QTest::newRow("older and newer lines of the usual drill are one kind")
-            << QByteArray(record::headerBefore) + "\n" + older + designed << QStringList{"D + D:2"} << 0;
+            << QByteArray(record::headerBefore) + "\n" + older + designed << true << QStringList{"D + D:2"} << 0 << false;
         QTest::newRow("extra time apart")
-            << headerLine + older + designed + longer
-            << QStringList{"D + D:2", "D + D (extra tijd: 121 s, val 50 %):1"} << 0;
+            << headerLine + older + designed + longer << true
+            << QStringList{"D + D:2", "D + D (extra tijd: 121 s, val 50 %):1"} << 0 << false;
         QTest::newRow("a longer drill may count more")
-            << headerLine + "2026-03-04;09:00:00;pc;D + D;396;x;121;50\n"
-            << QStringList{"D + D (extra tijd: 121 s, val 50 %):1"} << 0;
+            << headerLine + "2026-03-04;09:00:00;pc;D + D;396;x;121;50\n" << true
+            << QStringList{"D + D (extra tijd: 121 s, val 50 %):1"} << 0 << false;
         QTest::newRow("but not more than it lasts longer")
-            << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;397;x;121;50\n" << QStringList{"D + D:1"} << 1;
+            << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;397;x;121;50\n" << true << QStringList{"D + D:1"}
+            << 1 << false;
         QTest::newRow("a length no school may set") << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;9;x;400;50\n"
-                                                    << QStringList{"D + D:1"} << 1;
+                                                    << true << QStringList{"D + D:1"} << 1 << false;
         QTest::newRow("a fall no school may set") << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;9;x;121;5\n"
-                                                  << QStringList{"D + D:1"} << 1;
+                                                  << true << QStringList{"D + D:1"} << 1 << false;
+        QTest::newRow("extra time the school does not give")
+            << headerLine + older + designed + longer << false << QStringList{"D + D:3"} << 0 << true;
+        QTest::newRow("extra time the school does not give counts as an ordinary drill")
+            << headerLine + designed + "2026-03-04;09:00:00;pc;D + D;396;x;121;50\n" << false << QStringList{"D + D:1"}
+            << 1 << true;
     }
 
     void extraTimeIsShownApart()
     {
         QFETCH(QByteArray, lines);
+        QFETCH(bool, given);
         QFETCH(QStringList, kinds);
         QFETCH(int, skipped);
+        QFETCH(bool, flagged);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), lines));
-        std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QStringList asked;
+        const record::ExtraTimeGiven school = [&](const QString &login) {
+            asked << login;
+            return given;
+        };
+        std::optional<record::Overview> overview =
+            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, {}, school);
         QVERIFY(overview);
         QStringList seen;
         for (const record::KindRecord &kind : overview->children.first().kinds)
             seen << QStringLiteral("%1:%2").arg(kind.caption).arg(kind.drills);
         QCOMPARE(seen, kinds);
         QCOMPARE(overview->skipped.isEmpty() ? 0 : overview->skipped.first().lines, skipped);
+        QCOMPARE(asked, QStringList{QStringLiteral("an")});
+        const QStringList warnings = record::flagWarnings(*overview);
+        QVERIFY2(warnings.join(u'\n').contains(QLatin1String("geeft an geen extra tijd")) == flagged,
+                 qPrintable(warnings.join(u'\n')));
         record::setKindExamples(*overview, kindExamplesInMenuOrder());
         const QByteArray page = record::overviewPage(*overview, today);
         QCOMPARE(page.contains("Oefeningen met extra tijd"), kinds.size() > 1 || kinds.first().contains(u'('));

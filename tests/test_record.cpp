@@ -10,6 +10,7 @@
 #include "platform/widgets/controls.h"
 #include "platform/system/termination.h"
 #include "faults/faults.h"
+#include "record/accommodation.h"
 #include "record/csv.h"
 #include "record/delivery.h"
 #include "record/folder.h"
@@ -21,6 +22,8 @@
 #include "record/recorder.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QUrl>
 #include <QLabel>
@@ -291,6 +294,112 @@ int drillsHelper(int argc, char *argv[])
     const int status = app.exec();
     testsupport::registry().reset();
     return status;
+}
+
+
+// ---- The fault table: paths by which a line could be lost, doubled or cut away ------------
+
+// The suffix by which the faults library knows a file or folder: "/" and its last name.
+QByteArray suffix(const QString &path)
+{
+    return '/' + QFile::encodeName(QFileInfo(path).fileName());
+}
+
+QString ownQueueFile()
+{
+    return QStringLiteral("wachtrij-%1.csv").arg(record::safeFileName(QSysInfo::machineHostName()));
+}
+
+// One of the child's programs on this computer: its recorder, what it said and its tries.
+struct ChildProgram
+{
+    ChildProgram(const QString &folder, const QString &state) : recorder(folder, QStringLiteral("jan"), state)
+    {
+        recorder.setClock([] { return firstMoment; });
+        recorder.setErrorSink([this](const QString &message) { errors << message; });
+    }
+
+    // A drill with this count ran to its end; waits for the try that follows.
+    bool drill(int correct)
+    {
+        const int before = int(spy.count());
+        recorder.drillFinished(QStringLiteral("D + D"), correct, QStringLiteral("Dat is prima"));
+        return QTest::qWaitFor([&] { return spy.count() > before; }, 10000);
+    }
+
+    bool lastTryWrote() const { return !spy.isEmpty() && spy.last().at(0).toBool(); }
+
+    QStringList errors;
+    record::Recorder recorder;
+    QSignalSpy spy{&recorder, &record::Recorder::attempted};
+};
+
+// The line of a drill of a ChildProgram with this count.
+QByteArray programLine(int correct)
+{
+    return expectedLine(firstMoment, QStringLiteral("D + D"), correct, QStringLiteral("Dat is prima"));
+}
+
+// Whether the file holds the header once and each of these drills' lines exactly once, in any
+// order; says what it holds when not.
+bool holdsEachOnce(const QString &path, const QList<int> &counts)
+{
+    const QByteArray text = readAll(path);
+    bool once = text.count(headerLine) == 1;
+    for (const int correct : counts)
+        once = once && text.count(programLine(correct)) == 1;
+    if (!once)
+        qWarning("%s", text.constData());
+    return once;
+}
+
+// The processes that this one made.
+QStringList childProcesses()
+{
+    const QByteArray self = QByteArray::number(::getpid());
+    QStringList found;
+    for (const QFileInfo &process : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (readAll(process.filePath() + QStringLiteral("/status")).contains("\nPPid:\t" + self + '\n'))
+            found << process.filePath();
+    return found;
+}
+
+// Whether a process apart still hands lines over.
+bool handsOverApart()
+{
+    for (const QString &process : childProcesses())
+        if (readAll(process + QStringLiteral("/comm")).trimmed() == "verslag")
+            return true;
+    return false;
+}
+
+// Whether a process that this one made holds the file open.
+bool childHolds(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QString &process : childProcesses())
+        for (const QFileInfo &fd : QDir(process + QStringLiteral("/fd")).entryInfoList(QDir::AllEntries | QDir::System))
+            if (fd.symLinkTarget() == target)
+                return true;
+    return false;
+}
+
+// Whether a recorder's thread, or the process it hands lines over from, is waiting for a lock
+// (the file's, or the hand-over's turn).
+bool recorderWaitsForALock()
+{
+    QStringList processes = childProcesses();
+    processes << QStringLiteral("/proc/self");
+    for (const QString &process : std::as_const(processes)) {
+        for (const QFileInfo &task : QDir(process + QStringLiteral("/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (readAll(task.filePath() + QStringLiteral("/comm")).trimmed() != "verslag")
+                continue;
+            const QByteArray call = readAll(task.filePath() + QStringLiteral("/syscall"));
+            if (call.startsWith(QByteArray::number(SYS_flock) + ' ') || call.startsWith(QByteArray::number(SYS_fcntl) + ' '))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -1470,7 +1579,338 @@ private slots:
         QCOMPARE(kinds.last(), QStringLiteral("DHTE - HTE"));
     }
 
+    // ---- Faults: every line once, or told --------------------------------------------------
+
+    // Each row is a way the record's writing can go wrong on a real computer (a full home
+    // folder, a share that takes half a write and then fails, a second program of the child,
+    // a result of the system that is not what was asked); each ends with every line in the
+    // record once, or waiting and told, and never a confirmed line cut away.
+    void faultsLeaveEveryLineOnceOrTold_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(faultRows().size()); ++i)
+            QTest::newRow(faultRows().at(i).name) << i;
+    }
+
+    void faultsLeaveEveryLineOnceOrTold()
+    {
+        QFETCH(int, row);
+        struct Reset
+        {
+            ~Reset() { faults::reset(); }
+        } reset;
+        (this->*faultRows().at(row).run)();
+    }
+
+private:
+    using FaultScenario = void (TestRecord::*)();
+    struct FaultRow
+    {
+        const char *name;
+        FaultScenario run;
+    };
+    static QList<FaultRow> faultRows();
+
+    // The home folder is full; the direct write of the line is cut short and its undo fails;
+    // then there is room, and the queue hands the next drill over.
+    void directWriteHalfThenTheQueue()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(ownFile());
+        faults::fill(QFile::encodeName(state.path()).constData());
+        faults::failNextWrite(suffix(path).constData(), faults::Fault::CutShortAndUndoFails);
+        ChildProgram program(dir.path(), state.path());
+        QVERIFY(program.drill(11));
+        QVERIFY(!program.lastTryWrote());
+        faults::room();
+        QVERIFY(program.drill(12));
+        QVERIFY2(program.lastTryWrote(), qPrintable(program.errors.join(u'\n')));
+        QVERIFY(holdsEachOnce(path, {11, 12}));
+    }
+
+    // The queue's write is cut short and its undo fails, and so does the cut that settles it;
+    // meanwhile the home folder is full and the next line waits in memory.
+    void queueWriteHalfThenMemory()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(ownFile());
+        ChildProgram program(dir.path(), state.path());
+        faults::failNextWrite(suffix(path).constData(), faults::Fault::CutShortAndUndoFails);
+        QVERIFY(program.drill(11));
+        QVERIFY(!program.lastTryWrote());
+        faults::failNextWrite(suffix(path).constData(), faults::Fault::UndoFails);
+        faults::fill(QFile::encodeName(state.path()).constData());
+        QVERIFY(program.drill(12));
+        QVERIFY(!program.lastTryWrote());
+        faults::reset();
+        QVERIFY(program.drill(13));
+        QVERIFY2(program.lastTryWrote(), qPrintable(program.errors.join(u'\n')));
+        QVERIFY(holdsEachOnce(path, {11, 12, 13}));
+    }
+
+    // Two programs of the child on two displays of one computer: the first one's direct write
+    // is not settled when the second hands its line over.
+    void secondProgramWhileTheFirstsWriteIsUnsettled()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(ownFile());
+        ChildProgram first(dir.path(), state.path());
+        faults::fill(QFile::encodeName(state.path()).constData());
+        faults::failNextWrite(suffix(path).constData(), faults::Fault::CutShortAndUndoFails);
+        QVERIFY(first.drill(11));
+        QVERIFY(!first.lastTryWrote());
+        faults::room();
+        ChildProgram second(dir.path(), state.path());
+        second.recorder.drillFinished(QStringLiteral("D + D"), 12, QStringLiteral("Dat is prima"));
+        // The second one's try ends, or waits for its turn.
+        QVERIFY(QTest::qWaitFor([&] { return !second.spy.isEmpty() || recorderWaitsForALock(); }, 10000));
+        QVERIFY(first.drill(13));
+        QVERIFY2(first.lastTryWrote(), qPrintable(first.errors.join(u'\n')));
+        QVERIFY(QTest::qWaitFor([&] { return !second.spy.isEmpty(); }, 10000));
+        QVERIFY(holdsEachOnce(path, {11, 12, 13}));
+    }
+
+    // The queue's append reached the disk, its sync failed and so did its undo: the line is in
+    // the queue, and goes to the record from there only.
+    void queueAppendNotUndone()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        ChildProgram program(dir.path(), state.path());
+        faults::failNextWrite(suffix(ownQueueFile()).constData(), faults::Fault::SyncAndUndoFail);
+        QVERIFY(program.drill(11));
+        QVERIFY(holdsEachOnce(dir.filePath(ownFile()), {11}));
+    }
+
+    // The queue's append failed and was undone: the line goes on from memory, once.
+    void queueAppendUndone()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        ChildProgram program(dir.path(), state.path());
+        faults::failNextWrite(suffix(ownQueueFile()).constData(), faults::Fault::SyncFails);
+        QVERIFY(program.drill(11));
+        QVERIFY(holdsEachOnce(dir.filePath(ownFile()), {11}));
+    }
+
+    // A write that is not settled, with a confirmed line after it: nothing is cut, nothing
+    // written, and it is said.
+    void confirmedLineAfterAnUnsettledWrite()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        faults::failNextWrite("/jan@pc.csv", faults::Fault::CutShortAndUndoFails);
+        QVERIFY(!queue.deliver(file).ok());
+        // Lines after it, longer than the write could have been: confirmed ones.
+        QByteArray after = readAll(path) + '\n';
+        for (int minute = 5; minute < 9; ++minute)
+            after += "2026-03-02;09:0" + QByteArray::number(minute) + ":00;pc;D + H;9;b\n";
+        QVERIFY(writeFile(path, after));
+        const record::Step told = queue.deliver(file);
+        QVERIFY(!told.ok());
+        QVERIFY2(told.reason().contains(QLatin1String("niets wordt weggeknipt")), qPrintable(told.reason()));
+        QCOMPARE(readAll(path), after);
+        QCOMPARE(queue.waiting(), 1);
+    }
+
+    // The state folder's sync fails: a state that may not be on the disk hands nothing over.
+    void stateFolderSyncFails()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        faults::failNextCall(suffix(state.path()).constData(), faults::Call::Fsync);
+        QVERIFY(!queue.deliver(file).ok());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(queue.waiting(), 1);
+        QVERIFY_DONE(queue.deliver(file));
+        QCOMPARE(readAll(path), headerLine + "2026-03-02;09:00:00;pc;D + D;7;a\n");
+    }
+
+    // The child's file cannot be given the record's permissions: nothing is written into it.
+    void filesPermissionsCannotBeSet()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        QVERIFY(writeFile(path, headerLine));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        faults::failNextCall("/jan@pc.csv", faults::Call::Fchmod);
+        const record::Step told = queue.deliver(file);
+        QVERIFY(!told.ok());
+        QVERIFY2(told.reason().contains(QLatin1String("rechten")), qPrintable(told.reason()));
+        QCOMPARE(readAll(path), headerLine);
+        QVERIFY_DONE(queue.deliver(file));
+        QCOMPARE(readAll(path), headerLine + "2026-03-02;09:00:00;pc;D + D;7;a\n");
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    }
+
+    // The state folder cannot be closed to others: no line is kept in it.
+    void stateFoldersPermissionsCannotBeSet()
+    {
+        QTemporaryDir state;
+        faults::failNextCall(suffix(state.path()).constData(), faults::Call::Chmod);
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        QVERIFY(!queue.isOpen());
+        const record::Step told = queue.add("2026-03-02;09:00:00;pc;D + D;7;a");
+        QVERIFY(!told.ok());
+        QVERIFY2(told.reason().contains(QLatin1String("rechten")), qPrintable(told.reason()));
+        QVERIFY(!QFile::exists(queue.path()));
+    }
+
+    // The queue's last line was cut short by a crash, and its last byte cannot be read: the
+    // new line is not glued to it.
+    void queuesLastByteUnreadable()
+    {
+        QTemporaryDir state;
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        QFile cut(queue.path());
+        QVERIFY(cut.open(QIODevice::Append) && cut.write("2026-03-02;09:0") > 0);
+        cut.close();
+        const QByteArray before = readAll(queue.path());
+        faults::failNextCall("/wachtrij-pc.csv", faults::Call::Pread);
+        QVERIFY(!queue.add("2026-03-02;09:02:00;pc;D + D;9;c").ok());
+        QCOMPARE(readAll(queue.path()), before);
+    }
+
+    // A queue that cannot be read is not said to be empty.
+    void unreadableQueueIsNotEmpty()
+    {
+        QTemporaryDir state;
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        faults::failNextCall("/wachtrij-pc.csv", faults::Call::Pread);
+        QCOMPARE(queue.waiting(), record::LocalQueue::unknownCount);
+        QCOMPARE(queue.waiting(), 1);
+    }
+
+    // The state without its last line end: it may be cut short, so nothing is handed over.
+    void stateWithoutItsLastLineEnd()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        QVERIFY_DONE(queue.deliver(file));
+        const QByteArray saved = readAll(queue.statePath());
+        QVERIFY(saved.endsWith('\n'));
+        QVERIFY(writeFile(queue.statePath(), saved.chopped(1)));
+        QVERIFY_DONE(queue.add("2026-03-02;09:01:00;pc;D + D;8;b"));
+        QVERIFY(!queue.deliver(file).ok());
+        QCOMPARE(readAll(path), headerLine + "2026-03-02;09:00:00;pc;D + D;7;a\n");
+    }
+
+    // A new queue (another name on its first line) is read from its top, not from where the
+    // old one was handed over.
+    void newQueueReadFromItsTop()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
+        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
+        QVERIFY_DONE(queue.deliver(file));
+        const QByteArray fresh = "#rekenregen-wachtrij 0123abcd\n";
+        const QByteArray lines = "2026-03-02;09:01:00;pc;D + D;8;b\n2026-03-02;09:02:00;pc;D + D;9;c\n";
+        QVERIFY(writeFile(queue.path(), fresh + lines));
+        // The old state says more was handed over than the new queue's first line.
+        QString old = QString::fromUtf8(readAll(queue.statePath()));
+        old.replace(QRegularExpression(QStringLiteral("afgeleverd \\d+")),
+                    QStringLiteral("afgeleverd %1").arg(fresh.size() + lines.indexOf('\n') + 1));
+        QVERIFY(writeFile(queue.statePath(), old.toUtf8()));
+        QVERIFY_DONE(queue.deliver(file));
+        QCOMPARE(readAll(path), headerLine + "2026-03-02;09:00:00;pc;D + D;7;a\n" + lines);
+    }
+
+    // The end waits its whole wait for a delivery that hangs, then leaves the line waiting.
+    void endWaitsItsWholeWait()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        const QString path = dir.filePath(ownFile());
+        QVERIFY(writeFile(path, headerLine));
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        // A file of the program's own (a lock, a socket) that must not live on in what the end
+        // leaves behind.
+        const QString own = state.filePath(QStringLiteral("eigen"));
+        QFile programFile(own);
+        QVERIFY(programFile.open(QIODevice::WriteOnly));
+        QStringList errors;
+        QElapsedTimer ended;
+        {
+            ChildProgram program(dir.path(), state.path());
+            program.recorder.setEndWait(400);
+            program.recorder.drillFinished(QStringLiteral("D + D"), 11, QStringLiteral("Dat is prima"));
+            QVERIFY(QTest::qWaitFor(recorderWaitsForALock, 10000));
+            QVERIFY(!childHolds(own));
+            ended.start();
+            program.recorder.setErrorSink([&errors](const QString &message) { errors << message; });
+        }
+        const qint64 waited = ended.elapsed();
+        ::close(held);
+        QVERIFY2(waited >= 400, qPrintable(QString::number(waited)));
+        QVERIFY2(errors.join(u'\n').contains(QLatin1String("antwoordt niet")), qPrintable(errors.join(u'\n')));
+        // The thread left behind still hands the line over once the lock is free.
+        QVERIFY(QTest::qWaitFor([&] { return readAll(path).contains(programLine(11)); }, 10000));
+        QVERIFY(QTest::qWaitFor([] { return !handsOverApart(); }, 10000));
+    }
+
+    // A school's line for one login gives nothing to a login that differs only in case.
+    void extraTimeOnlyForTheExactLogin()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("school.conf"));
+        QVERIFY(writeFile(ini, "[extra-tijd]\nleerling/Jan=121 50\ngroep/Klas4=91 75\n"));
+        const QSettings school(ini, QSettings::IniFormat);
+        const record::Accommodations given = record::readAccommodations(school, [](const QString &) { return true; });
+        QVERIFY(record::paceFor(given, QStringLiteral("Jan"), {}).governed);
+        QVERIFY(!record::paceFor(given, QStringLiteral("jan"), {}).governed);
+        QVERIFY(record::paceFor(given, QStringLiteral("an"), {QStringLiteral("Klas4")}).governed);
+        QVERIFY(!record::paceFor(given, QStringLiteral("an"), {QStringLiteral("klas4")}).governed);
+    }
 };
+
+QList<TestRecord::FaultRow> TestRecord::faultRows()
+{
+    return {
+    {"direct write cut short, its undo failed, then the queue's hand-over", &TestRecord::directWriteHalfThenTheQueue},
+    {"queue's write cut short, its settling failed, then lines from memory", &TestRecord::queueWriteHalfThenMemory},
+    {"a second program's hand-over while the first's write is unsettled",
+     &TestRecord::secondProgramWhileTheFirstsWriteIsUnsettled},
+    {"queue's append not synced and not undone", &TestRecord::queueAppendNotUndone},
+    {"queue's append not synced and undone", &TestRecord::queueAppendUndone},
+    {"a confirmed line after an unsettled write", &TestRecord::confirmedLineAfterAnUnsettledWrite},
+    {"the state folder's sync fails", &TestRecord::stateFolderSyncFails},
+    {"the file's permissions cannot be set", &TestRecord::filesPermissionsCannotBeSet},
+    {"the state folder's permissions cannot be set", &TestRecord::stateFoldersPermissionsCannotBeSet},
+    {"the queue's last byte cannot be read", &TestRecord::queuesLastByteUnreadable},
+    {"the queue cannot be read", &TestRecord::unreadableQueueIsNotEmpty},
+    {"the state without its last line end", &TestRecord::stateWithoutItsLastLineEnd},
+    {"a new queue", &TestRecord::newQueueReadFromItsTop},
+    {"the end's wait", &TestRecord::endWaitsItsWholeWait},
+    {"an extra-time line and a login in another case", &TestRecord::extraTimeOnlyForTheExactLogin},
+    };
+}
 
 int main(int argc, char *argv[])
 {

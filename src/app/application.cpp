@@ -10,6 +10,7 @@
 #include "platform/widgets/picture.h"
 #include "platform/system/termination.h"
 #include "platform/system/translations.h"
+#include "record/accommodation.h"
 #include "record/folder.h"
 #include "record/overview.h"
 #include "record/overviewclass.h"
@@ -56,9 +57,12 @@ int run(int argc, char *argv[])
         const record::Period period = commandLine.periodName.isEmpty()
                                           ? record::Period{commandLine.from, commandLine.to}
                                           : record::namedPeriod(commandLine.periodName, today);
+        // The school's file tells who plays with extra time.
+        const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
         return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
                                      kindCaptionsInMenuOrder(), today, period,
-                                     {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder()});
+                                     {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder(), nullptr,
+                                      record::extraTimeGivenBy(school.get())});
     }
     if (commandLine.action != commandline::CommandLine::Action::Run
         && commandLine.action != commandline::CommandLine::Action::ShowOverview) {
@@ -97,11 +101,12 @@ int run(int argc, char *argv[])
                                           ? record::Period{commandLine.from, commandLine.to}
                                           : record::namedPeriod(commandLine.periodName, today);
         const record::Accounts accounts = record::systemAccounts();
-        // The school's file may name this computer's class.
+        // The school's file may name this computer's class, and tells who plays with extra time.
         const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
         return teacheroverview::show(teacheroverview::plan(
             record::recordFolder(QString(), configPaths), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()},
-            period, today, record::classGroupFor(commandLine.classGroup, school.get()), accounts));
+            period, today, record::classGroupFor(commandLine.classGroup, school.get()), accounts,
+            record::extraTimeGivenBy(school.get())));
     }
 
     QApplication app(argc, argv);

@@ -30,13 +30,13 @@ const QString howToConfigure = QStringLiteral(
 } // namespace
 
 Plan plan(const QString &folder, const Kinds &kinds, const record::Period &period, const QDate &today,
-          const QString &group, const record::Accounts &accounts)
+          const QString &group, const record::Accounts &accounts, const record::ExtraTimeGiven &given)
 {
     if (folder.isEmpty())
         return {QString(), QStringLiteral("Er is nog geen map voor het verslag ingesteld, dus er is nog niets "
                                           "te tonen.\n\n")
                                + howToConfigure};
-    std::optional<record::Overview> overview = record::readOverview(folder, kinds.captions, today);
+    std::optional<record::Overview> overview = record::readOverview(folder, kinds.captions, today, {}, given);
     if (!overview)
         return {QString(), QStringLiteral("De map van het verslag, %1, bestaat niet of u mag ze niet lezen.\n\n"
                                           "Is de netwerkmap verbonden? Anders kan de beheerder van de school u "
@@ -85,8 +85,10 @@ int show(const Plan &plan, const Opener &opener)
         QString problem;
         if (!QDir().mkpath(folder))
             problem = QStringLiteral("de map %1 kan niet gemaakt worden").arg(folder);
+        else if (!QFile::setPermissions(folder,
+                                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            problem = QStringLiteral("de rechten van de map %1 kunnen niet op alleen de eigenaar gezet worden").arg(folder);
         else {
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             problem = record::writePrivateFile(page, plan.html.toUtf8());
             if (problem.isEmpty())
                 problem = record::writePrivateFile(QDir(folder).filePath(QStringLiteral("overzicht.csv")), plan.csv);

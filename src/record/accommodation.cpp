@@ -158,6 +158,17 @@ Governed paceFor(const Accommodations &accommodations, const QString &login, con
     return result;
 }
 
+std::function<bool(const QString &login)> extraTimeGivenBy(const QSettings *school)
+{
+    if (!school)
+        return [](const QString &) { return false; };
+    const Accommodations accommodations = readAccommodations(*school, groupExists);
+    return [accommodations](const QString &login) {
+        const Governed governed = paceFor(accommodations, login, groupsOfAccount(login));
+        return governed.governed && !governed.pace.isDesign();
+    };
+}
+
 QStringList groupsOfAccount(const QString &login)
 {
     const QByteArray name = login.toLocal8Bit();

@@ -75,6 +75,10 @@ struct Governed
 };
 Governed paceFor(const Accommodations &accommodations, const QString &login, const QStringList &groups);
 
+// Whether the school's file gives the login extra time (a longer drill or a slower fall), read
+// as the drill program reads it, with the system's own group lookups; none without a file.
+std::function<bool(const QString &login)> extraTimeGivenBy(const QSettings *school);
+
 // The Unix groups of an account, and whether a group exists (the system's own lookups).
 QStringList groupsOfAccount(const QString &login);
 bool groupExists(const QString &group);

@@ -22,7 +22,17 @@ Result<Found> lookUp(const UnconfirmedWrite &write, FolderKind kind)
         return Found::Absent;
     if (earlier.holds(write.offset, write.length, write.sha256))
         return Found::Whole;
-    if (earlier.size() > write.offset && !earlier.truncate(write.offset))
+    const qint64 size = earlier.size();
+    if (size < 0)
+        return Step::failed(QStringLiteral("de grootte van %1 is niet te lezen").arg(path));
+    // Bytes after the write's own end came from a write that was confirmed: cutting back to
+    // the write's offset would take them too. Nothing is cut, and the outcome stays unknown.
+    if (size > write.offset + write.length)
+        return Step::failed(QStringLiteral("niet na te gaan of %1 de vorige regels heeft: na dat schrijven staan "
+                                           "nog regels in het bestand; niets wordt weggeknipt en niets meer "
+                                           "geschreven tot dat uitgezocht is")
+                                .arg(path));
+    if (size > write.offset && !earlier.truncate(write.offset))
         return Step::failed(QStringLiteral("een half geschreven stuk in %1 kan niet weg: %2")
                                 .arg(path, posixio::systemError(errno)));
     return Found::Absent;

@@ -31,9 +31,11 @@ enum class Found {
     Absent // not there: any part of them was cut off again
 };
 
-// Looks the write up in its file, under the file's lock, in a folder of the given kind. Fails
-// (the write stays unconfirmed) when that cannot be told: the folder is away or not the
-// school's, the file cannot be read, or a part of the write cannot be cut off.
+// Looks the write up in its file, under the file's lock, in a folder of the given kind. A part
+// of it is cut off, never more: bytes beyond the write's own end belong to a confirmed write.
+// Fails (the write stays unconfirmed, and nothing may be written after it) when that cannot be
+// told: the folder is away or not the school's, the file cannot be read, a part of the write
+// cannot be cut off, or the file goes on after the write without holding it.
 Result<Found> lookUp(const UnconfirmedWrite &write, FolderKind kind);
 
 // Writes data at the end of the open file, after noting the write through note; a failed

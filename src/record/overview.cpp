@@ -166,7 +166,7 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
                   const QStringList &kindsInMenuOrder, const QDate &today, const Period &period,
                   const OverviewExtras &extras)
 {
-    std::optional<Overview> overview = readOverview(folder, kindsInMenuOrder, today);
+    std::optional<Overview> overview = readOverview(folder, kindsInMenuOrder, today, {}, extras.extraTimeGiven);
     if (!overview) {
         err << "rekenregen: de map " << folder << " bestaat niet of kan niet gelezen worden\n";
         err.flush();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QTextStream;
@@ -140,13 +141,14 @@ struct Accounts;
 
 // What the command adds to the folder and the period: the class's group (empty: the whole
 // folder), a CSV file beside the page, the kinds' example sums, the accounts to look names up
-// in (none: the system's).
+// in (none: the system's), whom the school gives extra time (none: no one).
 struct OverviewExtras
 {
     QString classGroup;
     QString csvFile;
     QStringList kindExamples;
     const Accounts *accounts = nullptr;
+    std::function<bool(const QString &login)> extraTimeGiven;
 };
 
 // The command "--overzicht MAP [--html FILE] [--csv FILE] [--klas GROEP] [--van DATUM]

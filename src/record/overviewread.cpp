@@ -143,7 +143,7 @@ struct FileRead
     bool plain = false;
     QString notPlain;  // why it was not read
     bool unreadable = false;
-    bool tooMany = false; // its owner had more files than a read takes
+    bool tooMany = false; // its child had more files than a read takes
     bool hasHeader = false;
     int skipped = 0;
     QList<Drill> drills; // in file order
@@ -226,10 +226,14 @@ void readLines(QFile &file, qint64 budget, const LineRules &rules, FileRead *rea
 }
 
 // The login part of a file's name: "<login>", "<login>@<computer>" or
-// "<login>@<computer>~<tag>", each part escaped by safeFileName().
+// "<login>@<computer>~<tag>", each part escaped by safeFileName(). A share that shows '@' as
+// "%40" (smbnetfs) names the same file: a login's own '@' is escaped, so a name without a
+// bare '@' is split at its last "%40".
 QString loginOfFileName(const QString &baseName)
 {
-    const qsizetype at = baseName.lastIndexOf(u'@');
+    qsizetype at = baseName.lastIndexOf(u'@');
+    if (at < 0)
+        at = baseName.lastIndexOf(QLatin1String("%40"), -1, Qt::CaseInsensitive);
     return loginFromFileName(at < 0 ? baseName : baseName.left(at));
 }
 
@@ -281,29 +285,47 @@ int openPlainFile(const QByteArray &path, FileRead &read)
     return fd;
 }
 
-FileRead readEntry(const QDir &dir, const QString &name, const LineRules &rules, const ReadBounds &bounds,
-                   QHash<uint, int> &filesRead)
+// An entry as the folder lists it, before a byte of it is read: its name's login, its owner,
+// whether it is a plain file.
+FileRead lookAt(const QDir &dir, const QString &name)
 {
     FileRead read;
     read.fileName = name;
     read.nameLogin = loginOfFileName(name.chopped(4));
     read.wholeNameLogin = loginFromFileName(name.chopped(4));
-    const int fd = openPlainFile(QFile::encodeName(dir.filePath(name)), read);
-    if (fd < 0)
-        return read;
-    if (++filesRead[read.owner] > bounds.filesPerOwner) {
-        ::close(fd);
-        read.tooMany = true;
-        return read;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &info) == 0) {
+        read.owner = info.st_uid;
+        read.plain = S_ISREG(info.st_mode);
     }
+    return read;
+}
+
+// Whose files an entry counts among for the bounds: its owner's where the folder keeps owners,
+// else the child its name gives, so that one pupil's many files never push a classmate's out.
+QString boundKey(const FileRead &read, bool ownersKept)
+{
+    return ownersKept ? QString::number(read.owner) : read.nameLogin;
+}
+
+void readEntry(const QDir &dir, FileRead &read, const LineRules &rules, const ReadBounds &bounds,
+               QHash<QString, int> &filesRead, bool ownersKept)
+{
+    if (read.plain && ++filesRead[boundKey(read, ownersKept)] > bounds.filesPerChild) {
+        read.tooMany = true;
+        return;
+    }
+    read.plain = false;
+    const int fd = openPlainFile(QFile::encodeName(dir.filePath(read.fileName)), read);
+    if (fd < 0)
+        return;
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         read.unreadable = true;
-        return read;
+        return;
     }
     readLines(file, bounds.fileBytes, rules, &read);
-    return read;
 }
 
 // A share that shows every file as one user (a CIFS mount), or a folder copied as a whole,
@@ -392,41 +414,102 @@ private:
     QHash<QString, qsizetype> m_index;
 };
 
+// Whether the school gives the child extra time, asked once per child.
+class GivenTime
+{
+public:
+    explicit GivenTime(const ExtraTimeGiven &given) : m_given(given) {}
+
+    bool operator()(const QString &login)
+    {
+        const auto found = m_known.constFind(login);
+        if (found != m_known.constEnd())
+            return *found;
+        const bool given = m_given && m_given(login);
+        m_known.insert(login, given);
+        return given;
+    }
+
+private:
+    const ExtraTimeGiven &m_given;
+    QHash<QString, bool> m_known;
+};
+
+// Drills that say they had extra time the school does not give the child are ordinary drills,
+// held to an ordinary drill's count; returns how many said so.
+int withoutUngivenTime(QList<Drill> &drills, int *skipped)
+{
+    int claimed = 0;
+    for (qsizetype i = drills.size() - 1; i >= 0; --i) {
+        if (drills.at(i).pace.isDesign())
+            continue;
+        ++claimed;
+        drills[i].pace = Pace();
+        if (drills.at(i).correct > maxCorrect) {
+            drills.removeAt(i);
+            ++*skipped;
+        }
+    }
+    return claimed;
+}
+
+// Says in words that a file's drills claimed extra time that the school does not give the
+// child (file.reason: the child's name).
+void flagUngivenTime(Overview &overview, FlaggedFile file, int claimed)
+{
+    if (claimed == 0)
+        return;
+    file.reason = QStringLiteral("%1 met extra tijd, maar de school geeft %2 geen extra tijd; ze tellen als "
+                                 "gewone oefeningen")
+                      .arg(claimed == 1 ? QStringLiteral("1 oefening") : QStringLiteral("%1 oefeningen").arg(claimed),
+                           file.reason);
+    overview.flagged << file;
+}
+
 // Files the overview as unreadable, flagged or skipped where it is, and its drills under the
 // child who could write them.
-void addFile(Overview &overview, const FileRead &read, ChildrenBuilder &children, QHash<uint, QString> &logins)
+// A file that is not read: unreadable, no plain file, or one too many of its child's; told.
+bool leftUnread(Overview &overview, const FileRead &read, const QString &shownName, const QString &owner,
+                const QString &child)
+{
+    if (read.unreadable)
+        overview.skipped << SkippedFile{shownName, 0, true};
+    else if (!read.plain)
+        overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("%1, niet gelezen").arg(read.notPlain)};
+    else if (read.tooMany)
+        overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("te veel bestanden van %1, niet gelezen").arg(child)};
+    return read.unreadable || !read.plain || read.tooMany;
+}
+
+void addFile(Overview &overview, const FileRead &read, ChildrenBuilder &children, QHash<uint, QString> &logins,
+             GivenTime &givenTime)
 {
     const QString shownName = printable(read.fileName);
-    if (read.unreadable) {
-        overview.skipped << SkippedFile{shownName, 0, true};
-        return;
-    }
-    const QString owner = printable(loginOfUser(read.owner, logins));
-    if (!read.plain) {
-        overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("%1, niet gelezen").arg(read.notPlain)};
-        return;
-    }
-    if (read.tooMany) {
-        overview.flagged << FlaggedFile{shownName, owner, QStringLiteral("te veel bestanden van één eigenaar, niet gelezen")};
-        return;
-    }
-    const QString child = overview.ownersKept ? owner : printable(read.nameLogin);
     const QString &ownerLogin = loginOfUser(read.owner, logins);
+    const QString owner = printable(ownerLogin);
+    const QString child = overview.ownersKept ? owner : printable(read.nameLogin);
+    if (leftUnread(overview, read, shownName, owner, child))
+        return;
     if (overview.ownersKept && read.nameLogin != ownerLogin && read.wholeNameLogin != ownerLogin)
         overview.flagged << FlaggedFile{shownName, owner,
                                         QStringLiteral("heet naar %1 maar is van %2; de regels staan bij %2")
                                             .arg(printable(read.nameLogin), owner)};
-    if (read.skipped > 0)
-        overview.skipped << SkippedFile{shownName, read.skipped, false};
-    if (!read.hasHeader && read.drills.isEmpty())
+    QList<Drill> drills = read.drills;
+    int skipped = read.skipped;
+    const QString login = overview.ownersKept ? ownerLogin : read.nameLogin;
+    if (!givenTime(login))
+        flagUngivenTime(overview, FlaggedFile{shownName, owner, child}, withoutUngivenTime(drills, &skipped));
+    if (skipped > 0)
+        overview.skipped << SkippedFile{shownName, skipped, false};
+    if (!read.hasHeader && drills.isEmpty())
         return;
-    children.add(child, read.drills);
+    children.add(child, drills);
 }
 
 } // namespace
 
 std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder, const QDate &today,
-                                     const ReadBounds &bounds)
+                                     const ReadBounds &bounds, const ExtraTimeGiven &given)
 {
     const QDir dir(folder);
     struct stat folderInfo {};
@@ -443,20 +526,24 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
                                                 | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     QList<FileRead> reads;
     reads.reserve(names.size());
-    QHash<uint, int> filesRead;
     for (const QString &name : names)
-        reads << readEntry(dir, name, rules, bounds, filesRead);
+        reads << lookAt(dir, name);
+    QHash<uint, QString> logins;
+    const bool ownersKept = keepsOwners(folder, folderInfo.st_uid, reads, logins);
+    QHash<QString, int> filesRead;
+    for (FileRead &read : reads)
+        readEntry(dir, read, rules, bounds, filesRead, ownersKept);
 
     Overview overview;
     overview.folder = folder;
     overview.kindOrder = kindsInMenuOrder;
     for (qsizetype i = 0; i < kindsInMenuOrder.size(); ++i)
         overview.kindBase << i;
-    QHash<uint, QString> logins;
-    overview.ownersKept = keepsOwners(folder, folderInfo.st_uid, reads, logins);
+    overview.ownersKept = ownersKept;
     ChildrenBuilder children(overview);
+    GivenTime givenTime(given);
     for (const FileRead &read : std::as_const(reads))
-        addFile(overview, read, children, logins);
+        addFile(overview, read, children, logins, givenTime);
     children.finish();
     return overview;
 }

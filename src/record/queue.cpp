@@ -168,7 +168,12 @@ LocalQueue::LocalQueue(const QString &stateFolder, const QString &computer) : m_
         m_openError = QStringLiteral("de map %1 kan niet gemaakt worden").arg(stateFolder);
         return;
     }
-    QFile::setPermissions(stateFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The lines name the child's drills: no one else reads them.
+    if (!QFile::setPermissions(stateFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        m_openError = QStringLiteral("de rechten van de map %1 kunnen niet op alleen de eigenaar gezet worden")
+                          .arg(stateFolder);
+        return;
+    }
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0)
         m_openError = systemError(errno);
@@ -221,18 +226,36 @@ Step LocalQueue::add(const QByteArray &line)
     } else {
         // A line cut short by a crash stays apart from the new one.
         char last = '\n';
-        if (::pread(m_fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
+        if (::pread(m_fd, &last, 1, info.st_size - 1) != 1) {
+            const int error = errno;
+            unlockRange(queueByte);
+            return Step::failed(systemError(error));
+        }
+        if (last != '\n')
             data += '\n';
     }
     data += line + '\n';
-    Step added = Step::done();
-    if (!writeAll(m_fd, data) || ::fsync(m_fd) != 0) {
-        added = Step::failed(systemError(errno));
-        if (::ftruncate(m_fd, info.st_size) == 0)
-            ::fsync(m_fd);
-    }
+    const Step added = append(data, info.st_size);
     unlockRange(queueByte);
     return added;
+}
+
+// Writes data after the queue's size bytes. A failed write is cut off again; when that fails
+// too, the queue is read: a line that is in it whole counts as added, since it will be handed
+// over from there, and must not go anywhere else as well.
+Step LocalQueue::append(const QByteArray &data, qint64 size)
+{
+    if (writeAll(m_fd, data) && ::fsync(m_fd) == 0)
+        return Step::done();
+    const int error = errno;
+    if (::ftruncate(m_fd, size) == 0 && ::fsync(m_fd) == 0)
+        return Step::failed(systemError(error));
+    QByteArray found(data.size(), Qt::Uninitialized);
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0 && info.st_size == size + data.size()
+        && ::pread(m_fd, found.data(), size_t(found.size()), size) == found.size() && found == data)
+        return Step::done();
+    return Step::failed(systemError(error));
 }
 
 Result<LocalQueue::State> LocalQueue::loadState() const
@@ -268,12 +291,15 @@ Step LocalQueue::saveState(const State &state) const
     if (!saved)
         return Step::failed(QStringLiteral("de stand van de wachtrij kan niet bewaard worden in %1: %2")
                                 .arg(m_statePath, systemError(error)));
-    // The rename itself on the disk.
+    // The rename itself on the disk: until then a crash may bring the old state back.
     const int dir = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    const int syncError = errno;
+    if (dir >= 0)
         ::close(dir);
-    }
+    if (!synced)
+        return Step::failed(QStringLiteral("de stand van de wachtrij staat niet vast op de schijf in %1: %2")
+                                .arg(m_folder, systemError(syncError)));
     return Step::done();
 }
 
@@ -303,7 +329,7 @@ int LocalQueue::waiting()
         return 0;
     const Result<Snapshot> queue = snapshot();
     if (!queue.ok())
-        return 0;
+        return unknownCount;
     const Snapshot &q = queue.value();
     const Result<State> state = loadState();
     qint64 from = q.tokenLength;
@@ -388,12 +414,16 @@ Step LocalQueue::deliver(RecordFile &file)
 {
     if (m_fd < 0)
         return Step::failed(m_openError);
-    if (!lockRange(deliveryByte, true))
+    if (!m_held && !lockRange(deliveryByte, true))
         return Step::failed(systemError(errno));
     struct Unlock
     {
         LocalQueue *queue;
-        ~Unlock() { queue->unlockRange(deliveryByte); }
+        ~Unlock()
+        {
+            if (!queue->m_held)
+                queue->unlockRange(deliveryByte);
+        }
     } unlock{this};
     const Result<State> loaded = loadState();
     if (!loaded.ok())
@@ -410,6 +440,34 @@ Step LocalQueue::deliver(RecordFile &file)
     if (step.ok())
         startAfresh(state, queue.value());
     return step;
+}
+
+Result<bool> LocalQueue::unsettled() const
+{
+    if (m_fd < 0)
+        return false;
+    const Result<State> state = loadState();
+    if (!state.ok())
+        return state.step();
+    return state.value().pending.has_value();
+}
+
+Step LocalQueue::hold()
+{
+    if (m_fd < 0 || m_held)
+        return Step::done();
+    if (!lockRange(deliveryByte, true))
+        return Step::failed(systemError(errno));
+    m_held = true;
+    return Step::done();
+}
+
+void LocalQueue::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    unlockRange(deliveryByte);
 }
 
 } // namespace record

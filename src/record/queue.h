@@ -39,8 +39,25 @@ public:
     // nothing waits any more.
     Step deliver(RecordFile &file);
 
-    // Lines not yet handed over.
+    // Lines not yet handed over; unknownCount when the queue cannot be read.
+    static constexpr int unknownCount = -1;
     int waiting();
+
+    // Whether the queue's last write to the child's file is not confirmed yet; fails when the
+    // state cannot be read (then no one can tell).
+    Result<bool> unsettled() const;
+
+    // Takes the hand-over's turn and keeps it until release(): while this process has a write
+    // of its own to the child's file that is not settled, none of the child's programs on this
+    // computer hands lines over. The turn ends with the process too.
+    Step hold();
+    void release();
+    bool holding() const { return m_held; }
+    // The turn as a copy of this queue in another process left it: the lock belongs to the
+    // open file, which both share.
+    void assumeHolding(bool held) { m_held = held; }
+    // The queue's open file, which a copy in another process keeps; -1 when none.
+    int descriptor() const { return m_fd; }
 
 private:
     struct State;
@@ -49,6 +66,7 @@ private:
     void unlockRange(qint64 start);
     Result<State> loadState() const;
     Step saveState(const State &state) const;
+    Step append(const QByteArray &data, qint64 size);
     Result<Snapshot> snapshot();
     Step settleEarlierWrite(State &state, const Snapshot &queue, const RecordFile &file) const;
     Step followQueue(State &state, const Snapshot &queue) const;
@@ -60,6 +78,7 @@ private:
     QString m_statePath;
     int m_fd = -1;
     QString m_openError;
+    bool m_held = false;
 };
 
 } // namespace record

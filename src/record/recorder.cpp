@@ -1,5 +1,6 @@
 #include "record/recorder.h"
 
+#include "record/apart.h"
 #include "record/csv.h"
 #include "record/delivery.h"
 #include "record/folder.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QStringList>
 #include <QSysInfo>
@@ -21,7 +23,9 @@
 namespace record {
 
 // Lives on the recorder's thread: hands the queue's lines to the child's file, and the lines
-// that the queue did not take straight to the file.
+// that the queue did not take straight to the file. Each try runs in a process of its own, so
+// that a share that hangs never holds the program's end; that process takes the writer's
+// state with it and gives it back.
 class RecordWriter : public QObject
 {
     Q_OBJECT
@@ -42,19 +46,18 @@ public:
 
     void deliver()
     {
-        // The state folder may take them again (a full disk got room): on the disk first.
-        while (!m_memory.isEmpty() && !m_direct && m_queue.isOpen() && m_queue.add(m_memory.first()).ok())
-            m_memory.removeFirst();
-        const Step queued = m_queue.isOpen() ? m_queue.deliver(m_file) : Step::done();
-        const Step direct = writeMemory();
-        const QString error = !queued.ok() ? queued.reason() : direct.reason();
+        Report report;
+        const Result<QByteArray> answer =
+            apart::run([this] { return stateAfter(deliverHere()); }, {m_queue.descriptor()});
+        if (!answer.ok() || !takeState(answer.value(), &report))
+            report = {false, m_queue.waiting(), answer.ok() ? QStringLiteral("het afleveren gaf een onleesbaar antwoord")
+                                                            : answer.reason()};
         m_inMemory = int(m_memory.size());
         if (m_file.keepsNoOwners() && !m_toldNoOwners) {
             m_toldNoOwners = true;
             emit noOwners(m_file.folder());
         }
-        emit attempted(queued.ok() && direct.ok() && m_memory.isEmpty(), m_queue.waiting(), int(m_memory.size()),
-                       error, m_file.path());
+        emit attempted(report.written, report.queued, int(m_memory.size()), report.error, m_file.path());
     }
 
     // Any thread: the lines that only memory holds.
@@ -65,34 +68,122 @@ signals:
     void noOwners(const QString &folder);
 
 private:
-    // The lines in memory to the file in one write, forgotten only once they are there; a
-    // write whose outcome was not seen is looked up first, as the queue does, so that none
-    // goes twice.
+    // What one try did.
+    struct Report
+    {
+        bool written = false; // every line is in the record
+        int queued = 0;       // lines waiting in the queue
+        QString error;
+    };
+
+    Report deliverHere()
+    {
+        // The state folder may take them again (a full disk got room): on the disk first.
+        while (!m_memory.isEmpty() && !m_direct && m_queue.isOpen() && m_queue.add(m_memory.first()).ok())
+            m_memory.removeFirst();
+        // One write to the child's file not yet confirmed, whoever made it: this process's own
+        // is settled first, and while it is not, nothing is written.
+        const Step settled = settleDirect();
+        const Step queued = !settled.ok() ? settled : m_queue.isOpen() ? m_queue.deliver(m_file) : Step::done();
+        const Step direct = settled.ok() ? writeMemory() : Step::done();
+        return {queued.ok() && direct.ok() && m_memory.isEmpty(), m_queue.waiting(),
+                !queued.ok() ? queued.reason() : direct.reason()};
+    }
+
+    // The writer's state after a try, and the try's report, as the process apart sends them.
+    QByteArray stateAfter(const Report &report) const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        const RecordFile::Learned learned = m_file.learned();
+        out << report.written << qint32(report.queued) << report.error << m_memory << m_direct.has_value();
+        if (m_direct)
+            out << m_direct->folder << m_direct->fileName << m_direct->offset << m_direct->length << m_direct->sha256
+                << m_direct->covers;
+        out << m_queue.holding() << learned.fileName << learned.noOwners << learned.shownOwner.has_value()
+            << quint32(learned.shownOwner.value_or(0));
+        return bytes;
+    }
+
+    bool takeState(const QByteArray &bytes, Report *report)
+    {
+        QDataStream in(bytes);
+        qint32 queued = 0;
+        QByteArrayList memory;
+        bool hasDirect = false;
+        UnconfirmedWrite direct;
+        in >> report->written >> queued >> report->error >> memory >> hasDirect;
+        if (hasDirect)
+            in >> direct.folder >> direct.fileName >> direct.offset >> direct.length >> direct.sha256 >> direct.covers;
+        bool held = false;
+        bool ownerKnown = false;
+        quint32 owner = 0;
+        RecordFile::Learned learned;
+        in >> held >> learned.fileName >> learned.noOwners >> ownerKnown >> owner;
+        if (in.status() != QDataStream::Ok || !in.atEnd())
+            return false;
+        report->queued = queued;
+        m_memory = memory;
+        m_direct = hasDirect ? std::optional<UnconfirmedWrite>(direct) : std::nullopt;
+        m_queue.assumeHolding(held);
+        if (ownerKnown)
+            learned.shownOwner = uid_t(owner);
+        m_file.learn(learned);
+        return true;
+    }
+
+    // A write of lines in memory whose outcome was not seen is looked up, as the queue does
+    // with its own, so that none goes twice; until then the child's programs on this computer
+    // keep off the file.
+    Step settleDirect()
+    {
+        if (!m_direct)
+            return Step::done();
+        const Result<Found> found = lookUp(*m_direct, m_file.kind());
+        if (!found.ok())
+            return found.step();
+        if (found.value() == Found::Whole)
+            m_memory.remove(0, m_direct->covers);
+        m_direct.reset();
+        m_queue.release();
+        return Step::done();
+    }
+
+    // The lines in memory to the file in one write, forgotten only once they are there, and
+    // never after a write of the queue that is not settled.
     Step writeMemory()
     {
-        if (m_direct) {
-            const Result<Found> found = lookUp(*m_direct, m_file.kind());
-            if (!found.ok())
-                return found.step();
-            if (found.value() == Found::Whole)
-                m_memory.remove(0, m_direct->covers);
-            m_direct.reset();
-        }
         if (m_memory.isEmpty())
             return Step::done();
+        const Result<bool> queueBusy = m_queue.unsettled();
+        if (!queueBusy.ok())
+            return queueBusy.step();
+        if (queueBusy.value())
+            return Step::failed(QStringLiteral("een vorig schrijven uit de wachtrij naar %1 is nog niet bevestigd")
+                                    .arg(m_file.path()));
+        const Step turn = m_queue.hold();
+        if (!turn.ok())
+            return turn;
         const Step opened = m_file.open();
-        if (!opened.ok())
+        if (!opened.ok()) {
+            m_queue.release();
             return opened;
+        }
         const Step written = writeNoted(m_file, m_file.bytesFor(m_memory), m_memory.size(),
                                         [this](const UnconfirmedWrite &write) {
                                             m_direct = write;
                                             return Step::done();
                                         });
         m_file.close();
-        if (!written.ok())
+        if (!written.ok()) {
+            // Noted or not, the write may have reached the file: the turn is kept.
+            if (!m_direct)
+                m_queue.release();
             return written;
+        }
         m_memory.remove(0, m_direct->covers);
         m_direct.reset();
+        m_queue.release();
         return Step::done();
     }
 
@@ -151,7 +242,7 @@ Recorder::Recorder(const QString &folder, const QString &login, const QString &s
     m_thread->start(QThread::LowPriority);
     // Lines of an earlier run that did not reach the folder then (counted here, before this
     // run adds any).
-    if (m_queue->waiting() > 0)
+    if (m_queue->waiting() != 0)
         deliverLater();
 }
 
@@ -251,7 +342,9 @@ void Recorder::reportAttempt(bool written, int queued, int inMemory, const QStri
 {
     if (!written && m_errorSink) {
         QStringList waiting;
-        if (queued > 0 || inMemory == 0)
+        if (queued == LocalQueue::unknownCount)
+            waiting << QStringLiteral("hoeveel regels in %1 wachten is niet te lezen").arg(queuePath());
+        else if (queued > 0 || inMemory == 0)
             waiting << (queued == 1
                             ? QStringLiteral("1 regel wacht in %1 op de volgende oefening of start").arg(queuePath())
                             : QStringLiteral("%1 regels wachten in %2 op de volgende oefening of start")
@@ -262,7 +355,7 @@ void Recorder::reportAttempt(bool written, int queued, int inMemory, const QStri
         m_errorSink(QStringLiteral("rekenregen: verslag niet afgeleverd in %1: %2; %3")
                         .arg(path, error, waiting.join(QStringLiteral(", en "))));
     }
-    emit attempted(written, queued + inMemory);
+    emit attempted(written, queued == LocalQueue::unknownCount ? queued : queued + inMemory);
 }
 
 } // namespace record

@@ -67,7 +67,8 @@ public slots:
                        int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent);
 
 signals:
-    // After every try to hand lines over: whether all are in the record, and how many wait.
+    // After every try to hand lines over: whether all are in the record, and how many wait
+    // (LocalQueue::unknownCount when the queue cannot be read).
     void attempted(bool written, int waiting);
 
 private:

@@ -88,6 +88,13 @@ void RecordFile::preferName(const QString &fileName)
         m_fileName = fileName;
 }
 
+void RecordFile::learn(const Learned &learned)
+{
+    m_fileName = learned.fileName;
+    m_noOwners = learned.noOwners;
+    m_shownOwner = learned.shownOwner;
+}
+
 void RecordFile::close()
 {
     if (m_fd >= 0)
@@ -209,8 +216,12 @@ Step RecordFile::openName(const QString &fileName, bool fresh, bool *taken)
     }
     // The umask does not decide who reads the record: the owner writes, the folder's group
     // (the teachers) reads, no one else.
-    if (!m_noOwners && (info.st_mode & 07777) != 0640)
-        ::fchmod(fd, 0640);
+    if (!m_noOwners && (info.st_mode & 07777) != 0640 && ::fchmod(fd, 0640) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Step::failed(QStringLiteral("de rechten van %1 kunnen niet gezet worden: %2")
+                                .arg(fileName, systemError(error)));
+    }
     m_fd = fd;
     m_fileName = fileName;
     return Step::done();
@@ -286,9 +297,10 @@ QByteArray RecordFile::bytesFor(const QByteArrayList &lines) const
         data += header;
         data += '\n';
     } else {
-        // A line cut short by a crash or by hand stays on its own line.
+        // A line cut short by a crash or by hand stays on its own line; when the last byte
+        // cannot be read, an empty line is the worst a line end costs.
         char last = '\n';
-        if (::pread(m_fd, &last, 1, before - 1) == 1 && last != '\n')
+        if (::pread(m_fd, &last, 1, before - 1) != 1 || last != '\n')
             data += '\n';
     }
     for (const QByteArray &line : lines) {

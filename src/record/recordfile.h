@@ -79,6 +79,16 @@ public:
     // share with one account for everyone): then only the server protects the record.
     bool keepsNoOwners() const { return m_noOwners; }
 
+    // What the file learned about its name and folder, for its copy in another process.
+    struct Learned
+    {
+        QString fileName;
+        bool noOwners = false;
+        std::optional<uid_t> shownOwner;
+    };
+    Learned learned() const { return {m_fileName, m_noOwners, m_shownOwner}; }
+    void learn(const Learned &learned);
+
 private:
     Step openFolder();
     Step checkMark() const;
