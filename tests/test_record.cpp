@@ -1673,28 +1673,19 @@ private:
         QVERIFY(holdsEachOnce(path, {11, 12, 13}));
     }
 
-    // The queue's append reached the disk, its sync failed and so did its undo: the line is in
-    // the queue, and goes to the record from there only.
-    void queueAppendNotUndone()
+    // The queue's append fails: undone, the line goes on from memory; not undone, it is in the
+    // queue and goes to the record from there only. Once either way.
+    void queueAppendFails(faults::Fault fault)
     {
         QTemporaryDir dir;
         QTemporaryDir state;
         ChildProgram program(dir.path(), state.path());
-        faults::failNextWrite(suffix(ownQueueFile()).constData(), faults::Fault::SyncAndUndoFail);
+        faults::failNextWrite(suffix(ownQueueFile()).constData(), fault);
         QVERIFY(program.drill(11));
         QVERIFY(holdsEachOnce(dir.filePath(ownFile()), {11}));
     }
-
-    // The queue's append failed and was undone: the line goes on from memory, once.
-    void queueAppendUndone()
-    {
-        QTemporaryDir dir;
-        QTemporaryDir state;
-        ChildProgram program(dir.path(), state.path());
-        faults::failNextWrite(suffix(ownQueueFile()).constData(), faults::Fault::SyncFails);
-        QVERIFY(program.drill(11));
-        QVERIFY(holdsEachOnce(dir.filePath(ownFile()), {11}));
-    }
+    void queueAppendNotUndone() { queueAppendFails(faults::Fault::SyncAndUndoFail); }
+    void queueAppendUndone() { queueAppendFails(faults::Fault::SyncFails); }
 
     // A write that is not settled, with a confirmed line after it: nothing is cut, nothing
     // written, and it is said.
