@@ -410,16 +410,21 @@ started_again() {
   [ "$(got_lines "$server" "$user" "$host")" = "$expected" ] \
     || fail "$kind: $what lost or doubled lines: $(got_lines "$server" "$user" "$host") instead of $expected"
 }
-# dropped SHARE_KIND USER HOST FIRST SERVER: a program runs while its share is killed under it; the
-# lines of then wait, said so, and arrive once after the share is back and the next start.
-dropped() {
-  local kind=$1 user=$2 host=$3 first=$4 server=$5 pid
+# two_rounds SHARE_KIND USER HOST COUNT FIRST: a program of two rounds of COUNT drills each, its
+# first round done; $pid is the program.
+two_rounds() {
   rm -f "$tmp/ga" "$tmp/gb"
-  spawn "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") "$tmp/ga,$tmp/gb" 2 "$first" >"$tmp/out" 2>"$tmp/err"
+  spawn "$2" "$3" -- $(program "$2" "$tmp/xdg-$1") "$tmp/ga,$tmp/gb" "$4" "$5" >"$tmp/out" 2>"$tmp/err"
   pid=$!
   helpers+=("$pid")
   touch "$tmp/ga"
-  wait_for 120 "$user's first drills" rounds_done "$tmp/out" 1
+  wait_for 120 "$2's first drills" rounds_done "$tmp/out" 1
+}
+# dropped SHARE_KIND USER HOST FIRST SERVER: a program runs while its share is killed under it; the
+# lines of then wait, said so, and arrive once after the share is back and the next start.
+dropped() {
+  local kind=$1 user=$2 host=$3 first=$4 server=$5
+  two_rounds "$kind" "$user" "$host" 2 "$first"
   wait_for 30 "$user's first lines on the $kind share" has_lines "$server" "$user" "$host" "$first $((first + 1)) "
   "break_$kind" "$user"
   touch "$tmp/gb"
@@ -479,13 +484,8 @@ ended() { ! grep -qv '^[0-9]* (.*) Z ' /proc/"$1"/task/*/stat 2>/dev/null; }
 # program, which then finishes a drill and is ended: it ends within its end's wait, says the
 # line waits, and the line arrives once after the server goes on and the next start.
 hung() {
-  local kind=$1 user=$2 host=$3 first=$4 server=$5 pid start took
-  rm -f "$tmp/ga" "$tmp/gb"
-  spawn "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") "$tmp/ga,$tmp/gb" 1 "$first" >"$tmp/out" 2>"$tmp/err"
-  pid=$!
-  helpers+=("$pid")
-  touch "$tmp/ga"
-  wait_for 120 "$user's first drill" rounds_done "$tmp/out" 1
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 start took
+  two_rounds "$kind" "$user" "$host" 1 "$first"
   wait_for 30 "$user's first line on the $kind share" has_lines "$server" "$user" "$host" "$first "
   "stop_$kind" "$user"
   touch "$tmp/gb"
@@ -506,19 +506,14 @@ hung() {
 # the lines go straight to the share, and those made while it is away are in the record once,
 # or said to be lost with the program's end; none twice.
 full_home() {
-  local kind=$1 user=$2 host=$3 first=$4 server=$5 pid state got
+  local kind=$1 user=$2 host=$3 first=$4 server=$5 state got
   state=/home/$user/.local/state
   install -d -o "$user" -m 700 "/home/$user/.local" "$state"
   mount -t tmpfs -o size=64k,mode=0700,uid="$(id -u "$user")" tmpfs "$state"
   mounts+=("$state")
   install -d -o "$user" -m 700 "$state/rekenregen"
   dd if=/dev/zero of="$state/vol" bs=4k count=100 2>/dev/null || true
-  rm -f "$tmp/ga" "$tmp/gb"
-  spawn "$user" "$host" -- $(program "$user" "$tmp/xdg-$kind") "$tmp/ga,$tmp/gb" 2 "$first" >"$tmp/out" 2>"$tmp/err"
-  pid=$!
-  helpers+=("$pid")
-  touch "$tmp/ga"
-  wait_for 120 "$user's first drills" rounds_done "$tmp/out" 1
+  two_rounds "$kind" "$user" "$host" 2 "$first"
   wait_for 30 "$user's first lines on the $kind share with a full home" has_lines "$server" "$user" "$host" "$first $((first + 1)) "
   grep -q "rechtstreeks" "$tmp/err" || fail "$kind: a full home folder was not told: $(cat "$tmp/err")"
   "break_$kind" "$user"
@@ -746,8 +741,10 @@ done
 echo "ok  Samba, the overview of a class: every member's drills"
 # One pupil makes 1001 files through his own mount: no classmate is hidden, and the warning
 # says whose files were left unread.
-as "$bert" -- sh -c "i=0; while [ \$i -lt 1001 ]; do : >'$(smb_view "$bert")/$bert@a\$i.csv'; i=\$((i + 1)); done" \
+as "$bert" -- sh -c "i=0; while [ \$i -lt 1001 ]; do : >'$(smb_view "$bert")/$bert@a\$i.csv' || exit 1; i=\$((i + 1)); done" \
   || fail "Samba: bert could not make his files"
+made=$(find "$smbdir" -maxdepth 1 -name "$bert@a*.csv" | wc -l)
+[ "$made" -eq 1001 ] || fail "Samba: bert's 1001 files are $made on the server: $(ls "$smbdir" | head -5)"
 as "$teacher" -- "$overview" --overzicht "$(smb_view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" \
   || fail "Samba: overview: $(cat "$tmp/warnings")"
 rm -f "$smbdir/$bert@a"*.csv
@@ -755,7 +752,8 @@ for pupil in "$an" "$carl"; do
   awk -v who="$pupil" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
     | grep -qx 3 || fail "Samba: 1001 files of bert hid $pupil: $(cat "$tmp/table")"
 done
-grep -q "te veel bestanden van $bert" "$tmp/warnings" || fail "Samba: bert's files left unread were not told: $(head -5 "$tmp/warnings")"
+grep -q "te veel bestanden van $bert" "$tmp/warnings" \
+  || fail "Samba: bert's files left unread were not told: $(head -5 "$tmp/warnings"; head -3 "$tmp/table"; ls "$(smb_view "$teacher")" | head -5)"
 echo "ok  Samba: 1001 files of one pupil hide no classmate"
 # A teacher's copy of a school's folder: 110 children on 10 computers each, every file the
 # copier's.

@@ -47,6 +47,7 @@
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 // A step that must be done, with its reason when it is not.
@@ -372,6 +373,18 @@ bool handsOverApart()
             return true;
     return false;
 }
+
+// A queue of the child jan on computer pc, and jan's file in a folder of its own.
+struct QueueFixture
+{
+    QTemporaryDir dir;
+    QTemporaryDir state;
+    QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
+    record::LocalQueue queue{state.path(), QStringLiteral("pc")};
+    record::RecordFile file{dir.path(), QStringLiteral("jan@pc")};
+
+    std::tuple<const QString &, record::LocalQueue &, record::RecordFile &> parts() { return {path, queue, file}; }
+};
 
 // Whether a process that this one made holds the file open.
 bool childHolds(const QString &path)
@@ -1691,11 +1704,8 @@ private:
     // written, and it is said.
     void confirmedLineAfterAnUnsettledWrite()
     {
-        QTemporaryDir dir;
-        QTemporaryDir state;
-        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
-        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
-        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QueueFixture f;
+        auto [path, queue, file] = f.parts();
         QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
         faults::failNextWrite("/jan@pc.csv", faults::Fault::CutShortAndUndoFails);
         QVERIFY(!queue.deliver(file).ok());
@@ -1714,13 +1724,10 @@ private:
     // The state folder's sync fails: a state that may not be on the disk hands nothing over.
     void stateFolderSyncFails()
     {
-        QTemporaryDir dir;
-        QTemporaryDir state;
-        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
-        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
-        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QueueFixture f;
+        auto [path, queue, file] = f.parts();
         QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
-        faults::failNextCall(suffix(state.path()).constData(), faults::Call::Fsync);
+        faults::failNextCall(suffix(f.state.path()).constData(), faults::Call::Fsync);
         QVERIFY(!queue.deliver(file).ok());
         QVERIFY(!QFile::exists(path));
         QCOMPARE(queue.waiting(), 1);
@@ -1794,11 +1801,8 @@ private:
     // The state without its last line end: it may be cut short, so nothing is handed over.
     void stateWithoutItsLastLineEnd()
     {
-        QTemporaryDir dir;
-        QTemporaryDir state;
-        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
-        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
-        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QueueFixture f;
+        auto [path, queue, file] = f.parts();
         QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
         QVERIFY_DONE(queue.deliver(file));
         const QByteArray saved = readAll(queue.statePath());
@@ -1813,11 +1817,8 @@ private:
     // old one was handed over.
     void newQueueReadFromItsTop()
     {
-        QTemporaryDir dir;
-        QTemporaryDir state;
-        const QString path = dir.filePath(QStringLiteral("jan@pc.csv"));
-        record::LocalQueue queue(state.path(), QStringLiteral("pc"));
-        record::RecordFile file(dir.path(), QStringLiteral("jan@pc"));
+        QueueFixture f;
+        auto [path, queue, file] = f.parts();
         QVERIFY_DONE(queue.add("2026-03-02;09:00:00;pc;D + D;7;a"));
         QVERIFY_DONE(queue.deliver(file));
         const QByteArray fresh = "#rekenregen-wachtrij 0123abcd\n";
