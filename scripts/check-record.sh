@@ -741,7 +741,7 @@ done
 echo "ok  Samba, the overview of a class: every member's drills"
 # One pupil makes 1001 files through his own mount: no classmate is hidden, and the warning
 # says whose files were left unread.
-as "$bert" -- sh -c "i=0; while [ \$i -lt 1001 ]; do : >'$(smb_view "$bert")/$bert@a\$i.csv' || exit 1; i=\$((i + 1)); done" \
+as "$bert" -- sh -c "cd '$(smb_view "$bert")' && i=0 && while [ \$i -lt 1001 ]; do : >$bert@a\$i.csv || exit 1; i=\$((i + 1)); done" \
   || fail "Samba: bert could not make his files"
 made=$(find "$smbdir" -maxdepth 1 -name "$bert@a*.csv" | wc -l)
 [ "$made" -eq 1001 ] || fail "Samba: bert's 1001 files are $made on the server: $(ls "$smbdir" | head -5)"
