@@ -21,8 +21,8 @@ struct ConfigPaths;
 
 // Keeps the teacher's record: one line per drill that ran to its end. The line is first put
 // on the disk in the child's own state folder, then handed to the child's file in the record
-// folder on a thread of its own, so that a slow or vanished network share never holds up a
-// window. What cannot be handed over now waits there for the next drill or the next start,
+// folder from a thread of its own, each try in a process of its own, so that a slow,
+// vanished or hanging network share never holds up a window nor the program's end. What cannot be handed over now waits there for the next drill or the next start,
 // and is told in one line on standard error. When the state folder takes no line (a full or
 // read-only home folder), the line goes straight to the child's file, and only what that
 // cannot take either waits in memory.
@@ -36,7 +36,8 @@ public:
     explicit Recorder(const QString &folder, const QString &login = QString(), const QString &stateFolder = QString(),
                       FolderKind kind = FolderKind::Named, QObject *parent = nullptr);
     // Hands over what waits, giving the writing thread endWait() milliseconds for it; what is
-    // left stays in the state folder.
+    // left stays in the state folder, and a try held by a share that hangs is left to finish
+    // on its own.
     ~Recorder() override;
 
     // A recorder for the folder that the settings found through paths or the option name; none
