@@ -176,7 +176,8 @@ private:
                                         });
         m_file.close();
         if (!written.ok()) {
-            // Noted or not, the write may have reached the file: the turn is kept.
+            // A write that was noted may have reached the file: the turn is kept until it is
+            // settled. One that was not noted never started.
             if (!m_direct)
                 m_queue.release();
             return written;
