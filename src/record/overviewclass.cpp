@@ -437,6 +437,15 @@ QString usualKind(const Overview &overview, const QString &caption)
 
 } // namespace
 
+std::pair<QString, QString> captionParts(const Overview &overview, const QString &caption)
+{
+    const QString usual = usualKind(overview, caption);
+    if (usual == caption || !caption.startsWith(usual + QStringLiteral(" (")) || !caption.endsWith(u')'))
+        return {caption, QString()};
+    // As paceCaption() writes it: the usual kind, then its extra time between brackets.
+    return {usual, caption.mid(usual.size() + 2).chopped(1)};
+}
+
 QStringList classColumns(const Overview &overview)
 {
     QStringList columns;

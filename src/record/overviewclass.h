@@ -117,6 +117,10 @@ struct KindRange
 };
 QHash<QString, KindRange> classRanges(const Overview &overview);
 
+// The usual kind a kind is played as (itself, or the kind it gives extra time to), and the
+// words of its extra time ("extra tijd: 121 s, val 50 %"; empty for the usual drill).
+std::pair<QString, QString> captionParts(const Overview &overview, const QString &caption);
+
 // The class table: one column per usual kind that anyone did, in menu order; a kind played
 // with extra time shares its usual kind's column.
 QStringList classColumns(const Overview &overview);

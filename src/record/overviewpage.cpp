@@ -127,11 +127,11 @@ QList<QDate> axisTicks(const Axes &axes)
     return years.size() <= 24 ? years : QList<QDate>();
 }
 
-// The charts' frame, in units of 0.25 mm: 88 mm by 9 mm on paper, so that a child's 24 kinds
-// fit on one A4 page.
+// The charts' frame, in units of 0.25 mm: 80 mm by 9 mm on paper, so that a child's 24 kinds
+// fit on one A4 page, with extra time too.
 struct ChartFrame
 {
-    static constexpr int width = 352, height = 36;
+    static constexpr int width = 320, height = 36;
     static constexpr int left = 22, right = width - 4, top = 4, bottom = height - 12;
     QDateTime start;
     qint64 span = 1;
@@ -509,7 +509,7 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
     xml.writeStartElement(QStringLiteral("table"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("kind"));
     xml.writeStartElement(QStringLiteral("colgroup"));
-    for (const char *mm : {"26", "11", "12", "12", "11", "18", "90"}) {
+    for (const char *mm : {"38", "10", "11", "10", "11", "18", "82"}) {
         xml.writeEmptyElement(QStringLiteral("col"));
         xml.writeAttribute(QStringLiteral("style"), QStringLiteral("width: %1mm").arg(QString::fromLatin1(mm)));
     }
@@ -540,11 +540,16 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
         xml.writeStartElement(QStringLiteral("tr"));
         xml.writeStartElement(QStringLiteral("td"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
-        xml.writeCharacters(kind.caption);
-        if (const QString example = exampleOf(overview, kind.caption); !example.isEmpty()) {
+        // The kind, its example sum and its extra time on lines of their own, so that a row
+        // keeps its height.
+        const auto [usual, extraTime] = captionParts(overview, kind.caption);
+        xml.writeCharacters(usual);
+        for (const QString &line : {exampleOf(overview, kind.caption), extraTime}) {
+            if (line.isEmpty())
+                continue;
             xml.writeStartElement(QStringLiteral("span"));
             xml.writeAttribute(QStringLiteral("class"), QStringLiteral("som"));
-            xml.writeCharacters(example);
+            xml.writeCharacters(line);
             xml.writeEndElement();
         }
         xml.writeEndElement();

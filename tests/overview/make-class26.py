@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the record of a class of 26 over the school year that starts in the given year, up
-to 20 June, each child as their own file: eighteen children who practise three or four
+to 20 June, each child as their own file: nineteen children who practise three or four
 drills a week and get better at their own pace, some of them every one of the 24 kinds, zoë
-who plays every kind with extra time, and seven a teacher must find first: kobe falls from
+who plays every kind with extra time, and six a teacher must find first: kobe falls from
 January, noor stays far below the class, mats practised three times, stijn stopped in March,
 lotte never finished a drill (her file holds only the header) and ugo practised only the year
-before. Prints the seven, one "login reason" a line, for the check to look for."""
+before. Prints the six, one "login reason" a line, for the check to look for."""
 import random
 import sys
 from datetime import date, datetime, timedelta
@@ -21,7 +21,7 @@ kinds = ["D + D", "D + H", "D + T", "D + E", "D + DH", "D + DHT", "D + DHTE", "D
          "DHT + DHT", "DHTE + DHTE", "D - D", "D - H", "D - T", "D - E", "D - DH", "D - DT", "D - DE", "DH -DH",
          "DHTE - D", "DHTE - H", "DHTE - TE", "DHTE - HTE"]
 ordinary = ["an", "anaïs", "bert", "cas", "dirk", "emma", "fien", "gust", "hanne", "ilias", "jade", "lucas",
-            "mila", "otis", "öztürk", "pien", "roos", "seppe"]
+            "mila", "otis", "öztürk", "pien", "roos", "seppe", "wout"]
 
 
 def school_days(first, last):
