@@ -509,7 +509,7 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
     xml.writeStartElement(QStringLiteral("table"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("kind"));
     xml.writeStartElement(QStringLiteral("colgroup"));
-    for (const char *mm : {"38", "10", "11", "10", "11", "18", "82"}) {
+    for (const char *mm : {"37", "12", "11", "8", "11", "18", "83"}) {
         xml.writeEmptyElement(QStringLiteral("col"));
         xml.writeAttribute(QStringLiteral("style"), QStringLiteral("width: %1mm").arg(QString::fromLatin1(mm)));
     }
