@@ -379,18 +379,23 @@ ClassFacts classFacts(const Overview &overview, const QDate &today)
     return facts;
 }
 
-// Why a child who practised in the period needs help: stopped, few drills, then the two
-// weightiest troubles (a fall, a low kind), and how many more.
-Helpee helpFor(qsizetype index, const ChildRecord &child, const ClassFacts &facts, const Period &period)
+// A reason with its weight: larger goes first.
+using Reason = std::pair<int, QString>;
+
+// Stopped: no drill in the last whole weeks in which the class practised.
+std::optional<Reason> stoppedOf(const ChildRecord &child, const ClassFacts &facts)
 {
-    Helpee helpee{index, {}, 0};
     const QDate last = lastDrill(child);
     const auto missed = std::count_if(facts.weeks.cbegin(), facts.weeks.cend(),
                                       [&](const QDate &week) { return week > mondayOf(last); });
-    if (missed >= help::stoppedWeeks) {
-        helpee.reasons << QStringLiteral("gestopt: laatst geoefend op %1").arg(dayText(last));
-        helpee.urgency += 300 + int(missed);
-    }
+    if (missed < help::stoppedWeeks)
+        return std::nullopt;
+    return Reason{300 + int(missed), QStringLiteral("gestopt: laatst geoefend op %1").arg(dayText(last))};
+}
+
+// Few: fewer drills than one every two weeks since the child's first school day in the period.
+std::optional<Reason> fewOf(const ChildRecord &child, const ClassFacts &facts, const Period &period)
+{
     const QDate start = firstSchoolDay(child, period, facts.end);
     int drills = 0;
     for (const KindRecord &kind : child.kinds)
@@ -399,11 +404,23 @@ Helpee helpFor(qsizetype index, const ChildRecord &child, const ClassFacts &fact
         }));
     // While nobody practises, nobody practises little.
     const int expected = facts.lastDrill >= start ? int(start.daysTo(facts.end) / help::fewDaysPerDrill) : 0;
-    if (drills < expected) {
-        helpee.reasons << QStringLiteral("weinig geoefend: %1 keer sinds %2").arg(drills).arg(dayText(start));
-        helpee.urgency += 200 + (expected - drills);
-    }
-    QList<std::pair<int, QString>> troubles;
+    if (drills >= expected)
+        return std::nullopt;
+    return Reason{200 + (expected - drills),
+                  QStringLiteral("weinig geoefend: %1 keer sinds %2").arg(drills).arg(dayText(start))};
+}
+
+// Why a child who practised in the period needs help: stopped, few drills, then the two
+// weightiest troubles (a fall, a low kind), and how many more.
+Helpee helpFor(qsizetype index, const ChildRecord &child, const ClassFacts &facts, const Period &period)
+{
+    Helpee helpee{index, {}, 0};
+    for (const std::optional<Reason> &reason : {stoppedOf(child, facts), fewOf(child, facts, period)})
+        if (reason) {
+            helpee.reasons << reason->second;
+            helpee.urgency += reason->first;
+        }
+    QList<Reason> troubles;
     if (const auto fall = fallOf(child))
         troubles << *fall;
     for (const KindRecord &kind : child.kinds)

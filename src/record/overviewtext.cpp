@@ -30,22 +30,16 @@ void writeHelpList(QTextStream &out, const Overview &overview, const QList<Helpe
         out << "  - " << rule << '\n';
 }
 
-// The class in one table, in the help list's order: the kinds' captions stand upright over
-// their columns, one character a line, so that 24 kinds fit a wide window.
-void writeClassTable(QTextStream &out, const Overview &overview, const QList<Helpee> &helpees)
+// The kinds' captions upright over their columns, one character a line and without blanks,
+// so that 24 kinds fit a wide window.
+void writeUprightHeads(QTextStream &out, const QStringList &columns, qsizetype indent, int cellWidth)
 {
-    const QStringList columns = classColumns(overview);
-    out << '\n' << classHeading << " (juist bij de laatste keer)\n";
-    qsizetype nameWidth = 4;
-    for (const ChildRecord &child : overview.children)
-        nameWidth = std::max(nameWidth, child.name.size());
     QStringList heads = columns;
     qsizetype tallest = 0;
     for (QString &head : heads)
         tallest = std::max(tallest, head.remove(u' ').size());
-    constexpr int cellWidth = 5;
     for (qsizetype line = 0; line < tallest; ++line) {
-        QString text = QStringLiteral("  ") + QString(nameWidth, u' ');
+        QString text(indent, u' ');
         for (const QString &head : std::as_const(heads)) {
             const qsizetype at = line - (tallest - head.size());
             text += QString(at >= 0 ? head.at(at) : u' ').rightJustified(cellWidth);
@@ -54,6 +48,18 @@ void writeClassTable(QTextStream &out, const Overview &overview, const QList<Hel
             text.chop(1);
         out << text << '\n';
     }
+}
+
+// The class in one table, in the help list's order.
+void writeClassTable(QTextStream &out, const Overview &overview, const QList<Helpee> &helpees)
+{
+    const QStringList columns = classColumns(overview);
+    out << '\n' << classHeading << " (juist bij de laatste keer)\n";
+    qsizetype nameWidth = 4;
+    for (const ChildRecord &child : overview.children)
+        nameWidth = std::max(nameWidth, child.name.size());
+    constexpr int cellWidth = 5;
+    writeUprightHeads(out, columns, 2 + nameWidth, cellWidth);
     bool extraTime = false;
     for (const Helpee &helpee : helpees) {
         const ChildRecord &child = overview.children.at(helpee.child);
