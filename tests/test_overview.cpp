@@ -964,6 +964,9 @@ private slots:
         QVERIFY(text->toPlainText().contains(QStringLiteral("De klas")));
         QVERIFY(window->findChild<QLabel *>(QStringLiteral("uitleg"))->text().contains(dir.filePath("overzicht.csv")));
         QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("rekenblad")) != nullptr, offered);
+        // Enter closes it, from the text too.
+        QTest::keyClick(const_cast<QPlainTextEdit *>(text), Qt::Key_Return);
+        QVERIFY(!window->isVisible());
     }
 
     // The CSV is for a spreadsheet: a name that looks like a formula stays text.

@@ -123,6 +123,8 @@ QDialog *classWindow(const Plan &plan, const QString &page, const QString &csvFi
     text->setAccessibleName(QStringLiteral("Wie eerst hulp nodig heeft, en de klas"));
     layout->addWidget(text, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+    // Enter closes the window, as it closes a message.
+    buttons->button(QDialogButtonBox::Close)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
     if (hasSpreadsheet(opener)) {
         QPushButton *sheet = buttons->addButton(QStringLiteral("Openen als rekenblad"), QDialogButtonBox::ActionRole);
