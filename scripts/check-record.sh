@@ -305,7 +305,7 @@ scenario() {
   as "$carl" -- sh -c "printf 'datum;tijd;computer;oefening;juist;beoordeling\n2026-03-02;09:00:00;pc9;DH + DH;4;Dat is te traag\n' >'$(view "$carl")/$carl@pc9.csv'"
   as "$carl" -- sh -c "printf '2026-03-02;09:00:00;pc10;DH + DH;2;Dat is te traag;121;50\n' >'$(view "$carl")/$carl@pc10.csv'"
   as "$teacher" -- "$overview" --overzicht "$(view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" || fail "overview: $(cat "$tmp/warnings")"
-  awk -v who="$bert" '$0 == who { found = 1; next } found && /^  DH \+ DH \(extra tijd: 121 s, val 50 %\)/ { print $(NF-3); exit }' \
+  awk -v who="$bert" '$0 == who { found = 1; next } found && /^  DH \+ DH \(extra tijd: 121 s, val 50 %\)/ { print $(NF-4); exit }' \
     "$tmp/table" | grep -qx 1 || fail "overview: bert's drill with extra time is not shown apart: $(cat "$tmp/table")"
   awk -v who="$carl" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
     | grep -qx 6 || fail "overview: carl's older file, or his line with extra time, is not read among his usual drills: $(cat "$tmp/table")"
