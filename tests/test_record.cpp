@@ -386,6 +386,15 @@ struct QueueFixture
     std::tuple<const QString &, record::LocalQueue &, record::RecordFile &> parts() { return {path, queue, file}; }
 };
 
+// Whether a recorder's thread still runs in this process.
+bool recorderThreadRuns()
+{
+    for (const QFileInfo &task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (readAll(task.filePath() + QStringLiteral("/comm")).trimmed() == "verslag")
+            return true;
+    return false;
+}
+
 // Whether a process that this one made holds the file open.
 bool childHolds(const QString &path)
 {
@@ -1865,6 +1874,10 @@ private:
         // The thread left behind still hands the line over once the lock is free.
         QVERIFY(QTest::qWaitFor([&] { return readAll(path).contains(programLine(11)); }, 10000));
         QVERIFY(QTest::qWaitFor([] { return !handsOverApart(); }, 10000));
+        // The thread left behind, and its writer, go once it ends.
+        QVERIFY(QTest::qWaitFor([] { return !recorderThreadRuns(); }, 10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A school's line for one login gives nothing to a login that differs only in case.

@@ -266,7 +266,12 @@ Recorder::~Recorder()
         delete m_thread;
     } else {
         // A hung share holds the thread; it must not hold up the end of the program, and a
-        // running thread may not be destroyed, so both are left to the end of the process.
+        // running thread may not be destroyed, so both are left to the end of the process, or
+        // go once the thread ends while this thread still handles events.
+        QObject::connect(m_thread, &QThread::finished, m_thread, [writer = m_writer, thread = m_thread] {
+            delete writer;
+            thread->deleteLater();
+        });
         lost = m_writer->inMemory();
         m_errorSink(QStringLiteral("rekenregen: verslag niet afgeleverd in %1: de map antwoordt niet; "
                                    "de regels wachten in %2 tot de volgende start")
