@@ -951,7 +951,10 @@ private slots:
                           headerLine + "2026-03-02;09:00:00;pc;D + D;7;x;61;100\n2026-03-02;09:05:00;pc;D - D;8;x;61;100\n"));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("zoe.csv")),
                           headerLine + "2026-03-03;09:00:00;pc;D + D;14;x;121;50\n2026-03-03;09:05:00;pc;D - D;12;x;121;50\n"));
-        std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        // The school gives zoe her extra time.
+        const record::ExtraTimeGiven school = [](const QString &login) { return login == QLatin1String("zoe"); };
+        std::optional<record::Overview> overview =
+            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, {}, school);
         QVERIFY(overview);
         const Page page = readPage(record::overviewPage(*overview, QDate(2026, 3, 4)));
         QCOMPARE(page.classRows, (QStringList{"an | 7 | 8 | 02/03/2026", "zoe | 14* | 12* | 03/03/2026"}));
