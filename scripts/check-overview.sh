@@ -26,16 +26,23 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 python3 tests/overview/make-class26.py "$tmp/klas" 2025 >"$tmp/helpees"
+# zoë's extra time is the school's, as in a real school; only where this check has a private
+# /etc/xdg (sealed.sh) can it say so, elsewhere her drills count as ordinary ones.
+accommodated=""
+if [ "$REKENREGEN_SEALED" = 1 ]; then
+  printf '[extra-tijd]\nleerling/zo%%EB=121 50\n' >/etc/xdg/Rekenregen/Rekenregen.conf
+  accommodated="zoë"
+fi
 # The folder's name stands on the page: a short, fixed one keeps the screenshot the same.
 (cd "$tmp" && LC_ALL=C.UTF-8 "$OLDPWD/build/rekenregen" --overzicht klas --van 1/9/2025 --tot 20/6/2026 \
    --html "$OLDPWD/$out/overzicht.html" --csv "$OLDPWD/$out/overzicht.csv" 2>"$OLDPWD/$out/warning.txt" >/dev/null)
 page=$out/overzicht.html
 
 echo "-- who needs help, first and in words"
-python3 - "$page" "$tmp/helpees" "$out/overzicht.csv" <<'PY' || fail "the page does not put who needs help first"
+python3 - "$page" "$tmp/helpees" "$out/overzicht.csv" "$accommodated" <<'PY' || fail "the page does not put who needs help first"
 import csv, sys
 import xml.etree.ElementTree as ET
-page, helpees_file, csv_file = sys.argv[1:]
+page, helpees_file, csv_file, accommodated = sys.argv[1:]
 ns = {"h": "http://www.w3.org/1999/xhtml", "s": "http://www.w3.org/2000/svg"}
 root = ET.parse(page).getroot()
 expected = dict(l.split(" ", 1) for l in open(helpees_file, encoding="utf-8").read().splitlines())
@@ -55,6 +62,12 @@ if len(columns) != 24:
     problems.append(f"the class table has {len(columns)} kinds' columns, not 24")
 last = {tr.find("h:th", ns).text: "".join(tr.findall("h:td", ns)[-1].itertext())
         for tr in root.iterfind(".//h:table[@class='klas']/h:tbody/h:tr", ns)}
+if accommodated:
+    marked = [tr for tr in root.iterfind(".//h:table[@class='klas']/h:tbody/h:tr", ns)
+              if tr.find("h:th", ns).text == accommodated]
+    cells = ["".join(td.itertext()) for tr in marked for td in tr.findall("h:td", ns)[:-1]]
+    if not cells or not all(c.endswith("*") for c in cells if c.strip()):
+        problems.append(f"{accommodated}'s cells are not marked as extra time: {cells}")
 if last.get("lotte") != "nooit" or last.get("ugo") != "niet in deze periode":
     problems.append(f"lotte reads {last.get('lotte')!r}, ugo {last.get('ugo')!r}")
 months = {t.text for t in root.iterfind(".//s:svg//s:text", ns)}

@@ -9,8 +9,17 @@ if [ -z "${REKENREGEN_SEALED:-}" ]; then
   fi
   export REKENREGEN_SEALED=0
 fi
-if [ "$REKENREGEN_SEALED" = 1 ] && [ -d /etc/xdg/Rekenregen ]; then
-  mount -t tmpfs -o mode=755,size=64k rekenregen-sealed /etc/xdg/Rekenregen
+if [ "$REKENREGEN_SEALED" = 1 ]; then
+  # A copy of /etc/xdg in memory, seen by this check alone: the machine's other files stay
+  # readable, Rekenregen's folder is empty, and a check may put a school's file of its own in
+  # it without touching the machine.
+  sealed_orig=$(mktemp -d)
+  mount --bind /etc/xdg "$sealed_orig"
+  mount -t tmpfs -o mode=755,size=16m rekenregen-sealed /etc/xdg
+  cp -a "$sealed_orig"/. /etc/xdg/
+  umount "$sealed_orig" && rmdir "$sealed_orig"
+  rm -rf /etc/xdg/Rekenregen
+  mkdir -m 755 /etc/xdg/Rekenregen
 elif [ -e /etc/xdg/Rekenregen/Rekenregen.conf ]; then
   echo "note: no mount namespace here; the machine's /etc/xdg/Rekenregen/Rekenregen.conf may count" >&2
 fi

@@ -57,8 +57,8 @@ int run(int argc, char *argv[])
         const record::Period period = commandLine.periodName.isEmpty()
                                           ? record::Period{commandLine.from, commandLine.to}
                                           : record::namedPeriod(commandLine.periodName, today);
-        // The school's file tells who plays with extra time.
-        const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
+        // The school's file tells who plays with extra time, as the drill program reads it.
+        const std::unique_ptr<QSettings> school = configPaths.schoolPaceSettings();
         return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
                                      kindCaptionsInMenuOrder(), today, period,
                                      {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder(), nullptr,
@@ -101,12 +101,14 @@ int run(int argc, char *argv[])
                                           ? record::Period{commandLine.from, commandLine.to}
                                           : record::namedPeriod(commandLine.periodName, today);
         const record::Accounts accounts = record::systemAccounts();
-        // The school's file may name this computer's class, and tells who plays with extra time.
+        // The school's configuration may name this computer's class; its own file tells who
+        // plays with extra time, as the drill program reads it.
         const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
+        const std::unique_ptr<QSettings> pace = configPaths.schoolPaceSettings();
         return teacheroverview::show(teacheroverview::plan(
             record::recordFolder(QString(), configPaths), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()},
             period, today, record::classGroupFor(commandLine.classGroup, school.get()), accounts,
-            record::extraTimeGivenBy(school.get())));
+            record::extraTimeGivenBy(pace.get())));
     }
 
     QApplication app(argc, argv);

@@ -24,10 +24,7 @@ RunSettings settingsFor(const commandline::CommandLine &commandLine, const recor
 {
     RunSettings settings;
     settings.recorder = record::Recorder::fromOption(commandLine.recordFolder, paths);
-    // Only the school's own file gives extra time: never the user's, nor XDG_CONFIG_DIRS.
-    std::unique_ptr<QSettings> school;
-    if (QFileInfo(paths.schoolFile()).isFile())
-        school = std::make_unique<QSettings>(paths.schoolFile(), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> school = paths.schoolPaceSettings();
     const drillpace::Choice pace = drillpace::choose(commandLine.paceSeconds, commandLine.paceFallPercent,
                                                      school.get(), drillpace::currentAccount());
     for (const QString &message : pace.messages)

@@ -56,6 +56,13 @@ QString ConfigPaths::schoolFile() const
     return QDir(schoolDir).filePath(configName);
 }
 
+std::unique_ptr<QSettings> ConfigPaths::schoolPaceSettings() const
+{
+    if (!QFileInfo(schoolFile()).isFile())
+        return nullptr;
+    return std::make_unique<QSettings>(schoolFile(), QSettings::IniFormat);
+}
+
 std::unique_ptr<QSettings> ConfigPaths::schoolSettings() const
 {
     // The school's folder first whatever the environment says: a pupil sets XDG_CONFIG_DIRS as

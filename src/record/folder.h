@@ -37,6 +37,9 @@ struct ConfigPaths
     // record folder (schoolDir first); null when none does.
     QString schoolFile() const;
     std::unique_ptr<QSettings> schoolSettings() const;
+    // The school's own file alone, null when there is none: only it gives extra time, never
+    // the user's folder nor XDG_CONFIG_DIRS.
+    std::unique_ptr<QSettings> schoolPaceSettings() const;
     std::unique_ptr<QSettings> userSettings() const;
 };
 
