@@ -86,6 +86,16 @@ std::optional<MissedSum> parseSum(Miss miss, QStringView text)
     return sum;
 }
 
+// The rest of a kind of miss, counted: once, after all of its listed entries.
+bool takeMore(QStringView text, int listed, int *more)
+{
+    const int count = plainNumber(text, 5);
+    if (*more > 0 || listed != maxListed || count < 0)
+        return false;
+    *more = count;
+    return true;
+}
+
 QString entry(const MissedSum &sum)
 {
     QString text = missWords[size_t(sum.miss)].toString() + u':' + QString::number(sum.first)
@@ -129,11 +139,8 @@ std::optional<DrillMisses> parseMissesColumn(QStringView column)
         const QStringView rest = token.mid(colon + 1);
         const size_t at = size_t(*miss);
         if (rest.startsWith(u'+')) {
-            // The rest of a kind comes once, after all of its listed entries.
-            const int count = plainNumber(rest.mid(1), 5);
-            if (more[at] > 0 || misses.counts[at] != maxListed || count < 0)
+            if (!takeMore(rest.mid(1), misses.counts[at], &more[at]))
                 return std::nullopt;
-            more[at] = count;
             continue;
         }
         const std::optional<MissedSum> sum = parseSum(*miss, rest);

@@ -216,6 +216,12 @@ private:
     qint64 m_budget;
 };
 
+// The header of this version or of an earlier one.
+bool isHeader(const QByteArray &line)
+{
+    return line == header || line == headerBeforeMisses || line == headerBefore;
+}
+
 void readLines(QFile &file, qint64 budget, const LineRules &rules, FileRead *read)
 {
     BoundedLines lines(file, budget);
@@ -234,7 +240,7 @@ void readLines(QFile &file, qint64 budget, const LineRules &rules, FileRead *rea
             bytes.chop(1);
         if (bytes.trimmed().isEmpty())
             continue;
-        if (bytes == header || bytes == headerBefore || bytes == headerBeforeMisses) {
+        if (isHeader(bytes)) {
             read->hasHeader = true;
             continue;
         }
