@@ -1,5 +1,7 @@
 #include "record/overviewclass.h"
 
+#include "record/overviewmisses.h"
+
 #include <QHash>
 #include <QSet>
 #include <QSettings>
@@ -178,6 +180,10 @@ QList<std::pair<int, QString>> troublesWith(const KindRecord &kind, const KindRa
     if (range.children >= 3 && p.last * 2 < range.middle)
         troubles.append({50 + range.middle - p.last, QStringLiteral("laag bij %1: %2 juist (klas %3 tot %4)")
                                                          .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high)});
+    // A place-value slip that is clearly the child's, weighed by the wrong answers it explains.
+    const KindMisses misses = missesAt(kind);
+    if (misses.slip != Slip::None)
+        troubles.append({40 + misses.slips[size_t(misses.slip)], slipText(misses)});
     return troubles;
 }
 

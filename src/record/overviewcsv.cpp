@@ -2,6 +2,7 @@
 
 #include "record/csv.h"
 #include "record/overviewclass.h"
+#include "record/overviewmisses.h"
 #include "record/overviewwords.h"
 
 namespace record {
@@ -14,18 +15,24 @@ QByteArray overviewCsv(const Overview &overview)
     // take for a formula written as text.
     QString text = csv::line({QStringLiteral("kind"), QStringLiteral("login"), QStringLiteral("oefening"),
                               QStringLiteral("keren"), QStringLiteral("begin"), QStringLiteral("nu"),
-                              QStringLiteral("beste"), QStringLiteral("laatst op")})
+                              QStringLiteral("beste"), QStringLiteral("laatst op"), QStringLiteral("gevallen leeg"),
+                              QStringLiteral("gevallen half"), QStringLiteral("fout"), QStringLiteral("vergissing")})
                    + u'\n';
     for (const ChildRecord &child : overview.children) {
         if (child.kinds.isEmpty())
             text += csv::line({child.name, child.login, QString(), QStringLiteral("0"), QString(), QString(), QString(),
-                               child.lastEver.isValid() ? notInPeriod : QStringLiteral("nooit")})
+                               child.lastEver.isValid() ? notInPeriod : QStringLiteral("nooit"), QString(), QString(),
+                               QString(), QString()})
                     + u'\n';
         for (const KindRecord &kind : child.kinds) {
             const KindProgress progress = progressOf(kind);
+            // What went wrong stays empty where no line of the kind tells it.
+            const KindMisses misses = missesAt(kind);
+            const auto told = [&](int count) { return misses.drillsTold > 0 ? QString::number(count) : QString(); };
             text += csv::line({child.name, child.login, kind.caption, QString::number(kind.drills),
                                QString::number(progress.first), QString::number(progress.last),
-                               QString::number(kind.best), kind.lastWhen.date().toString(Qt::ISODate)})
+                               QString::number(kind.best), kind.lastWhen.date().toString(Qt::ISODate),
+                               told(misses.fellEmpty), told(misses.fellTyping), told(misses.wrong), slipWords(misses)})
                     + u'\n';
         }
     }

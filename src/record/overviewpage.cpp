@@ -1,6 +1,7 @@
 #include "record/overviewpage.h"
 
 #include "record/overviewclass.h"
+#include "record/overviewmisses.h"
 #include "record/overviewwords.h"
 
 #include <QXmlStreamWriter>
@@ -456,12 +457,47 @@ void writeClassLegend(QXmlStreamWriter &xml, const Overview &overview, const QSt
                                             "oefening."));
 }
 
+// The kinds that most of the class trips on, when any does.
+void writeClassTrips(QXmlStreamWriter &xml, const Overview &overview)
+{
+    const QStringList trips = classTrips(overview);
+    if (trips.isEmpty())
+        return;
+    xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("Waar de klas over struikelt"));
+    xml.writeStartElement(QStringLiteral("ul"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("struikel"));
+    for (const QString &trip : trips)
+        xml.writeTextElement(QStringLiteral("li"), trip);
+    xml.writeEndElement(); // ul
+}
+
+// What went wrong per kind, where the lines tell it.
+void writeChildMisses(QXmlStreamWriter &xml, const ChildRecord &child)
+{
+    QList<std::pair<QString, QString>> sentences;
+    for (const KindRecord &kind : child.kinds)
+        if (const QString sentence = missesSentence(missesAt(kind)); !sentence.isEmpty())
+            sentences.append({kind.caption, sentence});
+    if (sentences.isEmpty())
+        return;
+    xml.writeStartElement(QStringLiteral("ul"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("fouten"));
+    for (const auto &[caption, sentence] : std::as_const(sentences)) {
+        xml.writeStartElement(QStringLiteral("li"));
+        xml.writeTextElement(QStringLiteral("b"), caption);
+        xml.writeCharacters(QStringLiteral(": ") + sentence);
+        xml.writeEndElement(); // li
+    }
+    xml.writeEndElement(); // ul
+}
+
 void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees, const Axes &axes,
                      const QStringList &kindsDone)
 {
     xml.writeStartElement(QStringLiteral("section"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
     writeHelpList(xml, overview, helpees);
+    writeClassTrips(xml, overview);
     xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("De klas"));
     xml.writeTextElement(QStringLiteral("p"),
                          QStringLiteral("Wie eerst hulp nodig heeft, staat bovenaan. Per kind en oefening: hoeveel juist "
@@ -541,6 +577,7 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
     }
     xml.writeEndElement(); // tbody
     xml.writeEndElement(); // table
+    writeChildMisses(xml, child);
     xml.writeEndElement(); // section
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "record/overviewtext.h"
 
+#include "record/overviewmisses.h"
 #include "record/overviewwords.h"
 
 #include <QTextStream>
@@ -9,6 +10,20 @@
 namespace record {
 
 using namespace words;
+
+namespace {
+
+void writeClassTrips(QTextStream &out, const Overview &overview)
+{
+    const QStringList trips = classTrips(overview);
+    if (trips.isEmpty())
+        return;
+    out << "\nWaar de klas over struikelt:\n";
+    for (const QString &trip : trips)
+        out << "  " << trip << '\n';
+}
+
+} // namespace
 
 QString overviewText(const Overview &overview)
 {
@@ -22,6 +37,7 @@ QString overviewText(const Overview &overview)
         out << "\nNog geen verslagen.\n";
         return text;
     }
+    writeClassTrips(out, overview);
     // One width for the kinds' column in every table, so the tables line up.
     qsizetype captionWidth = headCaption.size();
     for (const ChildRecord &child : overview.children)
@@ -42,6 +58,9 @@ QString overviewText(const Overview &overview)
                 << QString::number(kind.last).rightJustified(headLast.size()) << "  "
                 << dateText(kind.lastWhen.date()) << '\n';
         }
+        for (const KindRecord &kind : child.kinds)
+            if (const QString sentence = missesSentence(missesAt(kind)); !sentence.isEmpty())
+                out << "  " << kind.caption << ": " << sentence << '\n';
     }
     return text;
 }
