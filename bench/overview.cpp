@@ -80,7 +80,7 @@ int measure(const QString &what, const QString &folder)
     timer.start();
     const std::optional<record::Overview> overview = record::readOverview(folder, kinds, today);
     const qint64 readMs = timer.restart();
-    const QString text = overview ? record::overviewText(*overview) : QString();
+    const QString text = overview ? record::overviewText(*overview, today) : QString();
     const qint64 textMs = timer.restart();
     const QByteArray html = overview ? record::overviewPage(*overview, today) : QByteArray();
     const qint64 htmlMs = timer.elapsed();

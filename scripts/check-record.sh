@@ -300,7 +300,7 @@ scenario() {
   lines_of "$an" | grep -v ';121;50;[^;]*$' | grep -qv ';61;100;[^;]*$' && fail "a usual drill without 61;100: $(lines_of "$an")"
   as "$carl" -- sh -c "printf 'datum;tijd;computer;oefening;juist;beoordeling\n2026-03-02;09:00:00;pc9;DH + DH;4;Dat is te traag\n' >'$(view "$carl")/$carl@pc9.csv'"
   as "$teacher" -- "$overview" --overzicht "$(view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" || fail "overview: $(cat "$tmp/warnings")"
-  awk -v who="$bert" '$0 == who { found = 1; next } found && /^  DH \+ DH \(extra tijd: 121 s, val 50 %\)/ { print $(NF-3); exit }' \
+  awk -v who="$bert" '$0 == who { found = 1; next } found && /^  DH \+ DH \(extra tijd: 121 s, val 50 %\)/ { print $(NF-4); exit }' \
     "$tmp/table" | grep -qx 1 || fail "overview: bert's drill with extra time is not shown apart: $(cat "$tmp/table")"
   awk -v who="$carl" '$0 == who { found = 1; next } found && /DH \+ DH/ { print $4; exit }' "$tmp/table" \
     | grep -qx 5 || fail "overview: carl's older file is not read: $(cat "$tmp/table")"

@@ -25,6 +25,8 @@ packages=(
   # the teacher's overview in a real browser: headless rendering, PDF pages, the desktop's
   # browser started from the teacher's menu entry
   chromium poppler-utils xdg-utils libgtk-3-bin python3
+  # the teacher's CSV file as a spreadsheet reads it
+  libreoffice-calc-nogui
 )
 packages+=("$@")
 

@@ -12,15 +12,22 @@
 #include "record/overviewtext.h"
 #include "record/recordfile.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QXmlStreamReader>
+
+#include <memory>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,7 +154,7 @@ record::DrillResult plantedDrill(const QDateTime &when, const QString &kind, std
         misses << sum;
     }
     const std::optional<record::DrillMisses> told = record::parseMissesColumn(record::missesColumn(misses));
-    return record::DrillResult{when, int(random.bounded(11, 14)), told};
+    return record::DrillResult{when, int(random.bounded(9, 16)), told};
 }
 
 record::Overview classWithPlantedSlips()
@@ -179,6 +186,148 @@ record::Overview classWithPlantedSlips()
 }
 
 } // namespace
+
+// A class over a school year, made by the tests' own seeded generator: ordinary children who
+// practise a few times a week at a level of their own with day-to-day noise, and planted
+// children a teacher must find. Each child says what it is, so a test knows who must and who
+// must not be listed.
+enum class Planted { Flat, Improving, Weak, Falls, Stops, Never, Monthly, ExtraTime };
+
+struct PlantedChild
+{
+    Planted kind = Planted::Flat;
+    record::ChildRecord record;
+};
+
+class ClassGenerator
+{
+public:
+    ClassGenerator(quint32 seed, int noise) : m_random(seed), m_noise(noise) {}
+
+    // The first school year starts on 1 September of firstYear; drills run to 15 September of
+    // the next, with July and August free.
+    QList<PlantedChild> makeClass(int firstYear, int children)
+    {
+        m_first = QDate(firstYear, 9, 1);
+        m_last = QDate(firstYear + 1, 9, 15);
+        const QList<Planted> planted{Planted::Weak,  Planted::Weak,  Planted::Falls,   Planted::Falls,
+                                     Planted::Stops, Planted::Never, Planted::Monthly, Planted::ExtraTime,
+                                     Planted::Improving, Planted::Improving};
+        QList<PlantedChild> result;
+        for (int i = 0; i < children; ++i) {
+            PlantedChild child;
+            child.kind = i < planted.size() ? planted.at(i) : Planted::Flat;
+            child.record.login = child.record.name = QStringLiteral("kind%1").arg(i, 2, 10, QLatin1Char('0'));
+            practise(child);
+            result << child;
+        }
+        return result;
+    }
+
+    // The christmas holiday after which a falling child falls.
+    QDate fallDay() const { return QDate(m_first.year() + 1, 1, 5); }
+    QDate stopDay() const { return QDate(m_first.year() + 1, 3, 10); }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
+
+    static bool schoolDay(const QDate &day)
+    {
+        return day.dayOfWeek() <= 5 && day.month() != 7 && day.month() != 8;
+    }
+
+    void practise(PlantedChild &child)
+    {
+        const QStringList captions = kindCaptionsInMenuOrder();
+        // Three to five kinds each, from the first twelve: most kinds are done by several.
+        QList<int> kinds;
+        while (kinds.size() < between(3, 5))
+            if (const int kind = between(0, 11); !kinds.contains(kind))
+                kinds << kind;
+        QHash<int, double> level;
+        for (const int kind : std::as_const(kinds))
+            level[kind] = child.kind == Planted::Weak ? between(3, 5) : between(15, 24);
+        if (child.kind == Planted::Never)
+            return;
+        // A child who falls practises often enough for the fall to show in the two weeks after
+        // the holiday: a fall seen in one drill is a bad day.
+        const double perWeek = child.kind == Planted::Falls ? between(35, 45) / 10.0 : between(20, 40) / 10.0;
+        QHash<int, QList<record::DrillResult>> history;
+        const QDate start = m_first.addDays(between(0, 3));
+        for (QDate day = start; day <= m_last; day = day.addDays(1)) {
+            if (!schoolDay(day) || (child.kind == Planted::Stops && day > stopDay() && day.year() == stopDay().year()))
+                continue;
+            // Every child but the monthly one starts each school year with a drill.
+            const bool firstDay = day == start || day == QDate(m_first.year() + 1, 9, 1);
+            if (child.kind == Planted::Monthly ? day.day() > 7 || day.dayOfWeek() != 2 : !firstDay && !chance(perWeek / 5))
+                continue;
+            const int kind = kinds.at(between(0, int(kinds.size()) - 1));
+            double now = level.value(kind);
+            if (child.kind == Planted::Falls && day >= fallDay())
+                now = now * 2 / 3;
+            if (child.kind == Planted::Improving)
+                level[kind] = std::min(now + 0.15, 40.0);
+            const int count = std::max(0, int(std::lround(now)) + between(-m_noise, m_noise));
+            history[kind] << record::DrillResult{QDateTime(day, QTime(9, between(0, 59))), count};
+        }
+        for (const int kind : std::as_const(kinds)) {
+            if (history.value(kind).isEmpty())
+                continue;
+            record::KindRecord record;
+            record.caption = child.kind == Planted::ExtraTime
+                                 ? record::paceCaption(captions.at(kind), 121, 50)
+                                 : captions.at(kind);
+            record.history = history.value(kind);
+            record::summarise(record);
+            child.record.kinds << record;
+            child.record.lastEver = std::max(child.record.lastEver, record.lastWhen.date());
+        }
+    }
+
+    std::mt19937 m_random;
+    int m_noise = 2;
+    QDate m_first;
+    QDate m_last;
+};
+
+// The class as the teacher's menu reads it on a day: the drills up to that day, the menu's
+// default period.
+record::Overview classOn(const QList<PlantedChild> &children, const QDate &day)
+{
+    record::Overview overview;
+    overview.kindOrder = kindCaptionsInMenuOrder();
+    for (qsizetype i = 0; i < overview.kindOrder.size(); ++i)
+        overview.kindBase << i;
+    for (const PlantedChild &planted : children) {
+        record::ChildRecord child = planted.record;
+        child.lastEver = QDate();
+        for (record::KindRecord &kind : child.kinds) {
+            kind.history.removeIf([&](const record::DrillResult &drill) { return drill.when.date() > day; });
+            record::summarise(kind);
+            if (!kind.history.isEmpty())
+                child.lastEver = std::max(child.lastEver, kind.lastWhen.date());
+        }
+        child.kinds.removeIf([](const record::KindRecord &kind) { return kind.drills == 0; });
+        for (const record::KindRecord &kind : child.kinds)
+            if (const qsizetype at = overview.kindOrder.indexOf(kind.caption); at < 0) {
+                overview.kindBase << overview.kindOrder.indexOf(kind.caption.section(QStringLiteral(" ("), 0, 0));
+                overview.kindOrder << kind.caption;
+            }
+        overview.children << child;
+    }
+    return record::limitedTo(overview, record::defaultPeriod(day));
+}
+
+// The reasons of every child of the class on that day, by login.
+QHash<QString, QString> reasonsOn(const QList<PlantedChild> &children, const QDate &day)
+{
+    const record::Overview overview = classOn(children, day);
+    QHash<QString, QString> reasons;
+    for (const record::Helpee &helpee : record::whoNeedsHelp(overview, day))
+        reasons.insert(overview.children.at(helpee.child).login, helpee.reasons.join(QStringLiteral("; ")));
+    return reasons;
+}
 
 // The page as a reader sees it: the sections' names, the class table's rows, the charts.
 struct Page
@@ -514,9 +663,9 @@ private slots:
         QTest::addColumn<QList<int>>("counts"); // one child's drills of one kind, a day apart
         QTest::addColumn<QString>("reason");    // what the child's line says; empty: no help
         QTest::newRow("steady") << QList<int>{20, 21, 22, 21, 23, 22, 24} << QString();
-        QTest::newRow("a fall") << QList<int>{22, 21, 22, 15, 8, 8, 9} << QStringLiteral("achteruit bij D + D: van 22 naar 8 juist");
+        QTest::newRow("a fall") << QList<int>{22, 21, 22, 22, 21, 22, 15, 8, 8, 9, 8}
+                                << QStringLiteral("achteruit bij D + D: van 22 naar 8 juist");
         QTest::newRow("one bad day is no fall") << QList<int>{22, 21, 22, 20, 8, 22, 23} << QString();
-        QTest::newRow("few drills") << QList<int>{20, 22} << QStringLiteral("weinig geoefend: 2 keer");
         QTest::newRow("low in the class") << QList<int>{3, 4, 3, 4, 3, 4, 3} << QStringLiteral("laag bij D + D: 3 juist (klas 3 tot 30)");
         QTest::newRow("never") << QList<int>{} << QStringLiteral("nooit geoefend");
     }
@@ -556,7 +705,8 @@ private slots:
         QVERIFY2(helpees.first().reasons.contains(reason), qPrintable(helpees.first().reasons.join(u';')));
     }
 
-    // Without a period, "few drills" counts from the class's first drill, not a year back.
+    // Without a period, "few drills" counts from the child's first drill, and not beyond the
+    // school year.
     void fewDrillsCountFromTheFirstDrill()
     {
         record::Overview overview;
@@ -573,9 +723,385 @@ private slots:
         }
         for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2026, 3, 1)))
             QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
-        // Four drills in a year are few.
+        // A school year in which the class did not practise makes nobody's few.
         for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2027, 2, 1)))
-            QCOMPARE(helpee.reasons, QStringList{QStringLiteral("weinig geoefend: 4 keer")});
+            QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
+    }
+
+    // Each rule of the help list at its thresholds. One child practises one kind, a drill a day
+    // from 2 February; "others" are classmates with the same kind at a steady count, a drill a
+    // day over the same days.
+    void helpRulesAtTheirBoundaries_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<int>>("others"); // the classmates' steady counts
+        QTest::addColumn<QString>("reason");    // a reason the child must have; empty: none
+        const QList<int> six20{20, 20, 20, 20, 20, 20};
+        const QList<int> swinging{20, 24, 20, 24, 20, 24}; // ups and downs of 4, level 22
+        // The child's last drills, as many as the rule looks at.
+        const auto then = [](QList<int> before, int count) {
+            return before << QList<int>(record::help::fallRecentDrills, count);
+        };
+        const int fifthBelow = 20 - 20 / record::help::fallShareDivisor;
+        const int atSpreads = qRound(22 - record::help::fallSpreads * 4);
+        QTest::newRow("steady") << then(six20, 20) << QList<int>{} << QString();
+        // A fall: the last drills at least a fifth below the level before them...
+        QTest::newRow("a fifth below") << then(six20, fifthBelow) << QList<int>{}
+                                       << QStringLiteral("achteruit bij D + D: van 20 naar %1 juist").arg(fifthBelow);
+        QTest::newRow("less than a fifth below") << then(six20, fifthBelow + 1) << QList<int>{} << QString();
+        // ... and more than so many times the child's usual ups and downs.
+        QTest::newRow("at the ups and downs") << then(swinging, atSpreads) << QList<int>{} << QString();
+        QTest::newRow("beyond them") << then(swinging, atSpreads - 1) << QList<int>{}
+                                     << QStringLiteral("achteruit bij D + D: van 22 naar %1 juist").arg(atSpreads - 1);
+        QTest::newRow("one bad day is no fall") << (QList<int>{20, 20, 20, 20, 20, 20, 20, 20, 8, 20, 20})
+                                                << QList<int>{} << QString();
+        QTest::newRow("too few drills before to tell")
+            << (QList<int>(record::help::fallLevelDrills - 1, 20) << QList<int>(record::help::fallJudgedDrills, 5))
+            << QList<int>{} << QString();
+        // Low: below half of the class's middle child, where at least three children did the kind.
+        QTest::newRow("half of the middle") << QList<int>{10, 10, 10}
+                                            << QList<int>{20, 20} << QString();
+        QTest::newRow("below half") << QList<int>{9, 9, 9} << QList<int>{20, 20}
+                                    << QStringLiteral("laag bij D + D: 9 juist (klas 9 tot 20)");
+        QTest::newRow("two children are no class") << QList<int>{3, 3, 3} << QList<int>{20} << QString();
+    }
+
+    void helpRulesAtTheirBoundaries()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<int>, others);
+        QFETCH(QString, reason);
+        record::Overview overview;
+        const auto child = [&](const QString &name, const QList<int> &drills) {
+            record::ChildRecord record;
+            record.name = record.login = name;
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            for (qsizetype i = 0; i < drills.size(); ++i)
+                kind.history << record::DrillResult{QDateTime(QDate(2026, 2, 2 + int(i)), QTime(9, 0)), drills.at(i)};
+            record::summarise(kind);
+            record.kinds = {kind};
+            record.lastEver = kind.lastWhen.date();
+            overview.children << record;
+        };
+        child(QStringLiteral("kind"), counts);
+        for (qsizetype i = 0; i < others.size(); ++i)
+            child(QStringLiteral("ander%1").arg(i), QList<int>(counts.size(), others.at(i)));
+        const QList<record::Helpee> helpees = record::whoNeedsHelp(overview, QDate(2026, 2, 2).addDays(counts.size()));
+        for (const record::Helpee &helpee : helpees) {
+            if (helpee.child != 0 || reason.isEmpty()) {
+                QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
+                continue;
+            }
+            QCOMPARE(helpee.reasons, QStringList{reason});
+        }
+    }
+
+    // "Few" counts from the child's first school day in the period: the school year's start,
+    // or the child's first drill if later; one drill every two weeks is enough.
+    void fewDrillsCountFromTheFirstSchoolDay_data()
+    {
+        QTest::addColumn<QList<QDate>>("drills");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("reason"); // empty: not few
+        const QDate first(2025, 9, 1);
+        QTest::newRow("one every two weeks") << QList<QDate>{first, first.addDays(1)} << first.addDays(28) << QString();
+        QTest::newRow("one short") << QList<QDate>{first} << first.addDays(28)
+                                   << QStringLiteral("weinig geoefend: 1 keer sinds 01/09/2025");
+        QTest::newRow("a day sooner it is enough") << QList<QDate>{first} << first.addDays(27) << QString();
+        QTest::newRow("a new pupil counts from the first drill")
+            << QList<QDate>{QDate(2025, 11, 3)} << QDate(2025, 11, 16) << QString();
+        QList<QDate> lastYear;
+        for (int day = 1; day <= 20; ++day)
+            lastYear << QDate(2025, 5, day);
+        QTest::newRow("last year's drills do not count")
+            << (lastYear << QDate(2025, 9, 2)) << QDate(2025, 9, 30)
+            << QStringLiteral("weinig geoefend: 1 keer sinds 01/09/2025");
+    }
+
+    void fewDrillsCountFromTheFirstSchoolDay()
+    {
+        QFETCH(QList<QDate>, drills);
+        QFETCH(QDate, today);
+        QFETCH(QString, reason);
+        record::Overview overview;
+        record::ChildRecord child;
+        child.name = child.login = QStringLiteral("an");
+        record::KindRecord kind;
+        kind.caption = QStringLiteral("D + D");
+        for (const QDate &day : drills)
+            kind.history << record::DrillResult{QDateTime(day, QTime(9, 0)), 20};
+        record::summarise(kind);
+        child.kinds = {kind};
+        child.lastEver = kind.lastWhen.date();
+        overview.children << child;
+        // What the menu reads in September: last school year too.
+        const record::Overview shown = record::limitedTo(overview, record::defaultPeriod(today));
+        const QList<record::Helpee> helpees = record::whoNeedsHelp(shown, today);
+        QCOMPARE(helpees.first().reasons, reason.isEmpty() ? QStringList() : QStringList{reason});
+    }
+
+    // Stopped: no drill in the last three weeks in which the class practised, in every view;
+    // a period in which nobody practised names nobody; a child who practised only after the
+    // period is not said to have practised before it.
+    void stoppedAndEmptyPeriods()
+    {
+        record::Overview overview;
+        overview.kindOrder = kindCaptionsInMenuOrder();
+        for (qsizetype i = 0; i < overview.kindOrder.size(); ++i)
+            overview.kindBase << i;
+        // Three classmates practise every Monday from September; "an" stops on 9 February,
+        // "bert" on 16 February; "cas" practised once, on 23 February.
+        const auto child = [&](const char *name, const QDate &from, const QDate &to) {
+            record::ChildRecord record;
+            record.name = record.login = QString::fromLatin1(name);
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            for (QDate day = from; day <= to; day = day.addDays(7))
+                kind.history << record::DrillResult{QDateTime(day, QTime(9, 0)), 20};
+            record::summarise(kind);
+            record.kinds = {kind};
+            record.lastEver = kind.lastWhen.date();
+            overview.children << record;
+        };
+        const QDate september(2025, 9, 1); // a Monday
+        child("an", september, QDate(2026, 2, 9));
+        child("bert", september, QDate(2026, 2, 16));
+        child("cas", QDate(2026, 2, 23), QDate(2026, 2, 23));
+        for (const char *name : {"dirk", "emma", "fien"})
+            child(name, september, QDate(2026, 3, 2));
+        const QDate today(2026, 3, 9); // three whole class weeks after an's last, two after bert's
+        const record::Overview year = record::limitedTo(overview, record::schoolYear(today));
+        QHash<QString, QStringList> reasons;
+        for (const record::Helpee &helpee : record::whoNeedsHelp(year, today))
+            reasons.insert(year.children.at(helpee.child).login, helpee.reasons);
+        QCOMPARE(reasons.value("an"), QStringList{"gestopt: laatst geoefend op 09/02/2026"});
+        QCOMPARE(reasons.value("bert"), QStringList());
+        // Every view says it.
+        QVERIFY(record::overviewText(year, today).contains(QStringLiteral("an: gestopt: laatst geoefend op 09/02/2026")));
+        QVERIFY(record::overviewHtml(year, today).contains(QStringLiteral("an</strong>: gestopt: laatst geoefend op 09/02/2026")));
+        QVERIFY(QString::fromUtf8(record::overviewCsv(year, today)).contains(QStringLiteral(";gestopt: laatst geoefend op 09/02/2026")));
+
+        // Four weeks in the summer: nobody practised, nobody is named.
+        const record::Overview summer = record::limitedTo(overview, {QDate(2026, 7, 1), QDate(2026, 7, 28)});
+        for (const record::Helpee &helpee : record::whoNeedsHelp(summer, QDate(2026, 7, 28)))
+            QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
+        QVERIFY(record::overviewHtml(summer, QDate(2026, 7, 28)).contains(QStringLiteral("niemand van de klas oefende")));
+        // January: cas practised only after it.
+        const record::Overview january = record::limitedTo(overview, {QDate(2026, 1, 1), QDate(2026, 1, 31)});
+        for (const record::Helpee &helpee : record::whoNeedsHelp(january, QDate(2026, 3, 3)))
+            if (january.children.at(helpee.child).login == u"cas")
+                QCOMPARE(helpee.reasons, QStringList{"niet in deze periode"});
+    }
+
+    // The help list measured on generated classes (30 children, a school year, ±2 and ±3
+    // noise): at most 2 in 100 children without a fall are listed for one, every planted fall
+    // of a third is listed, and so are the weak, the never and rarely practising and the
+    // child who stopped; on the first 15 September only those who truly practised little are
+    // listed for it.
+    void helpListHoldsOnGeneratedClasses_data()
+    {
+        QTest::addColumn<int>("noise");
+        QTest::newRow("noise of 2") << 2;
+        QTest::newRow("noise of 3") << 3;
+    }
+
+    void helpListHoldsOnGeneratedClasses()
+    {
+        QFETCH(int, noise);
+        int steadyViews = 0;
+        int falseFalls = 0;
+        int falls = 0;
+        int fallsListed = 0;
+        QStringList wrong;
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            ClassGenerator generator(seed * 7919 + quint32(noise), noise);
+            const QList<PlantedChild> children = generator.makeClass(2025, 30);
+            const QDate january(2026, 1, 15), june(2026, 6, 20), firstSeptember(2025, 9, 15),
+                nextSeptember(2026, 9, 15);
+            for (const QDate &day : {firstSeptember, january, june, nextSeptember}) {
+                const QHash<QString, QString> reasons = reasonsOn(children, day);
+                for (const PlantedChild &child : children) {
+                    const QString why = reasons.value(child.record.login);
+                    const auto expect = [&](bool holds, const char *what) {
+                        if (!holds)
+                            wrong << QStringLiteral("seed %1, %2, %3 (%4): %5 [%6]")
+                                         .arg(seed).arg(day.toString(Qt::ISODate), child.record.login)
+                                         .arg(int(child.kind)).arg(QLatin1String(what), why);
+                    };
+                    const bool yearGoing = day == january || day == june;
+                    switch (child.kind) {
+                    case Planted::Flat:
+                    case Planted::Improving:
+                    case Planted::ExtraTime:
+                        ++steadyViews;
+                        falseFalls += why.contains(QStringLiteral("achteruit"));
+                        expect(why.isEmpty() || why.startsWith(QStringLiteral("achteruit")), "listed while steady");
+                        break;
+                    case Planted::Weak:
+                        expect(why.contains(QStringLiteral("laag bij")), "weak, not listed as low");
+                        break;
+                    case Planted::Falls:
+                        if (yearGoing) {
+                            ++falls;
+                            fallsListed += why.contains(QStringLiteral("achteruit"));
+                        } else if (day == firstSeptember) {
+                            expect(!why.contains(QStringLiteral("achteruit")), "a fall before it fell");
+                        }
+                        break;
+                    case Planted::Stops:
+                        expect(why.contains(QStringLiteral("gestopt")) == (day == june || day == nextSeptember),
+                               "stopped, listed when it did not stop or not when it did");
+                        break;
+                    case Planted::Never:
+                        expect(why == u"nooit geoefend", "never practised");
+                        break;
+                    case Planted::Monthly:
+                        if (yearGoing)
+                            expect(why.contains(QStringLiteral("weinig geoefend")), "practises once a month");
+                        break;
+                    }
+                }
+            }
+        }
+        qInfo("noise %d: %d of %d steady children's views listed for a fall, %d of %d planted falls listed", noise,
+              falseFalls, steadyViews, fallsListed, falls);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(u'\n')));
+        QVERIFY2(falseFalls * 100 <= 2 * steadyViews, qPrintable(QString::number(falseFalls)));
+        QCOMPARE(fallsListed, falls);
+    }
+
+    // "begin" and "nu" of two or three drills never hide the change between them.
+    void beginAndNowShowTheChange_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<int>("now");
+        QTest::newRow("one") << QList<int>{13} << 13 << 13;
+        QTest::newRow("two") << QList<int>{13, 19} << 13 << 19;
+        QTest::newRow("three") << QList<int>{13, 19, 19} << 13 << 19;
+        QTest::newRow("four") << QList<int>{13, 15, 19, 21} << 14 << 20;
+        QTest::newRow("six") << QList<int>{13, 15, 14, 19, 21, 20} << 14 << 20;
+        QTest::newRow("seven") << QList<int>{13, 15, 14, 30, 19, 21, 20} << 14 << 20;
+    }
+
+    void beginAndNowShowTheChange()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(int, begin);
+        QFETCH(int, now);
+        record::KindRecord kind;
+        kind.caption = QStringLiteral("D + D");
+        for (qsizetype i = 0; i < counts.size(); ++i)
+            kind.history << record::DrillResult{firstMoment.addDays(i), counts.at(i)};
+        record::summarise(kind);
+        const record::KindProgress progress = record::progressOf(kind);
+        QCOMPARE(progress.first, begin);
+        QCOMPARE(progress.last, now);
+    }
+
+    // Every kind's example sum has the kind's own sign and the numbers of its button.
+    void examplesHaveTheirKindsSign()
+    {
+        const QStringList captions = kindCaptionsInMenuOrder();
+        const QStringList examples = kindExamplesInMenuOrder();
+        QCOMPARE(examples.size(), 24);
+        for (qsizetype i = 0; i < captions.size(); ++i) {
+            const bool plus = captions.at(i).contains(u'+');
+            QVERIFY2(plus != captions.at(i).contains(u'-'), qPrintable(captions.at(i)));
+            QVERIFY2(examples.at(i).contains(plus ? u'+' : u'-') && !examples.at(i).contains(plus ? u'-' : u'+'),
+                     qPrintable(captions.at(i) + QStringLiteral(": ") + examples.at(i)));
+        }
+        QCOMPARE(examples.at(captions.indexOf(QStringLiteral("D - DT"))), QStringLiteral("8000 - 3050"));
+    }
+
+    // One child with extra time does not double the class table: the kinds' columns stay one
+    // per usual kind, her cells marked and the mark explained once.
+    void extraTimeSharesItsKindsColumn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
+                          headerLine + "2026-03-02;09:00:00;pc;D + D;7;x;61;100\n2026-03-02;09:05:00;pc;D - D;8;x;61;100\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("zoe.csv")),
+                          headerLine + "2026-03-03;09:00:00;pc;D + D;14;x;121;50\n2026-03-03;09:05:00;pc;D - D;12;x;121;50\n"));
+        std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        const Page page = readPage(record::overviewPage(*overview, QDate(2026, 3, 4)));
+        QCOMPARE(page.classRows, (QStringList{"an | 7 | 8 | 02/03/2026", "zoe | 14* | 12* | 03/03/2026"}));
+        const QString html = record::overviewHtml(*overview, QDate(2026, 3, 4));
+        QCOMPARE(html.count(QStringLiteral("class=\"soort\"")), 2);
+        QCOMPARE(html.count(QStringLiteral("* met extra tijd")), 1);
+        QVERIFY(record::overviewText(*overview, QDate(2026, 3, 4)).contains(QStringLiteral("* met extra tijd")));
+    }
+
+    // The terminal's view and the window's: who needs help, the rules, the class, begin and now.
+    void textViewHasTheHelpList()
+    {
+        record::Overview overview;
+        overview.folder = QStringLiteral("/srv/verslag");
+        for (const auto &[name, count] : {std::pair{"an", 20}, std::pair{"bert", 22}, std::pair{"cas", 3}}) {
+            record::KindRecord kind;
+            kind.caption = QStringLiteral("D + D");
+            for (int day = 0; day < 4; ++day)
+                kind.history << record::DrillResult{QDateTime(QDate(2026, 3, 2 + day), QTime(9, 0)), count + day};
+            record::summarise(kind);
+            overview.children << record::ChildRecord{QString::fromLatin1(name), {kind}};
+        }
+        const QString text = record::overviewText(overview, QDate(2026, 3, 6));
+        const QStringList lines = text.split(u'\n');
+        const qsizetype help = lines.indexOf(QStringLiteral("Eerst helpen"));
+        QVERIFY(help > 0);
+        QCOMPARE(lines.at(help + 1), QStringLiteral("   1. cas: laag bij D + D: 6 juist (klas 6 tot 25)"));
+        for (const QString &rule : record::helpRules())
+            QVERIFY(lines.contains(QStringLiteral("  - ") + rule));
+        QVERIFY(text.contains(QStringLiteral("  oefening  keren  begin  nu  beste  laatst op\n"
+                                             "  D + D         4      4   6      6  05/03/2026")));
+        // The class table: cas first, the kind's caption upright over its column.
+        const qsizetype table = lines.indexOf(QStringLiteral("De klas (juist bij de laatste keer)"));
+        QVERIFY(table > help);
+        QCOMPARE(lines.at(table + 1), QStringLiteral("          D"));
+        QCOMPARE(lines.at(table + 2), QStringLiteral("          +"));
+        QCOMPARE(lines.at(table + 4), QStringLiteral("  cas     6  05/03/2026"));
+    }
+
+    // Without a browser the menu entry's window shows the help list and the class, and offers
+    // the CSV file to the spreadsheet program only where the desktop has one.
+    void windowWithoutBrowserShowsTheClass_data()
+    {
+        QTest::addColumn<QString>("answer"); // what the desktop names for text/csv
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("a spreadsheet") << "libreoffice-calc.desktop" << true;
+        QTest::newRow("none") << "" << false;
+    }
+
+    void windowWithoutBrowserShowsTheClass()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, offered);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), headerLine + "2026-09-08;09:00:00;pc;D + D;7;x\n"));
+        const record::Accounts accounts{[](const QString &) -> std::optional<QStringList> { return QStringList{"an", "cas"}; },
+                                        [](const QString &login) { return login == u"cas" ? QStringLiteral("Cas Öztürk") : QString(); }};
+        const teacheroverview::Plan plan = teacheroverview::plan(dir.path(), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()},
+                                                                 {}, QDate(2026, 9, 14), QStringLiteral("4a"), accounts);
+        const QString query = dir.filePath(QStringLiteral("mime"));
+        QVERIFY(writeFile(query, "#!/bin/sh\necho '" + answer.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(query, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        teacheroverview::Opener opener;
+        opener.program = dir.filePath(QStringLiteral("geen-opener"));
+        opener.mimeQuery = query;
+        const std::unique_ptr<QDialog> window(
+            teacheroverview::classWindow(plan, dir.filePath("overzicht.html"), dir.filePath("overzicht.csv"), opener));
+        window->show();
+        const auto *text = window->findChild<QPlainTextEdit *>(QStringLiteral("klasTekst"));
+        QVERIFY(text);
+        QVERIFY(text->toPlainText().contains(QStringLiteral("Eerst helpen\n   1. Cas Öztürk: nooit geoefend")));
+        QVERIFY(text->toPlainText().contains(QStringLiteral("De klas")));
+        QVERIFY(window->findChild<QLabel *>(QStringLiteral("uitleg"))->text().contains(dir.filePath("overzicht.csv")));
+        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("rekenblad")) != nullptr, offered);
+        // Enter closes it, from the text too.
+        QTest::keyClick(const_cast<QPlainTextEdit *>(text), Qt::Key_Return);
+        QVERIFY(!window->isVisible());
     }
 
     // The CSV is for a spreadsheet: a name that looks like a formula stays text.
@@ -594,18 +1120,23 @@ private slots:
         record::ChildRecord never;
         never.login = never.name = QStringLiteral("-1+1");
         overview.children << never;
-        const QStringList lines = QString::fromUtf8(record::overviewCsv(overview)).split(u'\n', Qt::SkipEmptyParts);
+        const QByteArray bytes = record::overviewCsv(overview, QDate(2026, 3, 4));
+        // A spreadsheet reads accents right without asking only after a byte order mark.
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.at(0), QStringLiteral("kind;login;oefening;keren;begin;nu;beste;laatst op;gevallen leeg;gevallen half;fout;vergissing"));
+        QCOMPARE(lines.at(0), QStringLiteral("kind;login;oefening;keren;begin;nu;beste;laatst op;gevallen leeg;"
+                                             "gevallen half;fout;vergissing;hulp"));
         for (const QString &line : lines.mid(1))
             QVERIFY2(!line.startsWith(u'=') && !line.startsWith(u'-') && !line.startsWith(u'"' + QStringLiteral("=")),
                      qPrintable(line));
-        // Lines that tell nothing of what went wrong leave those cells empty.
-        QVERIFY2(lines.at(1).endsWith(QStringLiteral(";D + D;2;9;9;9;2026-03-03;;;;")), qPrintable(lines.at(1)));
-        QVERIFY2(lines.at(2).endsWith(QStringLiteral(";nooit;;;;")), qPrintable(lines.at(2)));
-        const std::optional<QStringList> fields = record::csv::parse(lines.at(1));
+        // In the help list's order, each row with the child's reasons; lines that tell nothing
+        // of what went wrong leave those cells empty.
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(";nooit;;;;;nooit geoefend")), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).endsWith(QStringLiteral(";D + D;2;7;9;9;2026-03-03;;;;;")), qPrintable(lines.at(2)));
+        const std::optional<QStringList> fields = record::csv::parse(lines.at(2));
         QVERIFY(fields);
-        QCOMPARE(fields->size(), 12);
+        QCOMPARE(fields->size(), 13);
     }
 
     void namedPeriods_data()
@@ -822,7 +1353,7 @@ private slots:
         QCOMPARE(overview->skipped.isEmpty() ? 0 : overview->skipped.first().lines, skipped);
         record::setKindExamples(*overview, kindExamplesInMenuOrder());
         const QByteArray page = record::overviewPage(*overview, today);
-        QCOMPARE(page.contains("Oefeningen met extra tijd"), kinds.size() > 1 || kinds.first().contains(u'('));
+        QCOMPARE(page.contains("* met extra tijd"), kinds.size() > 1 || kinds.first().contains(u'('));
     }
 
     // The column of what went wrong is read only as the program writes it: anything else sets
@@ -976,11 +1507,11 @@ private slots:
         QVERIFY2(trips.first().startsWith(QStringLiteral("D - DT: ")), qPrintable(trips.first()));
         QVERIFY(page.contains(QStringLiteral("Waar de klas over struikelt")));
         QVERIFY(page.contains(trips.first().toHtmlEscaped()));
-        const QString text = record::overviewText(overview);
+        const QString text = record::overviewText(overview, day);
         QVERIFY(text.contains(QStringLiteral("D + T: ")) && text.contains(QStringLiteral("zet cijfers op de verkeerde plaats")));
-        const QString csvText = QString::fromUtf8(record::overviewCsv(overview));
+        const QString csvText = QString::fromUtf8(record::overviewCsv(overview, day));
         QVERIFY(csvText.contains(QStringLiteral(";D + T;12;")));
-        QVERIFY(csvText.contains(QStringLiteral(";zet cijfers op de verkeerde plaats\n")));
+        QVERIFY(csvText.contains(QStringLiteral(";zet cijfers op de verkeerde plaats;")));
     }
 
     // A forged count must not make the page huge: the scale has at most a handful of lines.
@@ -1182,6 +1713,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOverview)
+QTEST_MAIN(TestOverview)
 
 #include "test_overview.moc"

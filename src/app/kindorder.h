@@ -7,5 +7,6 @@
 // overview.
 QStringList kindCaptionsInMenuOrder();
 
-// Each kind's example sum (its menu button's tooltip, e.g. "2400 + 4569"), in the same order.
+// Each kind's example sum (its menu button's tooltip's numbers with the kind's own sign, e.g.
+// "2400 + 4569"), in the same order.
 QStringList kindExamplesInMenuOrder();

@@ -3,13 +3,24 @@
 #include "record/overviewread.h"
 #include "record/overviewcsv.h"
 #include "record/overviewpage.h"
+#include "record/overviewtext.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <memory>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -47,7 +58,8 @@ Plan plan(const QString &folder, const Kinds &kinds, const record::Period &perio
         return {QString(), QStringLiteral("De klas %1 bestaat niet als groep op deze computer.").arg(group)};
     const record::Period counted = period.isOpen() ? record::defaultPeriod(today) : period;
     const record::Overview shown = record::limitedTo(*overview, counted);
-    return {record::overviewHtml(shown, today), QString(), record::overviewCsv(shown)};
+    return {record::overviewHtml(shown, today), QString(), record::overviewCsv(shown, today),
+            record::overviewText(shown, today)};
 }
 
 bool openPage(const QString &file, const Opener &opener)
@@ -75,12 +87,65 @@ bool openPage(const QString &file, const Opener &opener)
     }
 }
 
+bool hasSpreadsheet(const Opener &opener)
+{
+    QProcess query;
+    query.start(opener.mimeQuery, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/csv")});
+    if (!query.waitForFinished(opener.settleMs) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+QDialog *classWindow(const Plan &plan, const QString &page, const QString &csvFile, const Opener &opener)
+{
+    auto *window = new QDialog;
+    window->setObjectName(QStringLiteral("overzichtVenster"));
+    window->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(window);
+    auto *about = new QLabel(QStringLiteral("Er is geen browser gevonden om het overzicht als pagina te tonen. Hieronder "
+                                            "staat wie eerst hulp nodig heeft, en de klas.\n\nDe pagina staat in %1, "
+                                            "de klas als rekenblad in %2.")
+                                 .arg(QDir::toNativeSeparators(page), QDir::toNativeSeparators(csvFile)),
+                             window);
+    about->setObjectName(QStringLiteral("uitleg"));
+    about->setWordWrap(true);
+    about->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(about);
+    auto *text = new QPlainTextEdit(plan.text, window);
+    text->setObjectName(QStringLiteral("klasTekst"));
+    text->setReadOnly(true);
+    // The class table lines up in columns only in a fixed-width font, and only unwrapped.
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setAccessibleName(QStringLiteral("Wie eerst hulp nodig heeft, en de klas"));
+    layout->addWidget(text, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+    // Enter closes the window, as it closes a message.
+    buttons->button(QDialogButtonBox::Close)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
+    if (hasSpreadsheet(opener)) {
+        QPushButton *sheet = buttons->addButton(QStringLiteral("Openen als rekenblad"), QDialogButtonBox::ActionRole);
+        sheet->setObjectName(QStringLiteral("rekenblad"));
+        QObject::connect(sheet, &QPushButton::clicked, window, [=] {
+            if (!openPage(csvFile, opener))
+                about->setText(about->text() + QStringLiteral("\n\nHet rekenblad kon niet geopend worden."));
+        });
+    }
+    layout->addWidget(buttons);
+    window->resize(960, 640);
+    return window;
+}
+
 int show(const Plan &plan, const Opener &opener)
 {
     QString message = plan.message;
     if (message.isEmpty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         const QString page = QDir(folder).filePath(QStringLiteral("overzicht.html"));
+        const QString csvFile = QDir(folder).filePath(QStringLiteral("overzicht.csv"));
         // The page names children: the folder and the file are the user's alone.
         QString problem;
         if (!QDir().mkpath(folder))
@@ -89,16 +154,17 @@ int show(const Plan &plan, const Opener &opener)
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             problem = record::writePrivateFile(page, plan.html.toUtf8());
             if (problem.isEmpty())
-                problem = record::writePrivateFile(QDir(folder).filePath(QStringLiteral("overzicht.csv")), plan.csv);
+                problem = record::writePrivateFile(csvFile, plan.csv);
         }
         if (!problem.isEmpty())
             message = QStringLiteral("Het overzicht kon niet bewaard worden in %1: %2").arg(page, problem);
         else if (openPage(page, opener))
             return 0;
-        else
-            message = QStringLiteral("Er is geen browser gevonden om het overzicht te openen.\n\n"
-                                     "Open zelf het bestand %1 in een browser.")
-                          .arg(page);
+        else {
+            const std::unique_ptr<QDialog> window(classWindow(plan, page, csvFile, opener));
+            window->exec();
+            return 1;
+        }
     }
     QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("overzichtMelding"));

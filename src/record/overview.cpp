@@ -84,6 +84,8 @@ Overview limitedTo(const Overview &overview, const Period &period)
     for (ChildRecord &child : result.children) {
         QList<KindRecord> kept;
         for (KindRecord kind : std::as_const(child.kinds)) {
+            if (!kind.history.isEmpty() && (!child.firstEver.isValid() || kind.history.constFirst().when.date() < child.firstEver))
+                child.firstEver = kind.history.constFirst().when.date();
             kind.history.removeIf([&](const DrillResult &drill) { return !period.contains(drill.when.date()); });
             summarise(kind);
             if (kind.drills > 0)
@@ -191,11 +193,11 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
         }
     };
     if (htmlFile.isEmpty() && extras.csvFile.isEmpty())
-        out << overviewText(*overview);
+        out << overviewText(*overview, today);
     if (!htmlFile.isEmpty())
         write(htmlFile, overviewPage(*overview, today));
     if (!extras.csvFile.isEmpty())
-        write(extras.csvFile, overviewCsv(*overview));
+        write(extras.csvFile, overviewCsv(*overview, today));
     out.flush();
     for (const QString &line : flagWarnings(*overview))
         err << line << '\n';

@@ -65,6 +65,7 @@ struct ChildRecord
     QString login;           // the login of the files' owner (from the files' names where the
                              // folder keeps no owners)
     QDate lastEver;          // the last drill of any kind, in or outside the period counted
+    QDate firstEver;         // the first drill of any kind, set where a period is cut out
 };
 
 struct SkippedFile

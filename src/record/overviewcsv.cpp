@@ -9,20 +9,27 @@ namespace record {
 
 using namespace words;
 
-QByteArray overviewCsv(const Overview &overview)
+QByteArray overviewCsv(const Overview &overview, const QDate &today)
 {
     // The same fields as the record's own files: semicolons, and a cell a spreadsheet would
-    // take for a formula written as text.
-    QString text = csv::line({QStringLiteral("kind"), QStringLiteral("login"), QStringLiteral("oefening"),
-                              QStringLiteral("keren"), QStringLiteral("begin"), QStringLiteral("nu"),
-                              QStringLiteral("beste"), QStringLiteral("laatst op"), QStringLiteral("gevallen leeg"),
-                              QStringLiteral("gevallen half"), QStringLiteral("fout"), QStringLiteral("vergissing")})
+    // take for a formula written as text. The byte order mark makes a spreadsheet read it as
+    // UTF-8 without asking, so accented names come out right.
+    QString text = QStringLiteral("\ufeff")
+                   + csv::line({QStringLiteral("kind"), QStringLiteral("login"), QStringLiteral("oefening"),
+                                QStringLiteral("keren"), QStringLiteral("begin"), QStringLiteral("nu"),
+                                QStringLiteral("beste"), QStringLiteral("laatst op"), QStringLiteral("gevallen leeg"),
+                                QStringLiteral("gevallen half"), QStringLiteral("fout"), QStringLiteral("vergissing"),
+                                QStringLiteral("hulp")})
                    + u'\n';
-    for (const ChildRecord &child : overview.children) {
+    // In the help list's order, every row of a child with its reasons, so the list can be
+    // sorted and filtered out of it.
+    for (const Helpee &helpee : whoNeedsHelp(overview, today)) {
+        const ChildRecord &child = overview.children.at(helpee.child);
+        const QString reasons = helpee.reasons.join(QStringLiteral("; "));
         if (child.kinds.isEmpty())
             text += csv::line({child.name, child.login, QString(), QStringLiteral("0"), QString(), QString(), QString(),
                                child.lastEver.isValid() ? notInPeriod : QStringLiteral("nooit"), QString(), QString(),
-                               QString(), QString()})
+                               QString(), QString(), reasons})
                     + u'\n';
         for (const KindRecord &kind : child.kinds) {
             const KindProgress progress = progressOf(kind);
@@ -32,7 +39,8 @@ QByteArray overviewCsv(const Overview &overview)
             text += csv::line({child.name, child.login, kind.caption, QString::number(kind.drills),
                                QString::number(progress.first), QString::number(progress.last),
                                QString::number(kind.best), kind.lastWhen.date().toString(Qt::ISODate),
-                               told(misses.fellEmpty), told(misses.fellTyping), told(misses.wrong), slipWords(misses)})
+                               told(misses.fellEmpty), told(misses.fellTyping), told(misses.wrong), slipWords(misses),
+                               reasons})
                     + u'\n';
         }
     }

@@ -35,7 +35,8 @@ Slip childsSlip(const KindMisses &misses, int listedWrong)
 {
     const auto most = std::max_element(misses.slips.begin() + 1, misses.slips.end());
     const int count = *most;
-    if (count < slipAtLeast || count * 2 < listedWrong || count * 10 < misses.problems)
+    if (count < help::slipAtLeast || count * help::slipShareDivisor < listedWrong
+        || count * help::slipProblemDivisor < misses.problems)
         return Slip::None;
     return Slip(most - misses.slips.begin());
 }
@@ -152,7 +153,7 @@ QStringList classTrips(const Overview &overview)
     }
     QStringList captions;
     for (auto it = trips.cbegin(); it != trips.cend(); ++it)
-        if (it->problems > 0 && it->missed * 10 >= it->problems)
+        if (it->problems > 0 && it->missed * help::tripProblemDivisor >= it->problems)
             captions << it.key();
     std::sort(captions.begin(), captions.end(), [&](const QString &a, const QString &b) {
         const Trip &x = trips[a];

@@ -30,10 +30,16 @@ struct KindMisses
     Slip slip = Slip::None;             // the child's slip here, when one clearly is
 };
 
-// A slip is a child's at a kind when it explains at least this many wrong answers, at least
-// half of those listed there, and at least one problem in ten: a typing error now and then
-// is no slip.
+namespace help {
+// A slip is a child's at a kind when it explains at least slipAtLeast wrong answers, at least
+// one slipShareDivisor-th of those listed there, and at least one problem in
+// slipProblemDivisor: a typing error now and then is no slip. The class trips on a kind where
+// at least one problem in tripProblemDivisor fell or went wrong.
 inline constexpr int slipAtLeast = 3;
+inline constexpr int slipShareDivisor = 2;
+inline constexpr int slipProblemDivisor = 10;
+inline constexpr int tripProblemDivisor = 10;
+} // namespace help
 
 KindMisses missesAt(const KindRecord &kind);
 

@@ -128,10 +128,11 @@ QList<QDate> axisTicks(const Axes &axes)
     return years.size() <= 24 ? years : QList<QDate>();
 }
 
-// The charts' frame, in units of 0.25 mm: 88 mm by 11 mm on paper.
+// The charts' frame, in units of 0.25 mm: 80 mm by 9 mm on paper, so that a child's 24 kinds
+// fit on one A4 page, with extra time too.
 struct ChartFrame
 {
-    static constexpr int width = 352, height = 44;
+    static constexpr int width = 320, height = 36;
     static constexpr int left = 22, right = width - 4, top = 4, bottom = height - 12;
     QDateTime start;
     qint64 span = 1;
@@ -262,9 +263,11 @@ void writeLineChart(QXmlStreamWriter &xml, const QString &child, const KindRecor
     xml.writeEndElement(); // svg
 }
 
-// A4 portrait with 15 mm margins leaves 180 mm. The style is raw text in an HTML page, so it
-// holds no character that XML escapes (quotes, '<', '&'). The class table turns its kinds' headings
-// upright so 24 columns fit; a child's section is never split over two pages. Shades run from
+// A4 portrait with 15 mm margins leaves 180 mm by 267 mm. The style is raw text in an HTML page,
+// so it holds no character that XML escapes (quotes, '<', '&'). The class table turns its kinds'
+// headings upright so 24 columns fit, never breaks a number, and is printed on a page of its
+// own; a child's section is never split over two pages (one taller than a page repeats the
+// child's name on the next). Shades run from
 // light to dark with the number written in every cell, and help is said in words, so the page
 // reads in black and white; every text meets 4.5:1 against its background.
 const char *const pageStyle = R"(
@@ -275,8 +278,12 @@ h1 { font-size: 16pt; margin: 0 0 1mm; }
 h2 { font-size: 12pt; margin: 0 0 1.5mm; overflow-wrap: anywhere; }
 p { margin: 0 0 2mm; overflow-wrap: anywhere; }
 p.bron { color: #444; margin-bottom: 4mm; }
-ol.hulp { margin: 0 0 4mm; padding-left: 6mm; }
+ol.hulp { margin: 0 0 2mm; padding-left: 6mm; }
 ol.hulp li { overflow-wrap: anywhere; }
+ul.regels { margin: 0 0 4mm; padding-left: 4mm; font-size: 7.5pt; color: #444; }
+p.struikel { margin: 0; }
+ul.struikel { margin: 0 0 2mm; padding-left: 6mm; }
+ul.fouten { margin: 1mm 0 0; padding-left: 4mm; font-size: 8pt; }
 table { border-collapse: collapse; table-layout: fixed; width: 180mm; }
 th, td { padding: 0 1mm; text-align: right; border-bottom: 0.2mm solid #bbb; overflow-wrap: anywhere; }
 thead th { border-bottom: 0.3mm solid #444; vertical-align: bottom; }
@@ -286,14 +293,16 @@ table.klas { font-size: 7.5pt; }
 table.klas td, table.klas th { height: 4.6mm; }
 table.klas th.soort { height: 20mm; padding: 0.5mm 0; text-align: center; }
 table.klas th.soort span { writing-mode: vertical-rl; transform: rotate(180deg); white-space: nowrap; }
-table.klas td.tel { text-align: center; padding: 0; font-variant-numeric: tabular-nums; }
+table.klas td.tel { text-align: center; padding: 0; font-variant-numeric: tabular-nums; white-space: nowrap; overflow-wrap: normal; }
 td.oud { font-weight: bold; background: #f6d5d5; }
 .b0 { background: #eff3ff; } .b1 { background: #c6dbef; } .b2 { background: #9ecae1; }
 .b3 { background: #2b6cb0; color: #fff; } .b4 { background: #08306b; color: #fff; }
 p.legende span { display: inline-block; min-width: 11mm; padding: 0 1mm; margin-right: 1mm; text-align: center; }
 p.soorten { font-size: 7.5pt; }
 section.leerling { border-top: 0.4mm solid #444; padding: 2mm 0 3mm; break-inside: avoid; page-break-inside: avoid; }
-table.kind td { height: 11.6mm; }
+table.kind td { height: 9.6mm; }
+table.kind tr { break-inside: avoid; page-break-inside: avoid; }
+tr.wie { display: none; }
 table.kind td.verloop { padding: 0.3mm 1mm 0; }
 span.som { display: block; color: #444; font-size: 7.5pt; }
 svg.gedeeld { position: absolute; }
@@ -302,20 +311,19 @@ svg.verloop text { fill: #444; }
 svg.verloop polyline { fill: none; stroke: #1f4e8c; stroke-width: 1.4; stroke-linejoin: round; }
 svg.verloop circle { fill: #000; }
 p.waarschuwing { margin-top: 4mm; color: #7a0000; }
-@media print { body { margin: 0; } section.klas { break-after: page; } }
+@media print {
+  body { margin: 0; }
+  section.klas { break-before: page; break-after: page; break-inside: avoid; page-break-inside: avoid; }
+  tr.wie { display: table-row; }
+}
 )";
 
-// What the last column says of a child's last drill.
-QString lastDrillText(const ChildRecord &child, const QDateTime &latest)
-{
-    if (latest.isValid())
-        return dateText(latest.date());
-    return child.lastEver.isValid() ? notInPeriod : QStringLiteral("nooit");
-}
-
+// Who needs help first and why, then the rules that chose them, one sentence each.
 void writeHelpList(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees)
 {
-    xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("Eerst helpen"));
+    xml.writeStartElement(QStringLiteral("section"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("hulp"));
+    xml.writeTextElement(QStringLiteral("h2"), helpHeading);
     xml.writeStartElement(QStringLiteral("ol"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("hulp"));
     int shown = 0;
@@ -329,8 +337,14 @@ void writeHelpList(QXmlStreamWriter &xml, const Overview &overview, const QList<
         ++shown;
     }
     if (shown == 0)
-        xml.writeTextElement(QStringLiteral("li"), QStringLiteral("niemand: elk kind oefent en gaat vooruit"));
+        xml.writeTextElement(QStringLiteral("li"), nobodyToHelp(classPractised(overview)));
     xml.writeEndElement(); // ol
+    xml.writeStartElement(QStringLiteral("ul"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("regels"));
+    for (const QString &rule : helpRules())
+        xml.writeTextElement(QStringLiteral("li"), rule);
+    xml.writeEndElement(); // ul
+    xml.writeEndElement(); // section
 }
 
 // A kind's example sum, or an empty string where the page was not given one.
@@ -352,23 +366,23 @@ void writeHeading(QXmlStreamWriter &xml, const QString &cls, const QString &text
 
 // The class table's columns and headings: name and date columns take 26 and 17 mm, the
 // kinds share what is left, their headings upright.
-void writeClassHead(QXmlStreamWriter &xml, const QStringList &kindsDone)
+void writeClassHead(QXmlStreamWriter &xml, const QStringList &columns)
 {
-    const double kindWidth = kindsDone.isEmpty() ? 0 : std::min(14.0, (180.0 - 26 - 17) / kindsDone.size());
+    const double kindWidth = columns.isEmpty() ? 0 : std::min(14.0, (180.0 - 26 - 17) / columns.size());
     xml.writeStartElement(QStringLiteral("colgroup"));
     const auto col = [&](double mm) {
         xml.writeEmptyElement(QStringLiteral("col"));
         xml.writeAttribute(QStringLiteral("style"), QStringLiteral("width: %1mm").arg(mm, 0, 'f', 2));
     };
-    col(180.0 - 17 - kindWidth * kindsDone.size());
-    for (qsizetype i = 0; i < kindsDone.size(); ++i)
+    col(180.0 - 17 - kindWidth * columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
         col(kindWidth);
     col(17);
     xml.writeEndElement(); // colgroup
     xml.writeStartElement(QStringLiteral("thead"));
     xml.writeStartElement(QStringLiteral("tr"));
     writeHeading(xml, QStringLiteral("naam"), QStringLiteral("kind"));
-    for (const QString &caption : kindsDone) {
+    for (const QString &caption : columns) {
         xml.writeStartElement(QStringLiteral("th"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("soort"));
         xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("col"));
@@ -380,10 +394,17 @@ void writeClassHead(QXmlStreamWriter &xml, const QStringList &kindsDone)
     xml.writeEndElement(); // thead
 }
 
-// One child's row; true when a cell holds a count above the page's scale.
-bool writeClassRow(QXmlStreamWriter &xml, const ChildRecord &child, const QStringList &kindsDone, const Axes &axes)
+// What the class table's cells hold that its legend explains.
+struct CellMarks
 {
-    bool impossible = false;
+    bool impossible = false; // a count above the page's scale
+    bool extraTime = false;  // a drill with extra time
+};
+
+// One child's row.
+void writeClassRow(QXmlStreamWriter &xml, const Overview &overview, const ChildRecord &child,
+                   const QStringList &columns, const Axes &axes, CellMarks &marks)
+{
     xml.writeStartElement(QStringLiteral("tr"));
     xml.writeStartElement(QStringLiteral("th"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
@@ -391,19 +412,21 @@ bool writeClassRow(QXmlStreamWriter &xml, const ChildRecord &child, const QStrin
     xml.writeCharacters(child.name);
     xml.writeEndElement();
     QDateTime latest;
-    for (const QString &caption : kindsDone) {
-        const auto kind = std::find_if(child.kinds.cbegin(), child.kinds.cend(),
-                                       [&](const KindRecord &k) { return k.caption == caption; });
+    for (const ClassCell &cell : classRow(overview, child, columns)) {
         xml.writeStartElement(QStringLiteral("td"));
-        if (kind == child.kinds.cend()) {
+        if (!cell.done) {
             xml.writeAttribute(QStringLiteral("class"), QStringLiteral("tel"));
             xml.writeCharacters(QStringLiteral("\u2013"));
         } else {
+            // A drill with extra time is not shaded against the usual drills of the class.
             xml.writeAttribute(QStringLiteral("class"),
-                               QStringLiteral("tel b%1").arg(shadeOf(kind->last, axes.ranges.value(caption))));
-            impossible = impossible || kind->last > largestScale;
-            xml.writeCharacters(kind->last > largestScale ? QStringLiteral("!") : QString::number(kind->last));
-            latest = std::max(latest, kind->lastWhen);
+                               cell.extraTime ? QStringLiteral("tel extra")
+                                              : QStringLiteral("tel b%1").arg(shadeOf(cell.count, axes.ranges.value(cell.caption))));
+            marks.impossible = marks.impossible || cell.count > largestScale;
+            marks.extraTime = marks.extraTime || cell.extraTime;
+            xml.writeCharacters((cell.count > largestScale ? QStringLiteral("!") : QString::number(cell.count))
+                                + (cell.extraTime ? extraTimeMark : QString()));
+            latest = std::max(latest, cell.when);
         }
         xml.writeEndElement();
     }
@@ -413,11 +436,10 @@ bool writeClassRow(QXmlStreamWriter &xml, const ChildRecord &child, const QStrin
     xml.writeCharacters(lastDrillText(child, latest));
     xml.writeEndElement();
     xml.writeEndElement(); // tr
-    return impossible;
 }
 
 // The legend of the shades, and each kind with an example sum as the menu's button shows it.
-void writeClassLegend(QXmlStreamWriter &xml, const Overview &overview, const QStringList &kindsDone, bool impossible)
+void writeClassLegend(QXmlStreamWriter &xml, const Overview &overview, const QStringList &columns, const CellMarks &marks)
 {
     xml.writeStartElement(QStringLiteral("p"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("legende"));
@@ -429,18 +451,12 @@ void writeClassLegend(QXmlStreamWriter &xml, const Overview &overview, const QSt
                                                                                         : QStringLiteral("\u00a0"));
         xml.writeEndElement();
     }
-    if (impossible)
+    if (marks.impossible)
         xml.writeCharacters(QStringLiteral(" ! meer dan %1 juist").arg(largestScale));
     xml.writeEndElement(); // p
 
     QStringList examples;
-    bool extraTime = false;
-    for (const QString &caption : kindsDone) {
-        const qsizetype at = overview.kindOrder.indexOf(caption);
-        if (at >= 0 && at < overview.kindBase.size() && overview.kindBase.at(at) != at) {
-            extraTime = true;
-            continue;
-        }
+    for (const QString &caption : columns) {
         if (const QString example = exampleOf(overview, caption); !example.isEmpty())
             examples << QStringLiteral("%1: %2").arg(caption, example);
     }
@@ -450,20 +466,20 @@ void writeClassLegend(QXmlStreamWriter &xml, const Overview &overview, const QSt
         xml.writeCharacters(QStringLiteral("Voorbeelden: ") + examples.join(QStringLiteral(" \u00b7 ")));
         xml.writeEndElement();
     }
-    if (extraTime)
-        xml.writeTextElement(QStringLiteral("p"),
-                             QStringLiteral("Oefeningen met extra tijd (een langere oefening, een tragere val) staan "
-                                            "apart, met hun duur en valsnelheid; hun beoordeling is die van elke "
-                                            "oefening."));
+    if (marks.extraTime)
+        xml.writeTextElement(QStringLiteral("p"), extraTimeNote);
 }
 
-// The kinds that most of the class trips on, when any does.
+// The kinds that most of the class trips on, when any does: a few lines above the table.
 void writeClassTrips(QXmlStreamWriter &xml, const Overview &overview)
 {
     const QStringList trips = classTrips(overview);
     if (trips.isEmpty())
         return;
-    xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("Waar de klas over struikelt"));
+    xml.writeStartElement(QStringLiteral("p"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("struikel"));
+    xml.writeTextElement(QStringLiteral("strong"), QStringLiteral("Waar de klas over struikelt"));
+    xml.writeEndElement(); // p
     xml.writeStartElement(QStringLiteral("ul"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("struikel"));
     for (const QString &trip : trips)
@@ -492,13 +508,12 @@ void writeChildMisses(QXmlStreamWriter &xml, const ChildRecord &child)
 }
 
 void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees, const Axes &axes,
-                     const QStringList &kindsDone)
+                     const QStringList &columns)
 {
     xml.writeStartElement(QStringLiteral("section"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
-    writeHelpList(xml, overview, helpees);
+    xml.writeTextElement(QStringLiteral("h2"), classHeading);
     writeClassTrips(xml, overview);
-    xml.writeTextElement(QStringLiteral("h2"), QStringLiteral("De klas"));
     xml.writeTextElement(QStringLiteral("p"),
                          QStringLiteral("Wie eerst hulp nodig heeft, staat bovenaan. Per kind en oefening: hoeveel juist "
                                         "bij de laatste keer, hoe donkerder hoe hoger binnen de klas voor die oefening. "
@@ -506,14 +521,14 @@ void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QLis
                              .arg(dateText(axes.today)));
     xml.writeStartElement(QStringLiteral("table"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
-    writeClassHead(xml, kindsDone);
-    bool impossible = false;
+    writeClassHead(xml, columns);
+    CellMarks marks;
     xml.writeStartElement(QStringLiteral("tbody"));
     for (const Helpee &helpee : helpees)
-        impossible = writeClassRow(xml, overview.children.at(helpee.child), kindsDone, axes) || impossible;
+        writeClassRow(xml, overview, overview.children.at(helpee.child), columns, axes, marks);
     xml.writeEndElement(); // tbody
     xml.writeEndElement(); // table
-    writeClassLegend(xml, overview, kindsDone, impossible);
+    writeClassLegend(xml, overview, columns, marks);
     xml.writeEndElement(); // section
 }
 
@@ -536,12 +551,23 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
     xml.writeStartElement(QStringLiteral("table"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("kind"));
     xml.writeStartElement(QStringLiteral("colgroup"));
-    for (const char *mm : {"26", "11", "12", "12", "11", "18", "90"}) {
+    for (const char *mm : {"37", "12", "11", "8", "11", "18", "83"}) {
         xml.writeEmptyElement(QStringLiteral("col"));
         xml.writeAttribute(QStringLiteral("style"), QStringLiteral("width: %1mm").arg(QString::fromLatin1(mm)));
     }
     xml.writeEndElement(); // colgroup
     xml.writeStartElement(QStringLiteral("thead"));
+    // Printed only: a section taller than a page repeats its head, and so the child's name,
+    // on the next page.
+    xml.writeStartElement(QStringLiteral("tr"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("wie"));
+    xml.writeStartElement(QStringLiteral("th"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
+    xml.writeAttribute(QStringLiteral("colspan"), QStringLiteral("7"));
+    xml.writeAttribute(QStringLiteral("scope"), QStringLiteral("colgroup"));
+    xml.writeCharacters(child.name);
+    xml.writeEndElement(); // th
+    xml.writeEndElement(); // tr
     xml.writeStartElement(QStringLiteral("tr"));
     writeHeading(xml, QStringLiteral("naam"), headCaption);
     for (const QString &text : {headDrills, headFirst, headLastThree, headBest, headDate})
@@ -556,11 +582,16 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
         xml.writeStartElement(QStringLiteral("tr"));
         xml.writeStartElement(QStringLiteral("td"));
         xml.writeAttribute(QStringLiteral("class"), QStringLiteral("naam"));
-        xml.writeCharacters(kind.caption);
-        if (const QString example = exampleOf(overview, kind.caption); !example.isEmpty()) {
+        // The kind, its example sum and its extra time on lines of their own, so that a row
+        // keeps its height.
+        const auto [usual, extraTime] = captionParts(overview, kind.caption);
+        xml.writeCharacters(usual);
+        for (const QString &line : {exampleOf(overview, kind.caption), extraTime}) {
+            if (line.isEmpty())
+                continue;
             xml.writeStartElement(QStringLiteral("span"));
             xml.writeAttribute(QStringLiteral("class"), QStringLiteral("som"));
-            xml.writeCharacters(example);
+            xml.writeCharacters(line);
             xml.writeEndElement();
         }
         xml.writeEndElement();
@@ -590,15 +621,6 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn)
 QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
 {
     const Axes axes = axesFor(overview, madeOn);
-    // The kinds anyone did, in menu order (or as met, when the order is not known).
-    QStringList kindsDone;
-    for (const ChildRecord &child : overview.children)
-        for (const KindRecord &kind : child.kinds)
-            if (!kindsDone.contains(kind.caption))
-                kindsDone << kind.caption;
-    std::stable_sort(kindsDone.begin(), kindsDone.end(), [&](const QString &a, const QString &b) {
-        return overview.kindOrder.indexOf(a) < overview.kindOrder.indexOf(b);
-    });
 
     // Written as UTF-8 at once: a class of hundreds of children makes a page of many
     // megabytes, and a second copy in UTF-16 would double it.
@@ -631,10 +653,12 @@ QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
     xml.writeCharacters(about.join(QStringLiteral(" \u00b7 ")));
     xml.writeEndElement();
     const QList<Helpee> helpees = whoNeedsHelp(overview, madeOn);
-    if (overview.children.isEmpty())
+    if (overview.children.isEmpty()) {
         xml.writeTextElement(QStringLiteral("p"), QStringLiteral("Nog geen verslagen."));
-    else
-        writeClassTable(xml, overview, helpees, axes, kindsDone);
+    } else {
+        writeHelpList(xml, overview, helpees);
+        writeClassTable(xml, overview, helpees, axes, classColumns(overview));
+    }
 
     if (!overview.children.isEmpty())
         writeRaster(xml, axes);

@@ -28,6 +28,29 @@ inline const QString headFirst = QStringLiteral("begin");
 inline const QString headLastThree = QStringLiteral("nu");
 inline const QString nothingYet = QStringLiteral("nog geen afgewerkte oefeningen");
 inline const QString notInPeriod = QStringLiteral("niet in deze periode");
+inline const QString helpHeading = QStringLiteral("Eerst helpen");
+inline const QString classHeading = QStringLiteral("De klas");
+
+// What the help list says when it names nobody.
+inline QString nobodyToHelp(bool classPractised)
+{
+    return classPractised ? QStringLiteral("niemand: elk kind oefent en gaat vooruit")
+                          : QStringLiteral("niemand: niemand van de klas oefende in deze periode");
+}
+
+// A class table's cell of a drill played with extra time carries this mark, explained once.
+inline const QString extraTimeMark = QStringLiteral("*");
+inline const QString extraTimeNote =
+    QStringLiteral("* met extra tijd (een langere oefening, een tragere val): zo'n oefening telt apart van de gewone; "
+                   "haar beoordeling is die van elke oefening.");
+
+// What the class table's last column says of a child's last drill.
+inline QString lastDrillText(const ChildRecord &child, const QDateTime &latest)
+{
+    if (latest.isValid())
+        return dateText(latest.date());
+    return child.lastEver.isValid() ? notInPeriod : QStringLiteral("nooit");
+}
 
 inline QString periodText(const Period &period)
 {

@@ -26,9 +26,19 @@
     return a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
   };
   const skip = function (el) {
-    // What a chart's <defs> hold is drawn only where a chart uses it.
-    return el.closest('#uitslag') || el.closest('script') || el.closest('style') || el.closest('head') || el.closest('defs');
+    // What a chart's <defs> hold is drawn only where a chart uses it; what only the print
+    // shows has no box on the screen.
+    return el.closest('#uitslag') || el.closest('script') || el.closest('style') || el.closest('head') || el.closest('defs') ||
+      (!el.closest('svg') && el.getClientRects().length === 0);
   };
+  // A number of the class table on one line: its text's boxes lie on one line.
+  const cells = document.querySelectorAll('table.klas td.tel');
+  cells.forEach(function (td) {
+    const range = document.createRange();
+    range.selectNodeContents(td);
+    const tops = new Set(Array.from(range.getClientRects()).map(function (r) { return Math.round(r.top); }));
+    if (tops.size > 1) problems.push('number broken over lines: ' + name(td));
+  });
   for (const el of document.body.querySelectorAll('*')) {
     if (skip(el)) continue;
     const svg = el.closest('svg');
