@@ -283,7 +283,6 @@ ol.hulp li { overflow-wrap: anywhere; }
 ul.regels { margin: 0 0 4mm; padding-left: 4mm; font-size: 7.5pt; color: #444; }
 p.struikel { margin: 0; }
 ul.struikel { margin: 0 0 2mm; padding-left: 6mm; }
-ul.fouten { margin: 1mm 0 0; padding-left: 4mm; font-size: 8pt; }
 table { border-collapse: collapse; table-layout: fixed; width: 180mm; }
 th, td { padding: 0 1mm; text-align: right; border-bottom: 0.2mm solid #bbb; overflow-wrap: anywhere; }
 thead th { border-bottom: 0.3mm solid #444; vertical-align: bottom; }
@@ -304,6 +303,7 @@ table.kind td { height: 9.6mm; }
 table.kind tr { break-inside: avoid; page-break-inside: avoid; }
 tr.wie { display: none; }
 table.kind td.verloop { padding: 0.3mm 1mm 0; }
+table.kind tr.fouten td { height: auto; padding: 0 1mm 1mm; font-size: 8pt; }
 span.som { display: block; color: #444; font-size: 7.5pt; }
 svg.gedeeld { position: absolute; }
 svg.verloop { display: block; font-family: Liberation Sans, Arial, sans-serif; font-size: 8px; }
@@ -487,24 +487,21 @@ void writeClassTrips(QXmlStreamWriter &xml, const Overview &overview)
     xml.writeEndElement(); // ul
 }
 
-// What went wrong per kind, where the lines tell it.
-void writeChildMisses(QXmlStreamWriter &xml, const ChildRecord &child)
+// What went wrong at a kind, where the lines tell it: a row of its own under the kind's, so
+// that it stays with it on paper.
+void writeKindMisses(QXmlStreamWriter &xml, const KindRecord &kind)
 {
-    QList<std::pair<QString, QString>> sentences;
-    for (const KindRecord &kind : child.kinds)
-        if (const QString sentence = missesSentence(missesAt(kind)); !sentence.isEmpty())
-            sentences.append({kind.caption, sentence});
-    if (sentences.isEmpty())
+    const QString sentence = missesSentence(missesAt(kind));
+    if (sentence.isEmpty())
         return;
-    xml.writeStartElement(QStringLiteral("ul"));
+    xml.writeStartElement(QStringLiteral("tr"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("fouten"));
-    for (const auto &[caption, sentence] : std::as_const(sentences)) {
-        xml.writeStartElement(QStringLiteral("li"));
-        xml.writeTextElement(QStringLiteral("b"), caption);
-        xml.writeCharacters(QStringLiteral(": ") + sentence);
-        xml.writeEndElement(); // li
-    }
-    xml.writeEndElement(); // ul
+    xml.writeStartElement(QStringLiteral("td"));
+    xml.writeAttribute(QStringLiteral("colspan"), QStringLiteral("7"));
+    xml.writeTextElement(QStringLiteral("b"), QStringLiteral("Wat misgaat bij %1").arg(kind.caption));
+    xml.writeCharacters(QStringLiteral(": ") + sentence);
+    xml.writeEndElement(); // td
+    xml.writeEndElement(); // tr
 }
 
 void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees, const Axes &axes,
@@ -605,10 +602,10 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
         writeLineChart(xml, child.name, kind, axes);
         xml.writeEndElement(); // td
         xml.writeEndElement(); // tr
+        writeKindMisses(xml, kind);
     }
     xml.writeEndElement(); // tbody
     xml.writeEndElement(); // table
-    writeChildMisses(xml, child);
     xml.writeEndElement(); // section
 }
 } // namespace
