@@ -487,13 +487,16 @@ void writeClassTrips(QXmlStreamWriter &xml, const Overview &overview)
     xml.writeEndElement(); // ul
 }
 
-// What went wrong at a kind, where the lines tell it: a row of its own under the kind's, so
-// that it stays with it on paper.
+// What went wrong at a kind where the child answered wrong: a row of its own under the
+// kind's, so that it stays with it on paper. A kind where problems only fell gets none: a row
+// for each of 24 kinds would no longer let a child's section fit its page (the terminal view
+// and the CSV give those counts for every kind).
 void writeKindMisses(QXmlStreamWriter &xml, const KindRecord &kind)
 {
-    const QString sentence = missesSentence(missesAt(kind));
-    if (sentence.isEmpty())
+    const KindMisses misses = missesAt(kind);
+    if (misses.wrong == 0)
         return;
+    const QString sentence = missesSentence(misses);
     xml.writeStartElement(QStringLiteral("tr"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("fouten"));
     xml.writeStartElement(QStringLiteral("td"));
