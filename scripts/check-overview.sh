@@ -76,7 +76,8 @@ if missing:
     problems.append(f"month labels missing: {sorted(missing)}")
 with open(csv_file, encoding="utf-8-sig", newline="") as f:
     table = list(csv.reader(f, delimiter=";"))
-if table[0] != ["kind", "login", "oefening", "keren", "begin", "nu", "beste", "laatst op", "hulp"] \
+if table[0] != ["kind", "login", "oefening", "keren", "begin", "nu", "beste", "laatst op", "gevallen leeg",
+                "gevallen half", "fout", "vergissing", "hulp"] \
         or len({r[1] for r in table[1:]}) != 26:
     problems.append(f"the CSV does not hold the class: {table[:2]}")
 for p in problems:

@@ -300,8 +300,9 @@ scenario() {
   printf '[extra-tijd]\nleerling/%s=121 50\n' "$bert" >>"$tmp/xdg/$bert/Rekenregen/Rekenregen.conf"
   printf '[extra-tijd]\nleerling/%s=121 50\n' "$bert" >>"$machine_file"
   run_drills "$bert" pc7 1 6
-  lines_of "$bert" | grep -q ';pc7;DH + DH;6;.*;121;50$' || fail "bert's line lacks his extra time: $(lines_of "$bert")"
-  lines_of "$an" | grep -v ';121;50$' | grep -qv ';61;100$' && fail "a usual drill without 61;100: $(lines_of "$an")"
+  # The drill's length and fall come before the last column, what went wrong.
+  lines_of "$bert" | grep -q ';pc7;DH + DH;6;.*;121;50;[^;]*$' || fail "bert's line lacks his extra time: $(lines_of "$bert")"
+  lines_of "$an" | grep -v ';121;50;[^;]*$' | grep -qv ';61;100;[^;]*$' && fail "a usual drill without 61;100: $(lines_of "$an")"
   as "$carl" -- sh -c "printf 'datum;tijd;computer;oefening;juist;beoordeling\n2026-03-02;09:00:00;pc9;DH + DH;4;Dat is te traag\n' >'$(view "$carl")/$carl@pc9.csv'"
   as "$carl" -- sh -c "printf '2026-03-02;09:00:00;pc10;DH + DH;2;Dat is te traag;121;50\n' >'$(view "$carl")/$carl@pc10.csv'"
   as "$teacher" -- "$overview" --overzicht "$(view "$teacher")" >"$tmp/table" 2>"$tmp/warnings" || fail "overview: $(cat "$tmp/warnings")"

@@ -60,6 +60,13 @@ QStringList visiblePencils(ExerciseWindow *w)
     return names;
 }
 
+QString outcomeText(const ProblemOutcome &outcome)
+{
+    static const char *const fates[] = {"right", "empty", "typing", "wrong", "undone"};
+    const QString fate = QString::fromLatin1(fates[outcome.fate]);
+    return outcome.typed.isEmpty() ? fate : fate + u' ' + outcome.typed;
+}
+
 } // namespace
 
 class TestDrill : public QObject
@@ -749,6 +756,80 @@ private slots:
         QCOMPARE(w->drill().correct(), qint16(4));
         QCOMPARE(w->drill().total(), qint16(5));
         w->controls().tmrval->stop();
+    }
+
+    // What became of every problem, from the keys the child types, the oops button and the
+    // fall: digits are typed, "<" is a backspace, "floor" ticks the fall until the problem is
+    // replaced, "end" ticks the countdown to the drill's end.
+    void whatBecameOfEveryProblem_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("outcomes");
+        QTest::newRow("right") << "5050" << QStringList{"right"};
+        QTest::newRow("right with leading zeros") << "05050" << QStringList{"right"};
+        QTest::newRow("untouched") << "floor" << QStringList{"empty"};
+        QTest::newRow("half typed") << "50 floor" << QStringList{"typing 50"};
+        QTest::newRow("leading zeros are no digits of the answer") << "0505 floor" << QStringList{"typing 0505"};
+        QTest::newRow("wrong answer left to fall") << "5500 floor" << QStringList{"wrong 5500"};
+        QTest::newRow("longer wrong answer, one miss") << "55000 floor" << QStringList{"wrong 55000"};
+        QTest::newRow("wrong answer emptied") << "5500 oops floor" << QStringList{"undone 5500", "empty"};
+        QTest::newRow("wrong answer changed, then right") << "5500 < < < 050" << QStringList{"undone 5500", "right"};
+        QTest::newRow("wrong answer changed to another") << "5500 < 1 floor"
+                                                         << QStringList{"undone 5500", "wrong 5501"};
+        QTest::newRow("a letter empties the box") << "5500 x floor" << QStringList{"undone 5500", "empty"};
+        QTest::newRow("still falling at the end") << "5050 5500 end" << QStringList{"right"};
+        QTest::newRow("undone just before the end") << "5500 oops end" << QStringList{"undone 5500"};
+        QTest::newRow("one after another") << "5050 5500 floor 50 floor floor 5050"
+                                           << QStringList{"right", "wrong 5500", "typing 50", "empty", "right"};
+    }
+
+    void whatBecameOfEveryProblem()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, outcomes);
+        ExerciseWindow *w = openWindow(QStringLiteral("frmde"));
+        testsupport::SameDraws same;
+        w->setRandomSource(&same);
+        testsupport::invoke(w, "cmdStart_Click");
+        QCOMPARE(w->problem().answer, qint16(5050));
+        int right = 0;
+        for (const QString &step : script.split(u' ')) {
+            if (step == u"floor") {
+                tick(w, "tmrval_Timer");
+                for (int i = 0; i < 1000 && w->problemTop() != 0.0f; ++i)
+                    tick(w, "tmrval_Timer");
+            } else if (step == u"end") {
+                while (w->drillRunning())
+                    tick(w, "Tmrchrono_Timer");
+            } else if (step == u"oops") {
+                QTest::mouseClick(w->controls().cmdoeifout, Qt::LeftButton);
+            } else if (step == u"<") {
+                QTest::keyClick(w->controls().txtAntwoord, Qt::Key_Backspace);
+            } else if (step == u"x") {
+                auto watch = testsupport::answerNextMessageBox();
+                QTest::keyClick(w->controls().txtAntwoord, Qt::Key_X);
+                QVERIFY(QTest::qWaitFor([w] { return w->controls().txtAntwoord->text().isEmpty(); }));
+            } else {
+                QTest::keyClicks(w->controls().txtAntwoord, step);
+            }
+        }
+        QStringList seen;
+        for (const ProblemOutcome &outcome : w->drill().outcomes()) {
+            seen << outcomeText(outcome);
+            QCOMPARE(outcome.problem.answer, qint16(5050));
+            right += outcome.fate == ProblemOutcome::Right;
+        }
+        QCOMPARE(seen, outcomes);
+        // The window counts as it always did.
+        QCOMPARE(w->drill().correct(), qint16(right));
+        QCOMPARE(w->controls().Lbltotaal->text(), QString::number(right));
+        while (w->drillRunning())
+            tick(w, "Tmrchrono_Timer");
+        w->setRandomSource(nullptr);
+        // The next drill reports its own problems only.
+        testsupport::invoke(w, "cmdStart_Click");
+        QVERIFY(w->drill().outcomes().isEmpty());
+        tick(w, "Tmrchrono_Timer", 61);
     }
 
     void placementUsesTheLastDraw()

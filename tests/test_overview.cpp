@@ -5,6 +5,8 @@
 #include "record/login.h"
 #include "record/overview.h"
 #include "record/overviewread.h"
+#include "record/overviewmisses.h"
+#include "record/overviewslip.h"
 #include "record/overviewcsv.h"
 #include "record/overviewpage.h"
 #include "record/overviewtext.h"
@@ -12,6 +14,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -48,6 +51,138 @@ bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A class of 26 whose drills tell what went wrong: every child now and then lets a problem
+// fall, types a guess or mistypes one digit, everyone lets more fall at "D - DT", and the
+// planted children make their slip at their kind in most drills.
+struct PlantedSlip
+{
+    QString login;
+    QString kind;
+    record::Slip slip;
+};
+
+const QList<PlantedSlip> &plantedSlips()
+{
+    static const QList<PlantedSlip> planted{
+        {QStringLiteral("kind03"), QStringLiteral("D + T"), record::Slip::DigitMoved},
+        {QStringLiteral("kind11"), QStringLiteral("D - DT"), record::Slip::OperationSwapped},
+        {QStringLiteral("kind19"), QStringLiteral("DHTE - TE"), record::Slip::UnitsTensSwapped}};
+    return planted;
+}
+
+record::MissedSum drawSum(const QString &kind, QRandomGenerator &random)
+{
+    const auto digit = [&](int low, int high) { return int(random.bounded(low, high + 1)); };
+    record::MissedSum sum;
+    if (kind == u"D + T") {
+        sum.first = digit(1, 8) * 1000;
+        sum.second = digit(1, 9) * 10;
+    } else if (kind == u"D - DT") {
+        sum.subtraction = true;
+        sum.first = digit(3, 9) * 1000;
+        sum.second = digit(1, sum.first / 1000 - 2) * 1000 + digit(1, 9) * 10;
+    } else {
+        // Units and tens of the answer differ, so that turning them round shows.
+        sum.subtraction = true;
+        do {
+            sum.first = digit(1000, 9999);
+            sum.second = digit(10, 99);
+        } while (sum.answer() % 10 == sum.answer() / 10 % 10);
+    }
+    return sum;
+}
+
+QString plantedAnswer(record::Slip slip, const record::MissedSum &sum)
+{
+    switch (slip) {
+    case record::Slip::DigitMoved: return QString::number(sum.first + sum.second * 10);
+    case record::Slip::OperationSwapped: return QString::number(sum.first + sum.second);
+    default: break;
+    }
+    const int answer = sum.answer();
+    return QString::number(answer - answer % 100 + answer % 10 * 10 + answer / 10 % 10);
+}
+
+// A wrong answer anyone types now and then: a guess of the answer's length, or the answer with
+// one digit mistyped.
+QString slipOfTheFinger(const record::MissedSum &sum, bool guess, QRandomGenerator &random)
+{
+    QString typed = QString::number(sum.answer());
+    do {
+        if (guess) {
+            for (QChar &c : typed)
+                c = QChar(u'0' + int(random.bounded(10)));
+            typed[0] = QChar(u'1' + int(random.bounded(9)));
+        } else {
+            typed[random.bounded(int(typed.size()))] = QChar(u'0' + int(random.bounded(10)));
+        }
+    } while (typed == QString::number(sum.answer()) || typed.startsWith(u'0'));
+    return typed;
+}
+
+record::DrillResult plantedDrill(const QDateTime &when, const QString &kind, std::optional<record::Slip> planted,
+                                 QRandomGenerator &random)
+{
+    QList<record::MissedSum> misses;
+    const auto add = [&](record::Miss miss, const QString &typed = QString()) {
+        record::MissedSum sum = drawSum(kind, random);
+        sum.miss = miss;
+        sum.typed = miss == record::Miss::FellEmpty ? QString() : typed.isEmpty() ? QStringLiteral("1") : typed;
+        misses << sum;
+        return sum;
+    };
+    if (random.bounded(10) < 3)
+        add(record::Miss::FellEmpty);
+    if (random.bounded(10) < 2)
+        add(record::Miss::FellTyping);
+    for (int i = kind == u"D - DT" ? 3 : 0; i > 0; --i)
+        add(record::Miss::FellEmpty);
+    for (const bool guess : {true, false}) {
+        if (random.bounded(10) < (guess ? 2 : 1)) {
+            record::MissedSum sum = drawSum(kind, random);
+            sum.miss = random.bounded(2) ? record::Miss::FellWrong : record::Miss::Undone;
+            sum.typed = slipOfTheFinger(sum, guess, random);
+            misses << sum;
+        }
+    }
+    for (int i = planted ? int(random.bounded(2, 4)) : 0; i > 0; --i) {
+        record::MissedSum sum = drawSum(kind, random);
+        sum.miss = record::Miss::Undone;
+        sum.typed = plantedAnswer(*planted, sum);
+        misses << sum;
+    }
+    const std::optional<record::DrillMisses> told = record::parseMissesColumn(record::missesColumn(misses));
+    return record::DrillResult{when, int(random.bounded(9, 16)), told};
+}
+
+record::Overview classWithPlantedSlips()
+{
+    QRandomGenerator random(38);
+    record::Overview overview;
+    for (int c = 1; c <= 26; ++c) {
+        record::ChildRecord child;
+        child.login = child.name = QStringLiteral("kind%1").arg(c, 2, 10, QChar(u'0'));
+        for (const QString caption : {QStringLiteral("D + T"), QStringLiteral("D - DT"), QStringLiteral("DHTE - TE")}) {
+            std::optional<record::Slip> planted;
+            for (const PlantedSlip &p : plantedSlips())
+                if (p.login == child.login && p.kind == caption)
+                    planted = p.slip;
+            record::KindRecord kind;
+            kind.caption = caption;
+            for (int drill = 0; drill < 12; ++drill)
+                kind.history << plantedDrill(QDateTime(QDate(2026, 9, 7).addDays(drill * 7 + c % 5), QTime(10, 0)),
+                                             caption, planted, random);
+            record::summarise(kind);
+            child.kinds << kind;
+            child.lastEver = std::max(child.lastEver, kind.lastWhen.date());
+        }
+        overview.children << child;
+    }
+    overview.kindOrder = {QStringLiteral("D + T"), QStringLiteral("D - DT"), QStringLiteral("DHTE - TE")};
+    overview.kindBase = {0, 1, 2};
+    return overview;
 }
 
 } // namespace
@@ -1055,16 +1190,18 @@ private slots:
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.at(0), QStringLiteral("kind;login;oefening;keren;begin;nu;beste;laatst op;hulp"));
+        QCOMPARE(lines.at(0), QStringLiteral("kind;login;oefening;keren;begin;nu;beste;laatst op;gevallen leeg;"
+                                             "gevallen half;fout;vergissing;hulp"));
         for (const QString &line : lines.mid(1))
             QVERIFY2(!line.startsWith(u'=') && !line.startsWith(u'-') && !line.startsWith(u'"' + QStringLiteral("=")),
                      qPrintable(line));
-        // In the help list's order, each row with the child's reasons.
-        QVERIFY2(lines.at(1).endsWith(QStringLiteral(";nooit;nooit geoefend")), qPrintable(lines.at(1)));
-        QVERIFY2(lines.at(2).endsWith(QStringLiteral(";D + D;2;7;9;9;2026-03-03;")), qPrintable(lines.at(2)));
+        // In the help list's order, each row with the child's reasons; lines that tell nothing
+        // of what went wrong leave those cells empty.
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(";nooit;;;;;nooit geoefend")), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).endsWith(QStringLiteral(";D + D;2;7;9;9;2026-03-03;;;;;")), qPrintable(lines.at(2)));
         const std::optional<QStringList> fields = record::csv::parse(lines.at(2));
         QVERIFY(fields);
-        QCOMPARE(fields->size(), 9);
+        QCOMPARE(fields->size(), 13);
     }
 
     void namedPeriods_data()
@@ -1305,6 +1442,164 @@ private slots:
         record::setKindExamples(*overview, kindExamplesInMenuOrder());
         const QByteArray page = record::overviewPage(*overview, today);
         QCOMPARE(page.contains("* met extra tijd"), kinds.size() > 1 || kinds.first().contains(u'('));
+    }
+
+    // The column of what went wrong is read only as the program writes it: anything else sets
+    // the line aside as damaged, never half read.
+    void missesColumnIsReadOnlyAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("column");
+        QTest::addColumn<bool>("kept");
+        const QByteArray eight = QByteArray("leeg:4000+30 ").repeated(8);
+        QTest::newRow("nothing went wrong") << QByteArray() << true;
+        QTest::newRow("every kind of miss") << QByteArray("fout:4000+30=4300 leeg:500+20 half:4000+30=43 "
+                                                          "gewist:4500-30=4530 fout:4000+30=?") << true;
+        QTest::newRow("eight listed and more counted") << eight + "leeg:+3" << true;
+        QTest::newRow("leading zeros as typed") << QByteArray("half:4000+30=0403 fout:4000+30=04300") << true;
+        QTest::newRow("an unknown word") << QByteArray("mis:4000+30=4300") << false;
+        QTest::newRow("no word") << QByteArray("4000+30=4300") << false;
+        QTest::newRow("two blanks") << QByteArray("leeg:4000+30  leeg:4000+30") << false;
+        QTest::newRow("a blank at the end") << QByteArray("leeg:4000+30 ") << false;
+        QTest::newRow("a number of five digits") << QByteArray("leeg:40000+30") << false;
+        QTest::newRow("a leading zero in the sum") << QByteArray("leeg:04000+30") << false;
+        QTest::newRow("an answer beyond 9999") << QByteArray("leeg:9000+3000") << false;
+        QTest::newRow("an answer below 1") << QByteArray("leeg:30-30") << false;
+        QTest::newRow("no operation") << QByteArray("leeg:4000*30") << false;
+        QTest::newRow("typed on an empty box") << QByteArray("leeg:4000+30=43") << false;
+        QTest::newRow("nothing typed while typing") << QByteArray("half:4000+30") << false;
+        QTest::newRow("a whole answer while typing") << QByteArray("half:4000+30=4300") << false;
+        QTest::newRow("the right answer as wrong") << QByteArray("fout:4000+30=4030") << false;
+        QTest::newRow("a short answer as wrong") << QByteArray("gewist:4000+30=430") << false;
+        QTest::newRow("nine digits typed") << QByteArray("fout:4000+30=123456789") << false;
+        QTest::newRow("a sign typed") << QByteArray("fout:4000+30=-4300") << false;
+        QTest::newRow("a ninth listed") << eight + "leeg:4000+30" << false;
+        QTest::newRow("more counted before eight listed") << QByteArray("leeg:4000+30 leeg:+3") << false;
+        QTest::newRow("listed after the count") << eight + "leeg:+3 leeg:4000+30" << false;
+        QTest::newRow("counted twice") << eight + "leeg:+3 leeg:+3" << false;
+        QTest::newRow("a count of nought") << eight + "leeg:+0" << false;
+        QTest::newRow("a count of six digits") << eight + "leeg:+100000" << false;
+        QTest::newRow("more falls than seconds") << eight + "leeg:+54" << false;
+        QTest::newRow("as many falls as seconds") << eight + "leeg:+53" << true;
+        QTest::newRow("more undone than keys allow") << QByteArray("gewist:4000+30=4300 ").repeated(8) + "gewist:+193"
+                                                     << false;
+    }
+
+    void missesColumnIsReadOnlyAsWritten()
+    {
+        QFETCH(QByteArray, column);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
+                          headerLine + "2026-03-02;09:00:00;pc;D + D;7;x;61;100;" + column + "\n"));
+        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        QVERIFY(overview);
+        QCOMPARE(overview->skipped.isEmpty(), kept);
+        QCOMPARE(overview->children.first().kinds.size(), kept ? 1 : 0);
+    }
+
+    // The place-value slip behind a wrong answer, and answers that fit none.
+    void slipOfAWrongAnswer_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<bool>("subtraction");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("slip");
+        const auto row = [](const char *name, int first, bool subtraction, int second, const char *typed,
+                            record::Slip slip) {
+            QTest::newRow(name) << first << subtraction << second << QString::fromLatin1(typed) << int(slip);
+        };
+        using S = record::Slip;
+        row("D + T: the tens as hundreds", 4000, false, 30, "4300", S::DigitMoved);
+        row("D + T: the tens as thousands", 4000, false, 30, "7000", S::DigitMoved);
+        row("D + T: the thousands as hundreds", 4000, false, 30, "430", S::DigitMoved);
+        row("D - T: the tens as hundreds", 8000, true, 30, "7700", S::DigitMoved);
+        row("DH + H: the hundreds as tens", 4500, false, 300, "4530", S::DigitMoved);
+        row("DH - T: added", 4500, true, 30, "4530", S::OperationSwapped);
+        row("DH - H: added, one place apart too", 4500, true, 100, "4600", S::OperationSwapped);
+        row("D + D: subtracted", 6000, false, 2000, "4000", S::OperationSwapped);
+        row("units and tens of the answer", 4000, false, 35, "4053", S::UnitsTensSwapped);
+        row("units and tens of a number read", 4047, false, 35, "4100", S::UnitsTensSwapped);
+        row("units and tens with a carry", 4047, false, 35, "4028", S::UnitsTensSwapped);
+        row("the carry forgotten", 4070, false, 60, "4030", S::OnePlace);
+        row("a borrow forgotten", 4530, true, 70, "4560", S::OnePlace);
+        row("one digit mistyped", 5000, false, 50, "5080", S::OnePlace);
+        row("leading zeros", 4000, false, 30, "04300", S::DigitMoved);
+        row("the right answer", 4000, false, 30, "4030", S::None);
+        row("far off", 4000, false, 30, "5555", S::None);
+        row("two places off", 4070, false, 50, "4230", S::None);
+        row("a digit too many", 4000, false, 30, "40300", S::None);
+        row("no number", 4000, false, 30, "?", S::None);
+        row("nothing typed", 4000, false, 30, "", S::None);
+    }
+
+    void slipOfAWrongAnswer()
+    {
+        QFETCH(int, first);
+        QFETCH(bool, subtraction);
+        QFETCH(int, second);
+        QFETCH(QString, typed);
+        QFETCH(int, slip);
+        QCOMPARE(int(record::slipOf(first, subtraction, second, typed)), slip);
+    }
+
+    // In a class where three children each make one planted slip, each of them is named with
+    // that slip, in "Eerst helpen" and on their section, with real examples; no other child is
+    // said to make one, and the class list names the kind the whole class trips on.
+    void plantedSlipsAreNamedAndNoOthers()
+    {
+        const record::Overview overview = classWithPlantedSlips();
+        const QDate day(2026, 12, 1);
+        const QStringList slipPhrases{QStringLiteral("zet cijfers op de verkeerde plaats"),
+                                      QStringLiteral("in plaats van"), QStringLiteral("draait eenheden en tientallen om"),
+                                      QStringLiteral("rekent telkens")};
+        QHash<QString, QStringList> reasons;
+        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, day))
+            reasons.insert(overview.children.at(helpee.child).login, helpee.reasons);
+        const QString page = record::overviewHtml(overview, day);
+        int named = 0;
+        for (const record::ChildRecord &child : overview.children) {
+            for (const record::KindRecord &kind : child.kinds) {
+                const record::KindMisses misses = record::missesAt(kind);
+                QCOMPARE(misses.drillsTold, 12);
+                record::Slip expected = record::Slip::None;
+                for (const PlantedSlip &p : plantedSlips())
+                    if (p.login == child.login && p.kind == kind.caption)
+                        expected = p.slip;
+                QVERIFY2(misses.slip == expected, qPrintable(child.login + u' ' + kind.caption));
+                if (expected == record::Slip::None)
+                    continue;
+                ++named;
+                const QString text = record::slipText(misses);
+                QVERIFY2(reasons.value(child.login).contains(text), qPrintable(reasons.value(child.login).join(u';')));
+                QVERIFY(page.contains(text) || page.contains(record::slipWords(misses)));
+                QCOMPARE(misses.examples.size(), 3);
+                for (const QString &example : misses.examples)
+                    QVERIFY2(page.contains(example.toHtmlEscaped()), qPrintable(example));
+            }
+            const bool planted = std::any_of(plantedSlips().cbegin(), plantedSlips().cend(),
+                                             [&](const PlantedSlip &p) { return p.login == child.login; });
+            if (planted)
+                continue;
+            for (const QString &reason : reasons.value(child.login))
+                for (const QString &phrase : slipPhrases)
+                    QVERIFY2(!reason.contains(phrase), qPrintable(child.login + u' ' + reason));
+        }
+        QCOMPARE(named, 3);
+        QVERIFY(reasons.value(QStringLiteral("kind03")).contains(QStringLiteral("zet cijfers op de verkeerde plaats bij D + T")));
+        QVERIFY(reasons.value(QStringLiteral("kind11")).contains(QStringLiteral("telt op in plaats van af te trekken bij D - DT")));
+        QVERIFY(reasons.value(QStringLiteral("kind19")).contains(QStringLiteral("draait eenheden en tientallen om bij DHTE - TE")));
+        // The whole class lets problems fall at D - DT, and only there more than one in ten.
+        const QStringList trips = record::classTrips(overview);
+        QCOMPARE(trips.size(), 1);
+        QVERIFY2(trips.first().startsWith(QStringLiteral("D - DT: ")), qPrintable(trips.first()));
+        QVERIFY(page.contains(QStringLiteral("Waar de klas over struikelt")));
+        QVERIFY(page.contains(trips.first().toHtmlEscaped()));
+        const QString text = record::overviewText(overview, day);
+        QVERIFY(text.contains(QStringLiteral("D + T: ")) && text.contains(QStringLiteral("zet cijfers op de verkeerde plaats")));
+        const QString csvText = QString::fromUtf8(record::overviewCsv(overview, day));
+        QVERIFY(csvText.contains(QStringLiteral(";D + T;12;")));
+        QVERIFY(csvText.contains(QStringLiteral(";zet cijfers op de verkeerde plaats;")));
     }
 
     // A forged count must not make the page huge: the scale has at most a handful of lines.

@@ -111,7 +111,7 @@ QByteArray expectedLine(const QDateTime &when, const QString &caption, int corre
 {
     return (when.toString(QStringLiteral("yyyy-MM-dd;HH:mm:ss")) + u';' + QSysInfo::machineHostName() + u';'
             + caption + u';' + QString::number(correct) + u';' + rating + u';' + QString::number(pace.seconds)
-            + u';' + QString::number(pace.fallPercent) + u'\n')
+            + u';' + QString::number(pace.fallPercent) + u';' + u'\n')
         .toUtf8();
 }
 
@@ -1312,7 +1312,7 @@ private slots:
         QVERIFY(writeFile(folder.filePath(QStringLiteral("an.csv")), headerLine + line + '\n'));
         const std::optional<QStringList> fields = record::csv::parse(QString::fromUtf8(line));
         QVERIFY(fields);
-        QCOMPARE(fields->size(), 8);
+        QCOMPARE(fields->size(), 9);
         const QString written = fields->at(3);
         // A formula comes back as text, behind its quote; everything else exactly.
         QCOMPARE(written, caption.startsWith(u'=') ? "'" + caption : caption);
@@ -1570,8 +1570,100 @@ private slots:
             const QList<QByteArray> lines = readAll(root.filePath(written + u'/' + fileName)).split('\n');
             QCOMPARE(lines.size(), 3);
             QCOMPARE(lines.at(0), QByteArray(record::header));
-            QVERIFY2(lines.at(1).endsWith(";DH + DH;2;Dat is te traag;61;100"), lines.at(1).constData());
+            QVERIFY2(lines.at(1).endsWith(";DH + DH;2;Dat is te traag;61;100;"), lines.at(1).constData());
         }
+    }
+
+    // ---- What went wrong ------------------------------------------------------------------
+
+    // The sums that fell or went wrong reach the line's last column as they happened, and the
+    // overview reads them back beside lines written before that column, which tell nothing of
+    // them.
+    void missesAreRecordedAndReadBack()
+    {
+        QTemporaryDir dir;
+        {
+            Session session(dir.path());
+            ExerciseWindow *w = openWindow(QStringLiteral("frmde"));
+            testsupport::SameDraws same;
+            w->setRandomSource(&same);
+            const auto type = [w](const QString &keys) { QTest::keyClicks(w->controls().txtAntwoord, keys); };
+            const auto toFloor = [w] {
+                testsupport::invoke(w, "tmrval_Timer");
+                while (w->problemTop() != 0.0f)
+                    testsupport::invoke(w, "tmrval_Timer");
+            };
+            const int before = int(session.spy.count());
+            testsupport::invoke(w, "cmdStart_Click");
+            type(QStringLiteral("5050"));
+            type(QStringLiteral("5500"));
+            toFloor();
+            type(QStringLiteral("50"));
+            toFloor();
+            type(QStringLiteral("5500"));
+            QTest::mouseClick(w->controls().cmdoeifout, Qt::LeftButton);
+            type(QStringLiteral("5050"));
+            toFloor();
+            while (w->drillRunning())
+                testsupport::invoke(w, "Tmrchrono_Timer");
+            QVERIFY(session.waitForTry(before));
+            w->setRandomSource(nullptr);
+        }
+        const QByteArray line = "D + T;2;Dat is te traag;61;100;"
+                                "fout:5000+50=5500 half:5000+50=50 gewist:5000+50=5500 leeg:5000+50\n";
+        const QByteArray written = readAll(dir.filePath(ownFile()));
+        QVERIFY2(written.startsWith(headerLine) && written.endsWith(line), written.constData());
+
+        // Lines of earlier versions, before and after it.
+        QFile file(dir.filePath(ownFile()));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("2026-03-01;10:00:00;pc;D + T;7;x\n2026-03-01;11:00:00;pc;D + T;8;x;61;100\n"
+                   "2026-03-03;10:00:00;pc;D + T;9;x;61;100;\n");
+        file.close();
+        const std::optional<record::Overview> overview =
+            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), QDate(2026, 12, 1));
+        QVERIFY(overview);
+        QVERIFY(overview->skipped.isEmpty());
+        const QList<record::DrillResult> &history = overview->children.first().kinds.first().history;
+        QCOMPARE(history.size(), 4);
+        QVERIFY(!history.at(0).misses && !history.at(1).misses);
+        const std::optional<record::DrillMisses> &misses = history.at(2).misses;
+        QVERIFY(misses);
+        QCOMPARE(misses->counts, (std::array<int, record::missKinds>{1, 1, 1, 1}));
+        const record::MissedSum fell{record::Miss::FellWrong, 5000, 50, false, QStringLiteral("5500")};
+        QCOMPARE(misses->listed.first(), fell);
+        QCOMPARE(misses->listed.size(), 4);
+        // A drill without a miss says so: nothing went wrong, rather than nothing known.
+        QVERIFY(history.at(3).misses && history.at(3).misses->listed.isEmpty());
+    }
+
+    // The longest line a drill of 300 seconds can write stays within what the overview reads of
+    // a line, and reads back with every miss counted.
+    void longestDrillsLineStaysSmall()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        record::Recorder recorder(dir.path(), QStringLiteral("jan"), state.path());
+        recorder.setErrorSink([](const QString &) {});
+        QList<record::MissedSum> misses;
+        for (int i = 0; i < 100; ++i)
+            misses << record::MissedSum{record::Miss::FellEmpty, 5000, 4999, false, QString()}
+                   << record::MissedSum{record::Miss::FellTyping, 5000, 4999, false, QStringLiteral("00000999")}
+                   << record::MissedSum{record::Miss::FellWrong, 5000, 4999, false, QStringLiteral("12345678")};
+        for (int i = 0; i < 900; ++i)
+            misses << record::MissedSum{record::Miss::Undone, 5000, 4999, false, QStringLiteral("12345678")};
+        const QByteArray line = recorder.line(QDateTime(QDate(2026, 3, 2), QTime(9, 15)), QStringLiteral("DHTE - HTE"),
+                                              983, QStringLiteral("Dat is uitstekend"), 300, 25, misses);
+        qInfo("line of a 300 s drill with every kind of miss listed to the full: %lld bytes", qlonglong(line.size()));
+        QVERIFY2(line.size() < 1024, line.constData());
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("jan.csv")), headerLine + line + '\n'));
+        const std::optional<record::Overview> overview =
+            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), QDate(2026, 12, 1));
+        QVERIFY(overview && overview->skipped.isEmpty());
+        const record::DrillResult &drill = overview->children.first().kinds.first().history.first();
+        QVERIFY(drill.misses);
+        QCOMPARE(drill.misses->counts, (std::array<int, record::missKinds>{100, 100, 100, 900}));
+        QCOMPARE(drill.misses->listed.size(), 4 * record::maxListed);
     }
 
     // ---- The teacher's overview -------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/input/clicksequence.h"
 #include "platform/windows/formregistry.h"
 #include "platform/system/programend.h"
+#include "platform/system/randomsource.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,6 +24,14 @@
 #include <memory>
 
 namespace testsupport {
+
+// Draws the same digits every time: "D + T" (frmde) is then always 5000 + 50.
+class SameDraws : public RandomSource
+{
+public:
+    void reseed(double) override {}
+    double next() override { return 0.5; }
+};
 
 // The program under test, as main() makes it: one at a time, made anew at every start.
 inline std::unique_ptr<Program> &programSlot()

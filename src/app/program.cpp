@@ -19,6 +19,40 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+// The record's name for what became of a problem; none for a right answer, which the line
+// only counts.
+std::optional<record::Miss> missOf(ProblemOutcome::Fate fate)
+{
+    switch (fate) {
+    case ProblemOutcome::Right: break;
+    case ProblemOutcome::FellEmpty: return record::Miss::FellEmpty;
+    case ProblemOutcome::FellTyping: return record::Miss::FellTyping;
+    case ProblemOutcome::FellWrong: return record::Miss::FellWrong;
+    case ProblemOutcome::Undone: return record::Miss::Undone;
+    }
+    return std::nullopt;
+}
+
+// What the record keeps of a drill: the problems that fell or went wrong, with what was typed.
+QList<record::MissedSum> missesOf(const QList<ProblemOutcome> &outcomes)
+{
+    QList<record::MissedSum> misses;
+    for (const ProblemOutcome &outcome : outcomes) {
+        const std::optional<record::Miss> miss = missOf(outcome.fate);
+        if (!miss)
+            continue;
+        misses << record::MissedSum{*miss, outcome.problem.first, outcome.problem.second,
+                                    outcome.problem.operation == kinds::Operation::Subtraction,
+                                    *miss == record::Miss::FellEmpty ? QString() : record::typedForRecord(outcome.typed)};
+    }
+    return misses;
+}
+
+} // namespace
 
 RunSettings settingsFor(const commandline::CommandLine &commandLine, const record::ConfigPaths &paths)
 {
@@ -90,7 +124,12 @@ Program::Program(record::Recorder *recorder, const record::Pace &pace)
                 flow.backToMenu(name, window->settings().menu, total);
             });
             if (recorder)
-                QObject::connect(window, &ExerciseWindow::drillFinished, recorder, &record::Recorder::drillFinished);
+                QObject::connect(window, &ExerciseWindow::drillFinished, recorder,
+                                 [window, recorder](const QString &caption, int correct, const QString &rating,
+                                                    int seconds, int fallPercent) {
+                                     recorder->drillFinished(caption, correct, rating, seconds, fallPercent,
+                                                             missesOf(window->drill().outcomes()));
+                                 });
             return window;
         });
     }

@@ -4,6 +4,24 @@
 #include "drill/windowsettings.h"
 #include "platform/system/randomsource.h"
 
+namespace {
+
+// Whether the child typed as many digits as the answer has, or more: digits counted from the
+// first that is not 0, so "050" is still on its way to 5050.
+bool fullLength(const QString &text, qint16 answer)
+{
+    const QString number = text.trimmed();
+    qsizetype at = number.startsWith(u'+') || number.startsWith(u'-') ? 1 : 0;
+    while (at < number.size() && number[at] == u'0')
+        ++at;
+    qsizetype digits = 0;
+    while (at + digits < number.size() && number[at + digits] >= u'0' && number[at + digits] <= u'9')
+        ++digits;
+    return digits >= QString::number(answer).size();
+}
+
+} // namespace
+
 DrillModel::DrillModel(const kinds::ExerciseKind &kind, const WindowSettings &settings, QObject *parent)
     : QObject(parent), m_kind(kind), m_settings(settings), m_random(&RandomSource::shared()),
       m_fallStep(float(settings.fallStep))
@@ -39,6 +57,7 @@ void DrillModel::setRandomSource(RandomSource *source)
 
 void DrillModel::start()
 {
+    m_outcomes.clear();
     m_running = true;
     drawProblem();
     m_seconds = firstSecond();
@@ -63,8 +82,11 @@ void DrillModel::fall()
 {
     m_top += m_fallStep;
     emit problemMoved();
-    if (m_top + float(m_labelHeight) > float(m_innerHeight))
+    if (m_top + float(m_labelHeight) > float(m_innerHeight)) {
+        if (m_running)
+            settleFall();
         drawProblem();
+    }
 }
 
 void DrillModel::drawProblem()
@@ -74,6 +96,8 @@ void DrillModel::drawProblem()
     const float room = float(m_innerWidth) - float(m_settings.labelWidth);
     m_left = room * float(draw.placement);
     m_top = 0.0f;
+    m_typed.clear();
+    m_wrong.clear();
     emit problemDrawn();
 }
 
@@ -81,6 +105,9 @@ AnswerCheck DrillModel::answer(const QString &text)
 {
     // Only a running drill counts answers: before the first start the expected answer is 0.
     const AnswerCheck check = checkAnswer(text, m_problem.answer, m_running);
+    // A refused text is no answer: the box is emptied once the child has read why.
+    if (m_running && !check.refuse)
+        follow(text, check.correct);
     if (check.correct) {
         m_total = ExerciseCounter::increment(m_total);
         drawProblem();
@@ -88,6 +115,33 @@ AnswerCheck DrillModel::answer(const QString &text)
         emit correctChanged(m_correct);
     }
     return check;
+}
+
+// A wrong answer of full length is undone when the box stops holding it: emptied, cut back,
+// or replaced by another; typing on after it only makes it longer.
+void DrillModel::follow(const QString &text, bool correct)
+{
+    const bool wrong = !correct && fullLength(text, m_problem.answer);
+    const bool sameAnswer = wrong && !m_wrong.isEmpty() && (text.startsWith(m_wrong) || m_wrong.startsWith(text));
+    if (!m_wrong.isEmpty() && !sameAnswer)
+        note(ProblemOutcome::Undone, m_wrong);
+    m_wrong = wrong ? text : QString();
+    m_typed = text;
+    if (correct)
+        note(ProblemOutcome::Right, QString());
+}
+
+void DrillModel::settleFall()
+{
+    if (m_typed.isEmpty())
+        note(ProblemOutcome::FellEmpty, QString());
+    else
+        note(m_wrong.isEmpty() ? ProblemOutcome::FellTyping : ProblemOutcome::FellWrong, m_typed);
+}
+
+void DrillModel::note(ProblemOutcome::Fate fate, const QString &typed)
+{
+    m_outcomes << ProblemOutcome{fate, m_problem, typed};
 }
 
 QList<RatingBand> DrillModel::rating() const

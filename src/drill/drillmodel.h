@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drill/answercheck.h"
+#include "drill/problemoutcome.h"
 #include "drill/rating.h"
 #include "kinds/catalogue.h"
 #include "kinds/problem.h"
@@ -69,6 +70,10 @@ public:
     // last one is the message.
     QList<RatingBand> rating() const;
 
+    // What became of the problems of the drill that runs or ran last, in order; the problem
+    // still falling when the drill ends is in it only for a wrong answer undone before.
+    const QList<ProblemOutcome> &outcomes() const { return m_outcomes; }
+
 signals:
     void secondsChanged(qint16 seconds);
     void correctChanged(qint16 correct);
@@ -77,6 +82,10 @@ signals:
     void ended();
 
 private:
+    void follow(const QString &text, bool correct);
+    void settleFall();
+    void note(ProblemOutcome::Fate fate, const QString &typed);
+
     const kinds::ExerciseKind &m_kind;
     const WindowSettings &m_settings;
     RandomSource *m_random;
@@ -93,4 +102,9 @@ private:
     int m_innerWidth = 0;
     int m_innerHeight = 0;
     int m_labelHeight = 0;
+    QList<ProblemOutcome> m_outcomes;
+    // The box's last number for the current problem, and the wrong answer of full length in
+    // it that has not yet fallen or been undone.
+    QString m_typed;
+    QString m_wrong;
 };

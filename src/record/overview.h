@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/misses.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -19,6 +21,7 @@ struct DrillResult
 {
     QDateTime when;
     int correct = 0;
+    std::optional<DrillMisses> misses; // what went wrong; nothing known of a line written before
 };
 
 struct KindRecord

@@ -1,5 +1,7 @@
 #include "record/overviewclass.h"
 
+#include "record/overviewmisses.h"
+
 #include <QHash>
 #include <QSet>
 #include <QSettings>
@@ -145,6 +147,13 @@ QStringList helpRules()
                        "oefening die minstens %2 kinderen deden.")
             .arg(lowDivisor)
             .arg(lowMinChildren),
+        QStringLiteral("Vergissing: dezelfde fout met de plaatswaarde (cijfers op de verkeerde plaats, optellen en "
+                       "aftrekken verwisseld, eenheden en tientallen omgedraaid, telkens \u00e9\u00e9n plaats fout) bij "
+                       "minstens %1 foute antwoorden van een oefening, minstens 1/%2 ervan en minstens 1 op %3 "
+                       "sommen.")
+            .arg(slipAtLeast)
+            .arg(slipShareDivisor)
+            .arg(slipProblemDivisor),
     };
 }
 
@@ -316,6 +325,16 @@ std::optional<std::pair<int, QString>> lowIn(const KindRecord &kind, const KindR
                                                      .arg(kind.caption).arg(p.last).arg(range.low).arg(range.high)};
 }
 
+// A place-value slip that is clearly the child's in a kind, weighed by the wrong answers it
+// explains: below a fall and a low kind, as a trouble of the same kind as they are.
+std::optional<std::pair<int, QString>> slipIn(const KindRecord &kind)
+{
+    const KindMisses misses = missesAt(kind);
+    if (misses.slip == Slip::None)
+        return std::nullopt;
+    return std::pair{40 + misses.slips[size_t(misses.slip)], slipText(misses)};
+}
+
 // The first day the child counts from in the period: the school year's start (or the
 // period's, if later), or the child's first drill if that is later still.
 QDate firstSchoolDay(const ChildRecord &child, const Period &period, const QDate &end)
@@ -423,9 +442,12 @@ Helpee helpFor(qsizetype index, const ChildRecord &child, const ClassFacts &fact
     QList<Reason> troubles;
     if (const auto fall = fallOf(child))
         troubles << *fall;
-    for (const KindRecord &kind : child.kinds)
+    for (const KindRecord &kind : child.kinds) {
         if (const auto low = lowIn(kind, facts.ranges.value(kind.caption)))
             troubles << *low;
+        if (const auto slip = slipIn(kind))
+            troubles << *slip;
+    }
     std::stable_sort(troubles.begin(), troubles.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (qsizetype t = 0; t < troubles.size() && t < 2; ++t) {
         helpee.reasons << troubles.at(t).second;

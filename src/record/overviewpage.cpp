@@ -1,6 +1,7 @@
 #include "record/overviewpage.h"
 
 #include "record/overviewclass.h"
+#include "record/overviewmisses.h"
 #include "record/overviewwords.h"
 
 #include <QXmlStreamWriter>
@@ -280,6 +281,8 @@ p.bron { color: #444; margin-bottom: 4mm; }
 ol.hulp { margin: 0 0 2mm; padding-left: 6mm; }
 ol.hulp li { overflow-wrap: anywhere; }
 ul.regels { margin: 0 0 4mm; padding-left: 4mm; font-size: 7.5pt; color: #444; }
+p.struikel { margin: 0; }
+ul.struikel { margin: 0 0 2mm; padding-left: 6mm; }
 table { border-collapse: collapse; table-layout: fixed; width: 180mm; }
 th, td { padding: 0 1mm; text-align: right; border-bottom: 0.2mm solid #bbb; overflow-wrap: anywhere; }
 thead th { border-bottom: 0.3mm solid #444; vertical-align: bottom; }
@@ -300,6 +303,7 @@ table.kind td { height: 9.6mm; }
 table.kind tr { break-inside: avoid; page-break-inside: avoid; }
 tr.wie { display: none; }
 table.kind td.verloop { padding: 0.3mm 1mm 0; }
+table.kind tr.fouten td { height: auto; padding: 0 1mm 1mm; font-size: 8pt; }
 span.som { display: block; color: #444; font-size: 7.5pt; }
 svg.gedeeld { position: absolute; }
 svg.verloop { display: block; font-family: Liberation Sans, Arial, sans-serif; font-size: 8px; }
@@ -466,12 +470,50 @@ void writeClassLegend(QXmlStreamWriter &xml, const Overview &overview, const QSt
         xml.writeTextElement(QStringLiteral("p"), extraTimeNote);
 }
 
+// The kinds that most of the class trips on, when any does: a few lines above the table.
+void writeClassTrips(QXmlStreamWriter &xml, const Overview &overview)
+{
+    const QStringList trips = classTrips(overview);
+    if (trips.isEmpty())
+        return;
+    xml.writeStartElement(QStringLiteral("p"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("struikel"));
+    xml.writeTextElement(QStringLiteral("strong"), QStringLiteral("Waar de klas over struikelt"));
+    xml.writeEndElement(); // p
+    xml.writeStartElement(QStringLiteral("ul"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("struikel"));
+    for (const QString &trip : trips)
+        xml.writeTextElement(QStringLiteral("li"), trip);
+    xml.writeEndElement(); // ul
+}
+
+// What went wrong at a kind where the child answered wrong: a row of its own under the
+// kind's, so that it stays with it on paper. A kind where problems only fell gets none: a row
+// for each of 24 kinds would no longer let a child's section fit its page (the terminal view
+// and the CSV give those counts for every kind).
+void writeKindMisses(QXmlStreamWriter &xml, const KindRecord &kind)
+{
+    const KindMisses misses = missesAt(kind);
+    if (misses.wrong == 0)
+        return;
+    const QString sentence = missesSentence(misses);
+    xml.writeStartElement(QStringLiteral("tr"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("fouten"));
+    xml.writeStartElement(QStringLiteral("td"));
+    xml.writeAttribute(QStringLiteral("colspan"), QStringLiteral("7"));
+    xml.writeTextElement(QStringLiteral("b"), QStringLiteral("Wat misgaat bij %1").arg(kind.caption));
+    xml.writeCharacters(QStringLiteral(": ") + sentence);
+    xml.writeEndElement(); // td
+    xml.writeEndElement(); // tr
+}
+
 void writeClassTable(QXmlStreamWriter &xml, const Overview &overview, const QList<Helpee> &helpees, const Axes &axes,
                      const QStringList &columns)
 {
     xml.writeStartElement(QStringLiteral("section"));
     xml.writeAttribute(QStringLiteral("class"), QStringLiteral("klas"));
     xml.writeTextElement(QStringLiteral("h2"), classHeading);
+    writeClassTrips(xml, overview);
     xml.writeTextElement(QStringLiteral("p"),
                          QStringLiteral("Wie eerst hulp nodig heeft, staat bovenaan. Per kind en oefening: hoeveel juist "
                                         "bij de laatste keer, hoe donkerder hoe hoger binnen de klas voor die oefening. "
@@ -563,6 +605,7 @@ void writeChildSection(QXmlStreamWriter &xml, const Overview &overview, const Ch
         writeLineChart(xml, child.name, kind, axes);
         xml.writeEndElement(); // td
         xml.writeEndElement(); // tr
+        writeKindMisses(xml, kind);
     }
     xml.writeEndElement(); // tbody
     xml.writeEndElement(); // table

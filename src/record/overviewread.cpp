@@ -3,6 +3,7 @@
 #include "record/accommodation.h"
 #include "record/csv.h"
 #include "record/login.h"
+#include "record/misses.h"
 #include "record/recordfile.h"
 
 #include <QDir>
@@ -28,9 +29,10 @@ constexpr qint64 maxLineBytes = 4096;
 
 // The columns of a record line. Later versions may add columns at the end; they are not read
 // here, so an older overview still reads a newer line. The drill's length and fall came
-// after the first six: a line without them is a drill as designed.
+// after the first six: a line without them is a drill as designed; what went wrong came
+// after those.
 enum Column { ColDate, ColTime, ColComputer, ColKind, ColCorrect, ColRating, KnownColumns, ColSeconds = KnownColumns,
-              ColFallPercent, PacedColumns };
+              ColFallPercent, PacedColumns, ColMisses = PacedColumns, MissesColumns };
 
 // What a line must be to count as a drill: one of the kinds (caption -> menu position), and
 // a moment the computer's clock could have given: nothing before the program existed,
@@ -50,6 +52,7 @@ struct Drill
     int kind = 0;
     int correct = 0;
     Pace pace;
+    std::optional<DrillMisses> misses;
 };
 
 // Digits only, exactly so many of them; -1 otherwise.
@@ -116,6 +119,23 @@ std::optional<Pace> parsePaceColumns(const QStringList &fields)
     return pace;
 }
 
+// What went wrong where the line tells it (an older line tells nothing); false for a column
+// that is damaged or tells of more than a drill of that length holds: a problem falls once a
+// second at the very most, and a wrong answer undone takes at least as many keys as a right one.
+bool parseMissesColumns(const QStringList &fields, const Pace &pace, std::optional<DrillMisses> *misses)
+{
+    if (fields.size() < MissesColumns)
+        return true;
+    const std::optional<DrillMisses> read = parseMissesColumn(fields.at(ColMisses));
+    if (!read)
+        return false;
+    const int fell = read->count(Miss::FellEmpty) + read->count(Miss::FellTyping) + read->count(Miss::FellWrong);
+    if (fell > pace.seconds || read->count(Miss::Undone) > maxCorrect * pace.seconds / Pace::designSeconds)
+        return false;
+    *misses = read;
+    return true;
+}
+
 std::optional<Drill> parseDrill(QStringView text, const LineRules &rules)
 {
     const std::optional<QStringList> fields = csv::parse(text);
@@ -129,7 +149,10 @@ std::optional<Drill> parseDrill(QStringView text, const LineRules &rules)
     if (kind == rules.kinds.constEnd() || !day.isValid() || !time.isValid() || correct < 0 || !pace
         || correct > maxCorrect * pace->seconds / Pace::designSeconds || !rules.plausibleDay(day))
         return std::nullopt;
-    return Drill{QDateTime(day, time), *kind, correct, *pace};
+    Drill drill{QDateTime(day, time), *kind, correct, *pace, std::nullopt};
+    if (!parseMissesColumns(*fields, *pace, &drill.misses))
+        return std::nullopt;
+    return drill;
 }
 
 // One entry of the folder, as read.
@@ -193,6 +216,12 @@ private:
     qint64 m_budget;
 };
 
+// The header of this version or of an earlier one.
+bool isHeader(const QByteArray &line)
+{
+    return line == header || line == headerBeforeMisses || line == headerBefore;
+}
+
 void readLines(QFile &file, qint64 budget, const LineRules &rules, FileRead *read)
 {
     BoundedLines lines(file, budget);
@@ -211,7 +240,7 @@ void readLines(QFile &file, qint64 budget, const LineRules &rules, FileRead *rea
             bytes.chop(1);
         if (bytes.trimmed().isEmpty())
             continue;
-        if (bytes == header || bytes == headerBefore) {
+        if (isHeader(bytes)) {
             read->hasHeader = true;
             continue;
         }
@@ -369,7 +398,7 @@ public:
             const qsizetype at = kindAt(drill);
             if (child.kinds.size() <= at)
                 child.kinds.resize(m_overview.kindOrder.size());
-            child.kinds[at].history << DrillResult{drill.when, drill.correct};
+            child.kinds[at].history << DrillResult{drill.when, drill.correct, drill.misses};
         }
     }
 

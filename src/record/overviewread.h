@@ -29,11 +29,12 @@ using ExtraTimeGiven = std::function<bool(const QString &login)>;
 // and "<login>@<computer>~<tag>.csv" are read); a file whose name names someone else is
 // flagged, as is anything that is not a plain file. Lines that are broken, foreign (another
 // format, an unknown kind) or impossible (a count above maxCorrect, a time no clock shows, a
-// day before 2020 or after the day after today) are skipped and counted; a file with neither
-// the header nor one good line is not a child's file. Columns after the sixth are allowed.
-// The files read are bounded per owner where the folder keeps owners, else per login the
-// names give. A drill with extra time is a kind of its own only for a child whom the school
-// gives extra time; another child's is an ordinary drill, and the file is flagged for it.
+// day before 2020 or after the day after today, a column of what went wrong that is damaged)
+// are skipped and counted; a file with neither the header nor one good line is not a child's
+// file. Columns after the ninth are allowed. The files read are bounded per owner where the
+// folder keeps owners, else per login the names give. A drill with extra time is a kind of
+// its own only for a child whom the school gives extra time; another child's is an ordinary
+// drill, and the file is flagged for it.
 std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder, const QDate &today,
                                      const ReadBounds &bounds = {}, const ExtraTimeGiven &given = {});
 

@@ -1,6 +1,7 @@
 #include "record/overviewtext.h"
 
 #include "record/overviewclass.h"
+#include "record/overviewmisses.h"
 #include "record/overviewwords.h"
 
 #include <QTextStream>
@@ -48,6 +49,17 @@ void writeUprightHeads(QTextStream &out, const QStringList &columns, qsizetype i
             text.chop(1);
         out << text << '\n';
     }
+}
+
+// The kinds that most of the class trips on, when any does.
+void writeClassTrips(QTextStream &out, const Overview &overview)
+{
+    const QStringList trips = classTrips(overview);
+    if (trips.isEmpty())
+        return;
+    out << "\nWaar de klas over struikelt\n";
+    for (const QString &trip : trips)
+        out << "  " << trip << '\n';
 }
 
 // The class in one table, in the help list's order.
@@ -101,6 +113,10 @@ void writeChild(QTextStream &out, const ChildRecord &child, qsizetype captionWid
             << QString::number(kind.best).rightJustified(headBest.size()) << "  " << dateText(kind.lastWhen.date())
             << '\n';
     }
+    // What went wrong per kind, where the lines tell it.
+    for (const KindRecord &kind : child.kinds)
+        if (const QString sentence = missesSentence(missesAt(kind)); !sentence.isEmpty())
+            out << "  " << kind.caption << ": " << sentence << '\n';
 }
 
 } // namespace
@@ -119,6 +135,7 @@ QString overviewText(const Overview &overview, const QDate &today)
     }
     const QList<Helpee> helpees = whoNeedsHelp(overview, today);
     writeHelpList(out, overview, helpees);
+    writeClassTrips(out, overview);
     writeClassTable(out, overview, helpees);
     // One width for the kinds' column in every table, so the tables line up.
     qsizetype captionWidth = headCaption.size();

@@ -310,11 +310,11 @@ void Recorder::setErrorSink(std::function<void(const QString &)> sink)
 }
 
 QByteArray Recorder::line(const QDateTime &when, const QString &caption, int correct, const QString &rating,
-                          int seconds, int fallPercent) const
+                          int seconds, int fallPercent, const QList<MissedSum> &misses) const
 {
     return csv::line({when.date().toString(Qt::ISODate), when.time().toString(QStringLiteral("HH:mm:ss")), m_host,
                       caption.trimmed(), QString::number(correct), rating.trimmed(), QString::number(seconds),
-                      QString::number(fallPercent)})
+                      QString::number(fallPercent), missesColumn(misses)})
         .toUtf8();
 }
 
@@ -323,10 +323,11 @@ void Recorder::deliverLater()
     QMetaObject::invokeMethod(m_writer, &RecordWriter::deliver, Qt::QueuedConnection);
 }
 
-void Recorder::drillFinished(const QString &caption, int correct, const QString &rating, int seconds, int fallPercent)
+void Recorder::drillFinished(const QString &caption, int correct, const QString &rating, int seconds, int fallPercent,
+                             const QList<MissedSum> &misses)
 {
     // On this computer's disk before anything else: the share may be gone, the program may end.
-    const QByteArray drill = line(m_clock(), caption, correct, rating, seconds, fallPercent);
+    const QByteArray drill = line(m_clock(), caption, correct, rating, seconds, fallPercent, misses);
     const Step added = m_queue->add(drill);
     if (!added.ok()) {
         // A full or read-only home folder: the writer takes the line straight to the file.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/accommodation.h"
+#include "record/misses.h"
 #include "record/recordfile.h"
 
 #include <QByteArrayList>
@@ -60,12 +61,15 @@ public:
 
     // The line as it is written, without its line end.
     QByteArray line(const QDateTime &when, const QString &caption, int correct, const QString &rating,
-                    int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent) const;
+                    int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent,
+                    const QList<MissedSum> &misses = {}) const;
 
 public slots:
-    // A drill ran to its end: the exercise window's caption, the count and the rating's text.
+    // A drill ran to its end: the exercise window's caption, the count and the rating's text,
+    // its length and fall, and the sums that fell or went wrong.
     void drillFinished(const QString &caption, int correct, const QString &rating,
-                       int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent);
+                       int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent,
+                       const QList<record::MissedSum> &misses = {});
 
 signals:
     // After every try to hand lines over: whether all are in the record, and how many wait

@@ -18,11 +18,13 @@ struct stat;
 // and nothing outside it is written.
 namespace record {
 
-// The last two columns, the drill's length in seconds and its fall as a percentage of the
-// usual step, came later: a line without them is a drill of 61 seconds at the usual fall, and
-// a file begun before them starts with the shorter header.
-inline constexpr char header[] = "datum;tijd;computer;oefening;juist;beoordeling;seconden;valsnelheid";
+// The last columns came later: the drill's length in seconds and its fall as a percentage of
+// the usual step, then what the child got wrong (record/misses.h). A line without the first
+// two is a drill of 61 seconds at the usual fall, a line without the last tells nothing of
+// what went wrong, and a file begun before them starts with one of the shorter headers.
+inline constexpr char header[] = "datum;tijd;computer;oefening;juist;beoordeling;seconden;valsnelheid;fouten";
 inline constexpr char headerBefore[] = "datum;tijd;computer;oefening;juist;beoordeling";
+inline constexpr char headerBeforeMisses[] = "datum;tijd;computer;oefening;juist;beoordeling;seconden;valsnelheid";
 
 // The file by which the school's set-up marks its record folder, owned by the folder's owner.
 // It lives on the share itself: the folder left behind by a share that is not mounted lacks

@@ -13,6 +13,11 @@
 #include "platform/windows/screenscale.h"
 #include "platform/system/display.h"
 #include "platform/system/oneprogram.h"
+#include "record/overviewmisses.h"
+#include "record/overviewpage.h"
+#include "record/overviewread.h"
+#include "record/recorder.h"
+#include "app/kindorder.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -27,6 +32,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <qpa/qplatformscreen.h>
@@ -1119,6 +1126,106 @@ private slots:
         QVERIFY(stacking.contains(main));
         QVERIFY(stacking.contains(welcome));
         QVERIFY2(stacking.indexOf(welcome) > stacking.indexOf(main), "the main window lies over the welcome window");
+    }
+
+    // A drill of D + T played with real keys through the X server: a right answer, a wrong one
+    // left to fall, a half-typed one, a wrong one emptied with the oops button before the right
+    // one, an untouched one. The record's line holds exactly those misses, and the overview's
+    // page shows them for the child.
+    void realDrillRecordsWhatWentWrong()
+    {
+        QTemporaryDir folder;
+        QTemporaryDir state;
+        record::Recorder recorder(folder.path(), QStringLiteral("jan"), state.path());
+        recorder.setErrorSink([](const QString &message) { qWarning("%s", qPrintable(message)); });
+        QSignalSpy tries(&recorder, &record::Recorder::attempted);
+        testsupport::startProgram(&recorder);
+        auto endProgram = qScopeGuard([] { testsupport::programSlot().reset(); });
+        QWidget *main = form(forms::mainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(main, busyTimeout));
+        WAIT_AGREED(QApplication::activeWindow() && windowManagersActive() == QApplication::activeWindow()->winId()
+                    && testsupport::registry().activeForm() == QApplication::activeWindow());
+        testsupport::invoke(main, "aftrek2_Click");
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice), busyTimeout));
+        click(form(forms::choice), "cmdplus");
+        QVERIFY(QTest::qWaitForWindowActive(form(forms::additionMenu), busyTimeout));
+        click(form(forms::additionMenu), "Cmd30");
+        auto *w = qobject_cast<ExerciseWindow *>(testsupport::registry().windowInUse());
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("frmde"));
+        startHeld(w);
+
+        const auto sum = [w] {
+            return QStringLiteral("%1+%2").arg(w->problem().first).arg(w->problem().second);
+        };
+        // The answer with its first digit another: wrong, and as long as the answer.
+        const auto wrongAnswer = [w] {
+            QString answer = QString::number(w->problem().answer);
+            answer[0] = QChar(u'1' + (answer[0].digitValue() % 9));
+            return answer;
+        };
+        const auto type = [w](const QString &keys) {
+            const QString before = w->controls().txtAntwoord->text();
+            xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), keys});
+            // Typed through the X server: done once the box holds it, or the answer counted.
+            return QTest::qWaitFor([&] { return w->controls().txtAntwoord->text() == before + keys
+                                                || w->controls().txtAntwoord->text().isEmpty(); }, busyTimeout);
+        };
+        const auto fall = [w] {
+            const qsizetype before = w->drill().outcomes().size();
+            w->controls().tmrval->start(5);
+            const bool fell = QTest::qWaitFor([&] { return w->drill().outcomes().size() > before; }, busyTimeout);
+            w->controls().tmrval->start(600000);
+            return fell;
+        };
+        QStringList expected;
+        QVERIFY(type(QString::number(w->problem().answer)));
+        QTRY_COMPARE_WITH_TIMEOUT(w->drill().correct(), qint16(1), busyTimeout);
+        const QString wrong = wrongAnswer();
+        expected << QStringLiteral("fout:%1=%2").arg(sum(), wrong);
+        QVERIFY(type(wrong));
+        QVERIFY(fall());
+        const QString half = QString::number(w->problem().answer).left(2);
+        expected << QStringLiteral("half:%1=%2").arg(sum(), half);
+        QVERIFY(type(half));
+        QVERIFY(fall());
+        const QString undone = wrongAnswer();
+        expected << QStringLiteral("gewist:%1=%2").arg(sum(), undone);
+        QVERIFY(type(undone));
+        xdo(clicksAt(centreOf(w->controls().cmdoeifout), 1, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(w->controls().txtAntwoord->text().isEmpty(), busyTimeout);
+        QTRY_VERIFY(w->controls().txtAntwoord->hasFocus());
+        QVERIFY(type(QString::number(w->problem().answer)));
+        QTRY_COMPARE_WITH_TIMEOUT(w->drill().correct(), qint16(2), busyTimeout);
+        expected << QStringLiteral("leeg:%1").arg(sum());
+        QVERIFY(fall());
+        const int before = int(tries.size());
+        w->controls().Tmrchrono->start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->drillRunning(), busyTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(tries.size() > before, busyTimeout);
+
+        const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.csv")});
+        QCOMPARE(files.size(), 1);
+        QFile file(folder.filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QList<QByteArray> fields = lines.at(1).split(';');
+        QCOMPARE(fields.at(3), QByteArray("D + T"));
+        QCOMPARE(fields.at(4), QByteArray("2"));
+        QCOMPARE(QString::fromUtf8(fields.last()), expected.join(u' '));
+
+        const std::optional<record::Overview> overview =
+            record::readOverview(folder.path(), kindCaptionsInMenuOrder(), QDate::currentDate());
+        QVERIFY(overview && overview->skipped.isEmpty());
+        const record::KindMisses misses = record::missesAt(overview->children.first().kinds.first());
+        QCOMPARE(misses.fellEmpty, 1);
+        QCOMPARE(misses.fellTyping, 1);
+        QCOMPARE(misses.wrong, 2);
+        const QString page = record::overviewHtml(*overview, QDate::currentDate());
+        QVERIFY2(page.contains(record::missesSentence(misses).toHtmlEscaped()), qPrintable(record::missesSentence(misses)));
+        QVERIFY(page.contains(QStringLiteral(": %1 getypt").arg(wrong)));
+        QVERIFY(page.contains(QStringLiteral(": %1 getypt").arg(undone)));
     }
 
     void closingTheMainWindowEndsTheProgram()

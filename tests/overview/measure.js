@@ -8,7 +8,8 @@
   if (root.scrollWidth > Math.ceil(a4)) problems.push('page wider than A4: ' + root.scrollWidth + 'px');
   if (document.body.getBoundingClientRect().width > 180 * mm + 1)
     problems.push('body wider than A4 within 15 mm margins');
-  const rows = document.querySelectorAll('table.kind tbody tr');
+  // A kind's row has its chart; the row of what went wrong under it has none.
+  const rows = document.querySelectorAll('table.kind tbody tr:not(.fouten)');
   const charts = document.querySelectorAll('table.kind tbody tr td.verloop svg.verloop');
   if (rows.length === 0 || charts.length !== rows.length)
     problems.push(charts.length + ' charts for ' + rows.length + ' rows');
