@@ -1657,8 +1657,9 @@ private slots:
         qInfo("line of a 300 s drill with every kind of miss listed to the full: %lld bytes", qlonglong(line.size()));
         QVERIFY2(line.size() < 1024, line.constData());
         QVERIFY(writeFile(dir.filePath(QStringLiteral("jan.csv")), headerLine + line + '\n'));
-        const std::optional<record::Overview> overview =
-            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), QDate(2026, 12, 1));
+        // The school gives jan the 300 seconds; only then is such a count possible.
+        const std::optional<record::Overview> overview = record::readOverview(
+            dir.path(), kindCaptionsInMenuOrder(), QDate(2026, 12, 1), {}, [](const QString &) { return true; });
         QVERIFY(overview && overview->skipped.isEmpty());
         const record::DrillResult &drill = overview->children.first().kinds.first().history.first();
         QVERIFY(drill.misses);
