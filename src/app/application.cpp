@@ -79,9 +79,10 @@ int run(int argc, char *argv[])
             qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
         onlyOne = std::make_unique<oneprogram::Guard>(oneprogram::Guard::runtimeFolder(), ::getuid(), display);
         if (onlyOne->state() == oneprogram::Guard::State::Second) {
-            QCoreApplication app(argc, argv);
-            onlyOne->askFirstForward();
-            return 0;
+            const oneprogram::Outcome asked = onlyOne->askFirstForward();
+            if (!asked)
+                print(stderr, asked.why);
+            return asked ? 0 : 1;
         }
     }
 
@@ -123,8 +124,12 @@ int run(int argc, char *argv[])
     // A logout or shutdown ends the program as closing it does: the record hands over what it
     // can before the recorder goes.
     termination::quitOnSignals(&app);
-    if (onlyOne)
-        onlyOne->listen([&program] { program.flow().comeForward(); });
+    if (onlyOne && onlyOne->state() == oneprogram::Guard::State::First) {
+        // Without the socket the program still runs; only a second start cannot reach it.
+        const oneprogram::Outcome listening = onlyOne->listen([&program] { program.flow().comeForward(); });
+        if (!listening)
+            print(stderr, listening.why);
+    }
     program.flow().start();
     return app.exec();
 }
