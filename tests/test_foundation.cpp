@@ -43,9 +43,17 @@ public:
     void Form_Activate() override { ++activations; }
 };
 
-// Windows of the test's own, known to the registry as the program's are.
-const FormId probeA{QStringLiteral("probeA")};
-const FormId probeB{QStringLiteral("probeB")};
+// Windows of the test's own, known to the registry as the program's are. Only the program's
+// table makes a window's name, so they stand in for two exercise windows of the program under
+// test, in the tests that register them.
+const FormId &probeA = forms::frmsom10;
+const FormId &probeB = forms::train40;
+
+void registerProbes()
+{
+    testsupport::registry().registerForm(probeA, [] { return new ProbeForm(probeA); });
+    testsupport::registry().registerForm(probeB, [] { return new ProbeForm(probeB); });
+}
 
 ProbeForm *probe(const FormId &name)
 {
@@ -70,8 +78,6 @@ private slots:
     void init()
     {
         testsupport::startProgram();
-        testsupport::registry().registerForm(probeA, [] { return new ProbeForm(probeA); });
-        testsupport::registry().registerForm(probeB, [] { return new ProbeForm(probeB); });
     }
     void cleanupTestCase() { testsupport::registry().reset(); }
 
@@ -86,6 +92,7 @@ private slots:
 
     void registryLoadsOnceAndActivatesOncePerActivation()
     {
+        registerProbes();
         FormRegistry &registry = testsupport::registry();
         registry.show(probeA);
         ProbeForm *a = probe(probeA);
@@ -121,6 +128,7 @@ private slots:
 
     void disabledWindowTakesNoActivation()
     {
+        registerProbes();
         FormRegistry &registry = testsupport::registry();
         registry.show(probeA);
         registry.show(probeB);

@@ -119,7 +119,7 @@ inline ExerciseWindow *openExercise(const forms::FormId &exercise)
     if (moves.stage() == Flow::Stage::Menu && registry().windowInUse() != registry().loaded(menu))
         moves.leaveMenu(menu == forms::additionMenu ? forms::subtractionMenu : forms::additionMenu);
     if (moves.stage() == Flow::Stage::Choice)
-        moves.openMenu(menu);
+        moves.openMenu(Flow::menuFor(Flow::Sum::Plus) == menu ? Flow::Sum::Plus : Flow::Sum::Min);
     moves.openExercise(menu, exercise);
     return qobject_cast<ExerciseWindow *>(registry().loaded(exercise));
 }

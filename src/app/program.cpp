@@ -47,6 +47,7 @@ Program::Program(record::Recorder *recorder, const record::Pace &pace)
                          [window](Flow::Stage stage) { window->setAtStart(stage == Flow::Stage::Welcome); });
         QObject::connect(window, &MainWindow::basisChosen, &flow, &Flow::toChoice);
         QObject::connect(window, &MainWindow::welcomeAsked, &flow, &Flow::activateWelcome);
+        QObject::connect(window, &MainWindow::closed, &flow, &Flow::closeMainWindow);
         return window;
     });
     registry.registerForm(forms::welcome, [&flow] {
@@ -57,7 +58,8 @@ Program::Program(record::Recorder *recorder, const record::Pace &pace)
     registry.registerForm(forms::choice, [&flow] {
         auto *window = new ChoiceWindow;
         window->setCounter(&flow.count());
-        QObject::connect(window, &ChoiceWindow::menuChosen, &flow, &Flow::openMenu);
+        QObject::connect(window, &ChoiceWindow::plusChosen, &flow, [&flow] { flow.openMenu(Flow::Sum::Plus); });
+        QObject::connect(window, &ChoiceWindow::minChosen, &flow, [&flow] { flow.openMenu(Flow::Sum::Min); });
         QObject::connect(window, &ChoiceWindow::exitChosen, &flow, &Flow::toFarewell);
         return window;
     });
