@@ -12,7 +12,7 @@ class TestFlow : public QObject
 
 private slots:
     void init() { testsupport::startProgram(); }
-    void cleanupTestCase() { testsupport::registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     // A move the stage does not allow changes nothing, and is told once however often it comes.
     void refusedMovesChangeNothing_data()

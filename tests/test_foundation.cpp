@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -79,7 +80,7 @@ private slots:
     {
         testsupport::startProgram();
     }
-    void cleanupTestCase() { testsupport::registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     void twipsRoundEdgesNotSizes()
     {
@@ -138,7 +139,10 @@ private slots:
         const int before = a->activations;
         a->setEnabled(false);
         a->activateWindow();
-        QTest::qWait(50);
+        // Whatever the window system made of the request has been delivered once its queue
+        // is empty.
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(a->activations, before);
         QCOMPARE(registry.activeForm(), b);
         a->setEnabled(true);

@@ -106,7 +106,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanupTestCase() { testsupport::registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     void scaleFollowsTheScreen_data()
     {

@@ -58,6 +58,13 @@ inline Program &program()
     return *programSlot();
 }
 
+// Ends the program under test: its windows go, as at the program's end. The next call of
+// program() or startProgram() makes a new one.
+inline void endProgram()
+{
+    programSlot().reset();
+}
+
 inline FormRegistry &registry()
 {
     return program().registry();

@@ -106,5 +106,5 @@ Program::~Program()
     // The windows go before the flow that their signals reach; without the application
     // object (a program that outlived it) they can only be left to the process's end.
     if (QCoreApplication::instance())
-        m_registry.reset();
+        m_registry.deleteWindows();
 }

@@ -431,7 +431,7 @@ private slots:
     void cleanupTestCase()
     {
         programend::setHandler({});
-        testsupport::registry().reset();
+        testsupport::endProgram();
         m_onlyOne.reset();
     }
 

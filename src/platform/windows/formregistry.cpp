@@ -157,7 +157,7 @@ bool FormRegistry::isEnabled(const FormId &name) const
     return widget && widget->isEnabled();
 }
 
-void FormRegistry::reset()
+void FormRegistry::deleteWindows()
 {
     m_activation.reset();
     m_guard.reset();
