@@ -722,6 +722,18 @@ private:
 
     QString checkInvariants()
     {
+        QString stage;
+        QString broken = checkWindows(stage);
+        if (broken.isEmpty())
+            broken = checkCounts();
+        if (broken.isEmpty())
+            broken = checkGoesOn(stage);
+        return broken;
+    }
+
+    // The windows on the screen are those the flow's stage shows; `stage` says which they are.
+    QString checkWindows(QString &stage)
+    {
         QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
         if (!main || !main->isVisible())
             return QStringLiteral("the main window is gone");
@@ -745,7 +757,7 @@ private:
                      mainEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
         if (inUseWindow && !inUseWindow->isVisible())
             return QStringLiteral("the window in use %1 is hidden").arg(inUseWindow->objectName());
-        const QString stage = visible.join(u' ') + (mainEnabled ? QStringLiteral(" / enabled") : QStringLiteral(" / disabled"));
+        stage = visible.join(u' ') + (mainEnabled ? QStringLiteral(" / enabled") : QStringLiteral(" / disabled"));
         const StageShows *shows = showsOf(testsupport::flow().stage());
         if (!shows)
             return QStringLiteral("the flow is in stage %1 with the windows %2").arg(int(testsupport::flow().stage())).arg(stage);
@@ -762,7 +774,11 @@ private:
             if (const QString wrong = shows->inUse(inUseWindow); !wrong.isEmpty())
                 return wrong;
         }
+        return {};
+    }
 
+    QString checkCounts()
+    {
         // Every answer counted since the start: held by the drill window in use, written back
         // to the counter when the child stops.
         const qint64 expected = qMin<qint64>(m_total, 32767);
@@ -786,9 +802,13 @@ private:
         } else if (m_total != 0) {
             return QStringLiteral("answers counted without a counter");
         }
+        return {};
+    }
 
-        // The child can always go on: a button within reach, the menu, or a countdown running.
-        if (mainEnabled)
+    // The child can always go on: a button within reach, the menu, or a countdown running.
+    QString checkGoesOn(const QString &stage)
+    {
+        if (registry().loaded(testsupport::windowNamed(mainName))->isEnabled())
             return {};
         if (!usable<QAbstractButton>(true).isEmpty())
             return {};
