@@ -48,13 +48,22 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The libraries the program links (from dpkg-shlibdeps), the X11 platform plugin, Qt's
 # Dutch translation and the fonts: a classroom PC without any of them cannot start it.
-required=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6network6 libxcb1 libxcb-randr0 libxkbcommon0 libxkbcommon-x11-0 qt6-qpa-plugins
+required=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libxcb1 libxcb-randr0 libxkbcommon0 libxkbcommon-x11-0 qt6-qpa-plugins
           qt6-translations-l10n fonts-liberation2 fonts-comic-neue fonts-adf-baskervald)
 # has PACKAGE DEPENDS: the package is named in the field (versions and alternatives aside).
 has() { sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$2" | grep -qxF -- "$1"; }
 for p in "${required[@]}"; do
   has "$p" "$depends" || fail "Depends lacks $p: $depends"
 done
+# The program uses no network: neither its package nor the program itself brings in a network
+# library (Qt's, the Kerberos stack or libproxy).
+network='libqt6network|libkrb5|libgssapi|libproxy'
+if sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends" | grep -E "^($network)"; then
+  fail "Depends names a network library: $depends"
+fi
+if ldd "$build/rekenregen" | grep -E 'libQt6Network|libkrb5|libgssapi|libproxy'; then
+  fail "the program links a network library"
+fi
 # A machine without dpkg-shlibdeps (no dpkg-dev) writes the list out instead: the same
 # packages, without versions. Made here by telling cpack to do without it.
 rm -f "$build"/rekenregen_*.deb

@@ -89,7 +89,7 @@ class TestChildProof : public QObject
 
 private slots:
     void initTestCase() { testsupport::setUpProgram(); }
-    void cleanupTestCase() { registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     // ---- Only the window in use takes input ----------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "platform/widgets/fonts.h"
 #include "platform/input/keyboard.h"
 #include "platform/widgets/picture.h"
-#include "platform/system/randomsource.h"
+#include "doubles/scriptedrandomsource.h"
 #include "platform/widgets/twips.h"
 
 #include <QLabel>
@@ -79,7 +79,7 @@ private slots:
         testsupport::startProgram();
     }
 
-    void cleanupTestCase() { registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     void wholeDrillCountsAnswersTypedKeyByKey()
     {

@@ -12,7 +12,7 @@ class TestFlow : public QObject
 
 private slots:
     void init() { testsupport::startProgram(); }
-    void cleanupTestCase() { testsupport::registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     // A move the stage does not allow changes nothing, and is told once however often it comes.
     void refusedMovesChangeNothing_data()
@@ -36,7 +36,7 @@ private slots:
         if (stagesOn >= 1)
             flow.toChoice();
         if (stagesOn >= 2)
-            flow.openMenu(forms::additionMenu);
+            flow.openMenu(Flow::Sum::Plus);
         if (stagesOn >= 3)
             flow.openExercise(forms::additionMenu, forms::train90);
         const Flow::Stage before = flow.stage();
@@ -56,7 +56,7 @@ private slots:
             if (move == QLatin1String("openExercise"))
                 flow.openExercise(forms::additionMenu, forms::train90);
             else if (move == QLatin1String("openMenu"))
-                flow.openMenu(forms::subtractionMenu);
+                flow.openMenu(Flow::Sum::Min);
             else if (move == QLatin1String("toFarewell"))
                 flow.toFarewell();
             else if (move == QLatin1String("toChoice"))
@@ -82,9 +82,41 @@ private slots:
         flow.toFarewell();
         testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
         QVERIFY(testsupport::registry().isVisible(forms::choice));
-        flow.openMenu(forms::additionMenu);
+        flow.openMenu(Flow::Sum::Plus);
         flow.farewellDone();
         QCOMPARE(ends, 1);
+    }
+
+    // Closing the main window (Alt+F4, the window manager's close) is a move of the flow's
+    // table: it ends the program once, from every stage the child can reach.
+    void closingTheMainWindowEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("stagesOn"); // 0 welcome, 1 choice, 2 menu, 3 drill, 4 farewell
+        QTest::newRow("welcome") << 0;
+        QTest::newRow("choice") << 1;
+        QTest::newRow("menu") << 2;
+        QTest::newRow("drill") << 3;
+        QTest::newRow("farewell") << 4;
+    }
+
+    void closingTheMainWindowEndsTheProgram()
+    {
+        QFETCH(int, stagesOn);
+        QList<int> ends;
+        programend::setHandler([&ends](int code) { ends << code; });
+        auto restore = qScopeGuard([] { programend::setHandler({}); });
+        Flow &flow = testsupport::flow();
+        if (stagesOn >= 1)
+            flow.toChoice();
+        if (stagesOn == 4)
+            flow.toFarewell();
+        if (stagesOn >= 2 && stagesOn <= 3)
+            flow.openMenu(Flow::Sum::Plus);
+        if (stagesOn == 3)
+            flow.openExercise(forms::additionMenu, forms::train90);
+        QVERIFY(Flow::allows(flow.stage(), Flow::Move::CloseMainWindow));
+        testsupport::form(forms::mainWindow)->close();
+        QCOMPARE(ends, QList<int>{0});
     }
 
     // The count starts at 0 when the choice window first comes, and only then.

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -43,9 +44,17 @@ public:
     void Form_Activate() override { ++activations; }
 };
 
-// Windows of the test's own, known to the registry as the program's are.
-const FormId probeA{QStringLiteral("probeA")};
-const FormId probeB{QStringLiteral("probeB")};
+// Windows of the test's own, known to the registry as the program's are. Only the program's
+// table makes a window's name, so they stand in for two exercise windows of the program under
+// test, in the tests that register them.
+const FormId &probeA = forms::frmsom10;
+const FormId &probeB = forms::train40;
+
+void registerProbes()
+{
+    testsupport::registry().registerForm(probeA, [] { return new ProbeForm(probeA); });
+    testsupport::registry().registerForm(probeB, [] { return new ProbeForm(probeB); });
+}
 
 ProbeForm *probe(const FormId &name)
 {
@@ -70,10 +79,8 @@ private slots:
     void init()
     {
         testsupport::startProgram();
-        testsupport::registry().registerForm(probeA, [] { return new ProbeForm(probeA); });
-        testsupport::registry().registerForm(probeB, [] { return new ProbeForm(probeB); });
     }
-    void cleanupTestCase() { testsupport::registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     void twipsRoundEdgesNotSizes()
     {
@@ -86,6 +93,7 @@ private slots:
 
     void registryLoadsOnceAndActivatesOncePerActivation()
     {
+        registerProbes();
         FormRegistry &registry = testsupport::registry();
         registry.show(probeA);
         ProbeForm *a = probe(probeA);
@@ -121,6 +129,7 @@ private slots:
 
     void disabledWindowTakesNoActivation()
     {
+        registerProbes();
         FormRegistry &registry = testsupport::registry();
         registry.show(probeA);
         registry.show(probeB);
@@ -130,7 +139,10 @@ private slots:
         const int before = a->activations;
         a->setEnabled(false);
         a->activateWindow();
-        QTest::qWait(50);
+        // Whatever the window system made of the request has been delivered once its queue
+        // is empty.
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(a->activations, before);
         QCOMPARE(registry.activeForm(), b);
         a->setEnabled(true);

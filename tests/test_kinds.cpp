@@ -2,7 +2,7 @@
 #include "forms/formnames.h"
 #include "kinds/catalogue.h"
 #include "menus/menutables.h"
-#include "platform/system/randomsource.h"
+#include "doubles/scriptedrandomsource.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -154,7 +154,7 @@ class TestMenus : public QObject
 
 private slots:
     void initTestCase() { testsupport::setUpProgram(); }
-    void cleanupTestCase() { registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     // ---- The twelve buttons -------------------------------------------------------------
 

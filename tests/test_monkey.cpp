@@ -16,6 +16,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/system/display.h"
 #include "platform/system/programend.h"
+#include "platform/system/randomsource.h"
 #include "platform/windows/screenscale.h"
 
 #include <QAbstractButton>
@@ -50,6 +51,57 @@ FormRegistry &registry()
 bool isMenu(const QString &name)
 {
     return name == forms::additionMenu || name == forms::subtractionMenu;
+}
+
+// What each stage of the flow shows beside the main window: these windows, the window in use
+// (a menu or a drill) when there is one, the main window usable or resting, and the farewell
+// window, which goes on counting down beside the choice window after "&Basis".
+enum class Farewell { Never, May, Must };
+struct StageShows
+{
+    Flow::Stage stage;
+    QStringList windows;
+    bool windowInUse;
+    bool mainEnabled;
+    Farewell farewell;
+    // What else holds for the window in use; empty when all is well.
+    std::function<QString(QWidget *inUse)> inUse;
+};
+
+QString aMenuInUse(QWidget *inUse)
+{
+    if (!isMenu(inUse->objectName()) || !inUse->isEnabled())
+        return QStringLiteral("a menu stage with %1 in use, %2").arg(inUse->objectName(),
+                                                                     inUse->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+    return {};
+}
+
+QString aDrillInUse(QWidget *inUse)
+{
+    auto *drill = qobject_cast<ExerciseWindow *>(inUse);
+    if (!drill)
+        return QStringLiteral("a drill stage with %1 in use").arg(inUse->objectName());
+    const QWidget *menu = registry().loaded(drill->settings().menu);
+    if (menu && (menu->isVisible() || menu->isEnabled()))
+        return QStringLiteral("the drill %1 beside its menu, %2").arg(inUse->objectName(),
+                                                                      menu->isVisible() ? QStringLiteral("shown") : QStringLiteral("enabled"));
+    return {};
+}
+
+const StageShows stageShows[] = {
+    {Flow::Stage::Welcome, {welcomeName}, false, true, Farewell::Never, {}},
+    {Flow::Stage::Choice, {choiceName}, false, true, Farewell::May, {}},
+    {Flow::Stage::Menu, {choiceName}, true, false, Farewell::May, aMenuInUse},
+    {Flow::Stage::Drill, {choiceName}, true, false, Farewell::May, aDrillInUse},
+    {Flow::Stage::Farewell, {}, false, true, Farewell::Must, {}},
+};
+
+const StageShows *showsOf(Flow::Stage stage)
+{
+    for (const StageShows &shows : stageShows)
+        if (shows.stage == stage)
+            return &shows;
+    return nullptr;
 }
 
 // Digits only, with the value the answer check must compare.
@@ -90,6 +142,19 @@ void typeAzertyDigit(QWidget *target, const keyboard::Keymap &be, QChar digit)
 }
 
 
+// The problems of the drills, drawn from the monkey's seed: reseeding from the clock is
+// ignored.
+class SeededSource : public RandomSource
+{
+public:
+    explicit SeededSource(quint64 seed) : m_random(seed ^ 0x5EEDull) {}
+    void reseed(double) override {}
+    double next() override { return double(m_random() >> 11) * 0x1.0p-53; }
+
+private:
+    std::mt19937_64 m_random;
+};
+
 struct Tally
 {
     qint64 actions = 0;
@@ -110,12 +175,14 @@ struct Tally
     qint64 answersCounted = 0;
     qint64 drillsStarted = 0;
     qint64 programEnds = 0;
+
+    bool operator==(const Tally &) const = default;
 };
 
 class Monkey : public QObject
 {
 public:
-    explicit Monkey(quint64 seed) : m_random(seed), m_belgian(keyboard::Keymap::fromNames(QStringLiteral("be")))
+    explicit Monkey(quint64 seed) : m_random(seed), m_problems(seed), m_belgian(keyboard::Keymap::fromNames(QStringLiteral("be")))
     {
         keyboard::setKeymapForTesting(m_belgian);
         qApp->installEventFilter(this);
@@ -163,6 +230,11 @@ protected:
     // Answers the modal message as soon as it opens, and checks what it says.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The drills draw from the seed too, not from the clock, so that a seed replays.
+        if (event->type() == QEvent::Show) {
+            if (auto *drill = qobject_cast<ExerciseWindow *>(watched))
+                drill->setRandomSource(&m_problems);
+        }
         if (event->type() == QEvent::Show) {
             if (auto *box = qobject_cast<QMessageBox *>(watched)) {
                 ++m_tally.messages;
@@ -650,6 +722,18 @@ private:
 
     QString checkInvariants()
     {
+        QString stage;
+        QString broken = checkWindows(stage);
+        if (broken.isEmpty())
+            broken = checkCounts();
+        if (broken.isEmpty())
+            broken = checkGoesOn(stage);
+        return broken;
+    }
+
+    // The windows on the screen are those the flow's stage shows; `stage` says which they are.
+    QString checkWindows(QString &stage)
+    {
         QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
         if (!main || !main->isVisible())
             return QStringLiteral("the main window is gone");
@@ -673,26 +757,28 @@ private:
                      mainEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled"));
         if (inUseWindow && !inUseWindow->isVisible())
             return QStringLiteral("the window in use %1 is hidden").arg(inUseWindow->objectName());
-        const QString stage = visible.join(u' ') + (mainEnabled ? QStringLiteral(" / enabled") : QStringLiteral(" / disabled"));
-        bool known = false;
-        if (visible.isEmpty())
-            known = farewell && mainEnabled;
-        else if (visible == QStringList{welcomeName})
-            known = !farewell && mainEnabled;
-        else if (visible == QStringList{choiceName})
-            known = mainEnabled;
-        else if (visible.size() == 2 && visible.contains(choiceName)) {
-            const QString other = visible.at(visible.at(0) == choiceName ? 1 : 0);
-            if (isMenu(other)) {
-                known = !mainEnabled && registry().loaded(testsupport::windowNamed(other))->isEnabled();
-            } else if (auto *drill = qobject_cast<ExerciseWindow *>(registry().loaded(testsupport::windowNamed(other)))) {
-                QWidget *menu = registry().loaded(drill->settings().menu);
-                known = !mainEnabled && (!menu || (!menu->isVisible() && !menu->isEnabled()));
-            }
+        stage = visible.join(u' ') + (mainEnabled ? QStringLiteral(" / enabled") : QStringLiteral(" / disabled"));
+        const StageShows *shows = showsOf(testsupport::flow().stage());
+        if (!shows)
+            return QStringLiteral("the flow is in stage %1 with the windows %2").arg(int(testsupport::flow().stage())).arg(stage);
+        QStringList shown = shows->windows;
+        if (shows->windowInUse && inUseWindow)
+            shown << inUseWindow->objectName();
+        shown.sort();
+        const bool farewellRight = shows->farewell == Farewell::May || farewell == (shows->farewell == Farewell::Must);
+        if (visible != shown || mainEnabled != shows->mainEnabled || !farewellRight
+            || (shows->windowInUse && !inUseWindow))
+            return QStringLiteral("stage %1 shows the windows %2%3").arg(int(shows->stage)).arg(stage,
+                farewell ? QStringLiteral(" and the farewell") : QString());
+        if (shows->inUse) {
+            if (const QString wrong = shows->inUse(inUseWindow); !wrong.isEmpty())
+                return wrong;
         }
-        if (!known)
-            return QStringLiteral("no stage has the windows %1").arg(stage);
+        return {};
+    }
 
+    QString checkCounts()
+    {
         // Every answer counted since the start: held by the drill window in use, written back
         // to the counter when the child stops.
         const qint64 expected = qMin<qint64>(m_total, 32767);
@@ -716,9 +802,13 @@ private:
         } else if (m_total != 0) {
             return QStringLiteral("answers counted without a counter");
         }
+        return {};
+    }
 
-        // The child can always go on: a button within reach, the menu, or a countdown running.
-        if (mainEnabled)
+    // The child can always go on: a button within reach, the menu, or a countdown running.
+    QString checkGoesOn(const QString &stage)
+    {
+        if (registry().loaded(testsupport::windowNamed(mainName))->isEnabled())
             return {};
         if (!usable<QAbstractButton>(true).isEmpty())
             return {};
@@ -729,6 +819,7 @@ private:
     }
 
     std::mt19937_64 m_random;
+    SeededSource m_problems;
     std::shared_ptr<keyboard::Keymap> m_belgian;
     Tally m_tally;
     QString m_action;
@@ -749,7 +840,7 @@ class TestMonkey : public QObject
 
 private slots:
     void initTestCase() { testsupport::setUpProgram(); }
-    void cleanupTestCase() { registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     // A fixed list of seeds, so that every run plays the same actions; any other seed on
     // request. The actions are shared out over the seeds.
@@ -773,6 +864,40 @@ private slots:
         QFETCH(qint64, actions);
         QElapsedTimer clock;
         clock.start();
+        const Played played = play(seed, actions);
+        const Tally &t = played.tally;
+        qInfo("monkey seed %llu: %lld actions in %.1f s: %lld clicks, %lld hovers, %lld keystrokes, %lld pastes, "
+              "%lld click sequences (%lld presses), %lld drags, %lld timer ticks, %lld activations, %lld close requests, "
+              "%lld menu items, %lld screen changes, %lld second starts, %lld messages answered, "
+              "%lld drills started, %lld answers counted, %lld program ends",
+              seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.clickSequences,
+              t.sequencePresses, t.drags, t.ticks,
+              t.activations, t.closes, t.menuItems, t.screenChanges, t.secondStarts, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
+        if (!played.failure.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("%1\nreplay with REKENREGEN_MONKEY_SEED=%2").arg(played.failure).arg(seed)));
+    }
+
+    // A seed plays the same run every time, so that a failure's seed shows the failure again.
+    void aSeedReplaysItsRun()
+    {
+        const Played first = play(1789, 4000);
+        const Played second = play(1789, 4000);
+        QCOMPARE(second.failure, first.failure);
+        QCOMPARE(second.tally.programEnds, first.tally.programEnds);
+        QCOMPARE(second.tally.answersCounted, first.tally.answersCounted);
+        QVERIFY(second.tally == first.tally);
+    }
+
+private:
+    struct Played
+    {
+        QString failure;
+        Tally tally;
+    };
+
+    // One monkey's run on the screen the test started with; the screen is given back after.
+    static Played play(quint64 seed, qint64 actions)
+    {
         QScreen *screen = QGuiApplication::primaryScreen();
         const QRect screenBefore = screen->geometry();
         const auto settle = [] {
@@ -792,16 +917,7 @@ private slots:
         });
         Monkey monkey(seed);
         const QString failure = monkey.run(actions);
-        const Tally &t = monkey.tally();
-        qInfo("monkey seed %llu: %lld actions in %.1f s: %lld clicks, %lld hovers, %lld keystrokes, %lld pastes, "
-              "%lld click sequences (%lld presses), %lld drags, %lld timer ticks, %lld activations, %lld close requests, "
-              "%lld menu items, %lld screen changes, %lld second starts, %lld messages answered, "
-              "%lld drills started, %lld answers counted, %lld program ends",
-              seed, t.actions, double(clock.elapsed()) / 1000.0, t.clicks, t.hovers, t.keystrokes, t.pastes, t.clickSequences,
-              t.sequencePresses, t.drags, t.ticks,
-              t.activations, t.closes, t.menuItems, t.screenChanges, t.secondStarts, t.messages, t.drillsStarted, t.answersCounted, t.programEnds);
-        if (!failure.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1\nreplay with REKENREGEN_MONKEY_SEED=%2").arg(failure).arg(seed)));
+        return {failure, monkey.tally()};
     }
 };
 

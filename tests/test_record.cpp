@@ -257,7 +257,7 @@ int programHelper(int argc, char *argv[])
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
     runDrill(w, 2);
     testsupport::invoke(w, "Cmdstop_Click");
-    testsupport::registry().reset();
+    testsupport::endProgram();
     return 0;
 }
 
@@ -293,7 +293,7 @@ int drillsHelper(int argc, char *argv[])
         std::fflush(stdout);
     }
     const int status = app.exec();
-    testsupport::registry().reset();
+    testsupport::endProgram();
     return status;
 }
 
@@ -431,7 +431,7 @@ class TestRecord : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { testsupport::registry().reset(); }
+    void cleanup() { testsupport::endProgram(); }
 
     // ---- What a drill writes --------------------------------------------------------------
 
@@ -528,7 +528,7 @@ private slots:
             for (int i = 0; i < 60; ++i)
                 testsupport::invoke(w, "Tmrchrono_Timer");
             QVERIFY(w->drillRunning());
-            testsupport::registry().reset();
+            testsupport::endProgram();
         } else {
             runDrill(w, 4);
             testsupport::invoke(w, "Cmdstop_Click");

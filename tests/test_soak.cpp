@@ -73,7 +73,7 @@ class TestSoak : public QObject
 
 private slots:
     void initTestCase() { testsupport::startProgram(); }
-    void cleanupTestCase() { registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     void thousandsOfDrillsDoNotGrowMemory()
     {

@@ -12,12 +12,13 @@
 #include "platform/system/translations.h"
 
 #include <QAccessible>
-#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -51,13 +52,51 @@ std::unique_ptr<QTemporaryDir> privateFolder()
 
 // A second start asking the first program, run beside this thread's event loop, which
 // answers for the first.
-bool askedFromAnotherStart(oneprogram::Guard &second)
+oneprogram::Outcome askedFromAnotherStart(oneprogram::Guard &second, int waitMs = 10000)
 {
-    std::atomic<int> answered{-1};
-    std::thread asking([&] { answered = second.askFirstForward(10000) ? 1 : 0; });
-    const bool done = QTest::qWaitFor([&] { return answered != -1; }, 15000);
+    std::atomic<bool> done{false};
+    oneprogram::Outcome outcome;
+    std::thread asking([&] {
+        outcome = second.askFirstForward(waitMs);
+        done = true;
+    });
+    // The thread ends by its own deadline; the wait only keeps this event loop answering.
+    (void)QTest::qWaitFor([&] { return done.load(); }, waitMs + 5000);
     asking.join();
-    return done && answered == 1;
+    return outcome;
+}
+
+// Something else than a second start on the first program's socket: sends `bytes`, ends its
+// side and reads until the first program hangs up, beside this thread's event loop. What came
+// back; nullopt when the first program did not hang up.
+std::optional<QByteArray> strangerSends(const QString &socketPath, const QByteArray &bytes)
+{
+    std::atomic<bool> done{false};
+    std::optional<QByteArray> heard;
+    std::thread stranger([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof(address.sun_path));
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
+            && ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size()
+            && ::shutdown(fd, SHUT_WR) == 0) {
+            QByteArray got;
+            pollfd readable{fd, POLLIN, 0};
+            char buffer[64];
+            ssize_t read = 0;
+            while (::poll(&readable, 1, 10000) > 0 && (read = ::recv(fd, buffer, sizeof(buffer), 0)) > 0)
+                got.append(buffer, read);
+            if (read == 0)
+                heard = got;
+        }
+        ::close(fd);
+        done = true;
+    });
+    // The thread ends by its own deadline; the wait only keeps this event loop answering.
+    (void)QTest::qWaitFor([&] { return done.load(); }, 15000);
+    stranger.join();
+    return heard;
 }
 
 } // namespace
@@ -67,7 +106,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanupTestCase() { testsupport::registry().reset(); }
+    void cleanupTestCase() { testsupport::endProgram(); }
 
     void scaleFollowsTheScreen_data()
     {
@@ -360,7 +399,8 @@ private slots:
         int cameForward = 0;
         auto first = std::make_unique<oneprogram::Guard>(dir.path(), me, ":0");
         QCOMPARE(first->state(), oneprogram::Guard::State::First);
-        QVERIFY(first->listen([&cameForward] { ++cameForward; }));
+        const oneprogram::Outcome listening = first->listen([&cameForward] { ++cameForward; });
+        QVERIFY2(listening, qPrintable(listening.why));
         // Only the user may reach the socket.
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(first->socketPath()).constData(), &info), 0);
@@ -371,16 +411,14 @@ private slots:
 
         oneprogram::Guard second(dir.path(), me, ":0");
         QCOMPARE(second.state(), oneprogram::Guard::State::Second);
-        QVERIFY(askedFromAnotherStart(second));
+        const oneprogram::Outcome asked = askedFromAnotherStart(second);
+        QVERIFY2(asked, qPrintable(asked.why));
         QCOMPARE(cameForward, 1);
 
-        // Something else on the socket is no request.
-        QLocalSocket stranger;
-        stranger.connectToServer(first->socketPath());
-        QVERIFY(stranger.waitForConnected(5000));
-        stranger.write("rm -rf\n");
-        stranger.flush();
-        QTest::qWait(50);
+        // Something else on the socket is no request: the first program hangs up on it, with
+        // its short answer once it has read as much as a request, and stays where it is.
+        QCOMPARE(strangerSends(first->socketPath(), "rm -rf\n").value_or("no hang-up"), QByteArray(""));
+        QCOMPARE(strangerSends(first->socketPath(), "rm -rf /").value_or("no hang-up"), QByteArray("ok\n"));
         QCOMPARE(cameForward, 1);
 
         // The first program ends: the next start is the first again.
@@ -410,10 +448,30 @@ private slots:
         QCOMPARE(guard.state(), oneprogram::Guard::State::First);
         QCOMPARE(guard.socketPath(), stale);
         int cameForward = 0;
-        QVERIFY(guard.listen([&cameForward] { ++cameForward; }));
+        const oneprogram::Outcome listening = guard.listen([&cameForward] { ++cameForward; });
+        QVERIFY2(listening, qPrintable(listening.why));
         oneprogram::Guard second(dir.path(), me, ":0");
-        QVERIFY(askedFromAnotherStart(second));
+        const oneprogram::Outcome asked = askedFromAnotherStart(second);
+        QVERIFY2(asked, qPrintable(asked.why));
         QCOMPARE(cameForward, 1);
+    }
+
+    // A first program that holds the lock but does not answer (it could not listen, or it
+    // hangs): the second start gives up and says why, in one line naming the socket.
+    void aSecondStartThatCannotReachTheFirstSaysWhy()
+    {
+        const auto folder = privateFolder();
+        const QTemporaryDir &dir = *folder;
+        const uint me = ::getuid();
+        oneprogram::Guard first(dir.path(), me, ":0");
+        QCOMPARE(first.state(), oneprogram::Guard::State::First);
+        oneprogram::Guard second(dir.path(), me, ":0");
+        QCOMPARE(second.state(), oneprogram::Guard::State::Second);
+        const oneprogram::Outcome asked = askedFromAnotherStart(second, 300);
+        QVERIFY(!asked);
+        QVERIFY2(asked.why.startsWith(QStringLiteral("rekenregen: ")), qPrintable(asked.why));
+        QVERIFY2(asked.why.contains(second.socketPath()), qPrintable(asked.why));
+        QVERIFY2(!asked.why.contains(QLatin1Char('\n')), qPrintable(asked.why));
     }
 
     void helpListsEveryOptionInDutch()

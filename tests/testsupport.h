@@ -67,6 +67,13 @@ inline Program &program()
     return *programSlot();
 }
 
+// Ends the program under test: its windows go, as at the program's end. The next call of
+// program() or startProgram() makes a new one.
+inline void endProgram()
+{
+    programSlot().reset();
+}
+
 inline FormRegistry &registry()
 {
     return program().registry();
@@ -128,7 +135,7 @@ inline ExerciseWindow *openExercise(const forms::FormId &exercise)
     if (moves.stage() == Flow::Stage::Menu && registry().windowInUse() != registry().loaded(menu))
         moves.leaveMenu(menu == forms::additionMenu ? forms::subtractionMenu : forms::additionMenu);
     if (moves.stage() == Flow::Stage::Choice)
-        moves.openMenu(menu);
+        moves.openMenu(Flow::menuFor(Flow::Sum::Plus) == menu ? Flow::Sum::Plus : Flow::Sum::Min);
     moves.openExercise(menu, exercise);
     return qobject_cast<ExerciseWindow *>(registry().loaded(exercise));
 }

@@ -10,7 +10,6 @@
 #include "platform/widgets/picture.h"
 #include "platform/system/termination.h"
 #include "platform/system/translations.h"
-#include "record/accommodation.h"
 #include "record/folder.h"
 #include "record/overview.h"
 #include "record/overviewclass.h"
@@ -26,6 +25,8 @@
 
 namespace {
 
+using Action = commandline::CommandLine::Action;
+
 void print(std::FILE *stream, QString text)
 {
     if (!text.endsWith(QLatin1Char('\n')))
@@ -33,82 +34,62 @@ void print(std::FILE *stream, QString text)
     std::fputs(text.toUtf8().constData(), stream);
 }
 
-} // namespace
-
-namespace application {
-
-int run(int argc, char *argv[])
+// The days the teacher's overview counts: a period by name, counted back from today, or the
+// days between --van and --tot.
+record::Period periodOf(const commandline::CommandLine &commandLine, const QDate &today)
 {
-    // The command line and the display are settled before Qt starts: --help and --version
-    // need no display, and Qt reads its platform and scale factor when the application
-    // object is made.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const commandline::CommandLine commandLine = commandline::parse(arguments);
-    // The school's configuration where the program keeps it; only tests look elsewhere.
-    const record::ConfigPaths configPaths = record::ConfigPaths::standard();
-    // The teacher's overview needs no display and opens no window.
-    if (commandLine.action == commandline::CommandLine::Action::Overview) {
-        QCoreApplication app(argc, argv);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        const QDate today = QDate::currentDate();
-        const record::Period period = commandLine.periodName.isEmpty()
-                                          ? record::Period{commandLine.from, commandLine.to}
-                                          : record::namedPeriod(commandLine.periodName, today);
-        // The school's file tells who plays with extra time, as the drill program reads it.
-        const std::unique_ptr<QSettings> school = configPaths.schoolPaceSettings();
-        return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err,
-                                     kindCaptionsInMenuOrder(), today, period,
-                                     {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder(), nullptr,
-                                      record::extraTimeGivenBy(school.get())});
-    }
-    if (commandLine.action != commandline::CommandLine::Action::Run
-        && commandLine.action != commandline::CommandLine::Action::ShowOverview) {
-        print(commandLine.action == commandline::CommandLine::Action::Error ? stderr : stdout, commandLine.text);
-        return commandline::exitCode(commandLine);
-    }
-    display::Plan plan = display::prepare(commandLine.scale);
-    if (!plan.ok) {
-        print(stderr, plan.error);
-        return 1;
-    }
-    display::apply(plan);
+    return commandLine.periodName.isEmpty() ? record::Period{commandLine.from, commandLine.to}
+                                            : record::namedPeriod(commandLine.periodName, today);
+}
 
-    // One program per person and display: a second start brings the first one forward and ends.
-    std::unique_ptr<oneprogram::Guard> onlyOne;
-    if (commandLine.action == commandline::CommandLine::Action::Run) {
-        const QByteArray display =
-            qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
-        onlyOne = std::make_unique<oneprogram::Guard>(oneprogram::Guard::runtimeFolder(), ::getuid(), display);
-        if (onlyOne->state() == oneprogram::Guard::State::Second) {
-            QCoreApplication app(argc, argv);
-            onlyOne->askFirstForward();
-            return 0;
-        }
-    }
+// The teacher's overview on the terminal: it needs no display and opens no window.
+int overviewProgram(int argc, char *argv[], const commandline::CommandLine &commandLine,
+                    const record::ConfigPaths &configPaths, const QDate &today, const record::Period &period)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    // The school's own file tells who plays with extra time, as the drill program reads it.
+    const std::unique_ptr<QSettings> pace = configPaths.schoolPaceSettings();
+    return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err, kindCaptionsInMenuOrder(),
+                                 today, period,
+                                 {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder(), nullptr,
+                                  record::extraTimeGivenBy(pace.get())});
+}
 
-    // The teacher's menu entry: the page opens in the browser, or a small window says why not.
-    if (commandLine.action == commandline::CommandLine::Action::ShowOverview) {
-        QApplication app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("rekenregen"));
-        QApplication::setDesktopFileName(QStringLiteral("org.example.rekenregen.overzicht"));
-        QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen-overzicht.svg")));
-        translations::installQtDutch(&app);
-        const QDate today = QDate::currentDate();
-        const record::Period period = commandLine.periodName.isEmpty()
-                                          ? record::Period{commandLine.from, commandLine.to}
-                                          : record::namedPeriod(commandLine.periodName, today);
-        const record::Accounts accounts = record::systemAccounts();
-        // The school's configuration may name this computer's class; its own file tells who
-        // plays with extra time, as the drill program reads it.
-        const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
-        const std::unique_ptr<QSettings> pace = configPaths.schoolPaceSettings();
-        return teacheroverview::show(teacheroverview::plan(
-            record::recordFolder(QString(), configPaths), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()},
-            period, today, record::classGroupFor(commandLine.classGroup, school.get()), accounts,
-            record::extraTimeGivenBy(pace.get())));
+// The teacher's menu entry: the page opens in the browser, or a small window says why not.
+int overviewWindowProgram(int argc, char *argv[], const commandline::CommandLine &commandLine,
+                          const record::ConfigPaths &configPaths, const QDate &today, const record::Period &period)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rekenregen"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.rekenregen.overzicht"));
+    QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen-overzicht.svg")));
+    translations::installQtDutch(&app);
+    const record::Accounts accounts = record::systemAccounts();
+    // The school's configuration may name this computer's class; its own file tells who
+    // plays with extra time, as the drill program reads it.
+    const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
+    const std::unique_ptr<QSettings> pace = configPaths.schoolPaceSettings();
+    return teacheroverview::show(teacheroverview::plan(
+        record::recordFolder(QString(), configPaths), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()}, period,
+        today, record::classGroupFor(commandLine.classGroup, school.get()), accounts,
+        record::extraTimeGivenBy(pace.get())));
+}
+
+// The child's program: one per person and display, so a second start brings the first one
+// forward and ends; otherwise the windows, from the welcome window to the farewell window.
+int drillProgram(int argc, char *argv[], const commandline::CommandLine &commandLine,
+                 const record::ConfigPaths &configPaths, display::Plan &plan)
+{
+    const QByteArray display =
+        qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
+    oneprogram::Guard onlyOne(oneprogram::Guard::runtimeFolder(), ::getuid(), display);
+    if (onlyOne.state() == oneprogram::Guard::State::Second) {
+        const oneprogram::Outcome asked = onlyOne.askFirstForward();
+        if (!asked)
+            print(stderr, asked.why);
+        return asked ? 0 : 1;
     }
 
     QApplication app(argc, argv);
@@ -130,10 +111,48 @@ int run(int argc, char *argv[])
     // A logout or shutdown ends the program as closing it does: the record hands over what it
     // can before the recorder goes.
     termination::quitOnSignals(&app);
-    if (onlyOne)
-        onlyOne->listen([&program] { program.flow().comeForward(); });
+    if (onlyOne.state() == oneprogram::Guard::State::First) {
+        // Without the socket the program still runs; only a second start cannot reach it.
+        const oneprogram::Outcome listening = onlyOne.listen([&program] { program.flow().comeForward(); });
+        if (!listening)
+            print(stderr, listening.why);
+    }
     program.flow().start();
     return app.exec();
+}
+
+} // namespace
+
+namespace application {
+
+int run(int argc, char *argv[])
+{
+    // The command line and the display are settled before Qt starts: --help and --version
+    // need no display, and Qt reads its platform and scale factor when the application
+    // object is made.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const commandline::CommandLine commandLine = commandline::parse(arguments);
+    // The school's configuration where the program keeps it; only tests look elsewhere.
+    const record::ConfigPaths configPaths = record::ConfigPaths::standard();
+    const QDate today = QDate::currentDate();
+    const record::Period period = periodOf(commandLine, today);
+    if (commandLine.action == Action::Overview)
+        return overviewProgram(argc, argv, commandLine, configPaths, today, period);
+    if (commandLine.action != Action::Run && commandLine.action != Action::ShowOverview) {
+        print(commandLine.action == Action::Error ? stderr : stdout, commandLine.text);
+        return commandline::exitCode(commandLine);
+    }
+    display::Plan plan = display::prepare(commandLine.scale);
+    if (!plan.ok) {
+        print(stderr, plan.error);
+        return 1;
+    }
+    display::apply(plan);
+    if (commandLine.action == Action::ShowOverview)
+        return overviewWindowProgram(argc, argv, commandLine, configPaths, today, period);
+    return drillProgram(argc, argv, commandLine, configPaths, plan);
 }
 
 } // namespace application

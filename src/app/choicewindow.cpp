@@ -75,12 +75,12 @@ void ChoiceWindow::showCount(qint16 count)
 
 void ChoiceWindow::cmdplus_Click()
 {
-    emit menuChosen(forms::additionMenu);
+    emit plusChosen();
 }
 
 void ChoiceWindow::cmdmin_Click()
 {
-    emit menuChosen(forms::subtractionMenu);
+    emit minChosen();
 }
 
 void ChoiceWindow::Command1_Click()

@@ -39,8 +39,9 @@ public:
     void Form_Load() override;
 
 signals:
-    // "plus" or "min": the menu with this name; the exit button: on to the farewell.
-    void menuChosen(const forms::FormId &menu);
+    // "plus", "min" and the exit button; the flow knows what follows each.
+    void plusChosen();
+    void minChosen();
     void exitChosen();
 
 private slots:

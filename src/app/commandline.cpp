@@ -44,6 +44,40 @@ struct OptionRow
     std::function<QString(CommandLine &, const QString &value)> apply;
 };
 
+// The rows' own checks, where a value needs more than a line.
+QString applyScale(CommandLine &c, const QString &value)
+{
+    const std::optional<double> scale = parseScale(value);
+    if (!scale || *scale < smallestScale || *scale > largestScale)
+        return QStringLiteral("de schaal moet een getal van %1 tot %2 zijn, niet '%3'")
+            .arg(QLocale(QLocale::Dutch).toString(smallestScale), QLocale(QLocale::Dutch).toString(largestScale), value);
+    c.scale = scale;
+    return QString();
+}
+
+QString applySeconds(CommandLine &c, const QString &value)
+{
+    const std::optional<int> seconds = parseWhole(value);
+    const QString problem = seconds ? record::secondsError(*seconds)
+                                    : QStringLiteral("'%1' is geen aantal seconden").arg(value);
+    if (problem.isEmpty())
+        c.paceSeconds = seconds;
+    return problem;
+}
+
+QString applyFallPercent(CommandLine &c, const QString &value)
+{
+    QString number = value.trimmed();
+    if (number.endsWith(QLatin1Char('%')))
+        number = number.chopped(1);
+    const std::optional<int> percent = parseWhole(number);
+    const QString problem = percent ? record::fallPercentError(*percent)
+                                    : QStringLiteral("'%1' is geen percentage").arg(value);
+    if (problem.isEmpty())
+        c.paceFallPercent = percent;
+    return problem;
+}
+
 const std::vector<OptionRow> &optionTable()
 {
     static const std::vector<OptionRow> table = {
@@ -63,15 +97,7 @@ const std::vector<OptionRow> &optionTable()
                         "(bv. 1,5 of 150%; van %1 tot %2); zonder deze optie\n"
                         "past de factor bij de hoogte van het scherm")
              .arg(QLocale(QLocale::Dutch).toString(smallestScale), QLocale(QLocale::Dutch).toString(largestScale)),
-         [](CommandLine &c, const QString &value) {
-             const std::optional<double> scale = parseScale(value);
-             if (!scale || *scale < smallestScale || *scale > largestScale)
-                 return QStringLiteral("de schaal moet een getal van %1 tot %2 zijn, niet '%3'")
-                     .arg(QLocale(QLocale::Dutch).toString(smallestScale),
-                          QLocale(QLocale::Dutch).toString(largestScale), value);
-             c.scale = scale;
-             return QString();
-         }},
+         applyScale},
         {{QStringLiteral("verslag")}, QStringLiteral("MAP"),
          QStringLiteral("schrijf elke afgewerkte oefening in MAP/<login>@<computer>.csv\n"
                         "(zonder deze optie: de instelling verslag/map van de\n"
@@ -89,31 +115,14 @@ const std::vector<OptionRow> &optionTable()
                         "/etc/xdg/Rekenregen/Rekenregen.conf extra tijd geeft")
              .arg(record::Pace::designSeconds)
              .arg(record::Pace::longestSeconds),
-         [](CommandLine &c, const QString &value) {
-             const std::optional<int> seconds = parseWhole(value);
-             const QString problem = seconds ? record::secondsError(*seconds)
-                                             : QStringLiteral("'%1' is geen aantal seconden").arg(value);
-             if (problem.isEmpty())
-                 c.paceSeconds = seconds;
-             return problem;
-         }},
+         applySeconds},
         {{QStringLiteral("valsnelheid")}, QStringLiteral("PROCENT"),
          QStringLiteral("laat de sommen vallen aan PROCENT van de gewone\n"
                         "snelheid (van %1 tot %2); geldt niet voor wie de\n"
                         "school extra tijd geeft")
              .arg(record::Pace::slowestFallPercent)
              .arg(record::Pace::designFallPercent),
-         [](CommandLine &c, const QString &value) {
-             QString number = value.trimmed();
-             if (number.endsWith(QLatin1Char('%')))
-                 number = number.chopped(1);
-             const std::optional<int> percent = parseWhole(number);
-             const QString problem = percent ? record::fallPercentError(*percent)
-                                             : QStringLiteral("'%1' is geen percentage").arg(value);
-             if (problem.isEmpty())
-                 c.paceFallPercent = percent;
-             return problem;
-         }},
+         applyFallPercent},
         {{QStringLiteral("overzicht")}, QStringLiteral("MAP"),
          QStringLiteral("toon het overzicht van de verslagen in MAP en stop"),
          [](CommandLine &c, const QString &value) {
@@ -183,6 +192,43 @@ const std::vector<OptionRow> &optionTable()
     return table;
 }
 
+// Options that belong together: each row is a combination that the command line may not
+// hold, checked in this order once every option has been read, with the one-line error.
+struct CombinationRow
+{
+    std::function<bool(const CommandLine &)> refused;
+    QString error;
+};
+
+bool forOverview(const CommandLine &c)
+{
+    return c.action == Action::Overview || c.action == Action::ShowOverview;
+}
+
+bool hasDates(const CommandLine &c)
+{
+    return c.from.isValid() || c.to.isValid();
+}
+
+const std::vector<CombinationRow> &combinationTable()
+{
+    static const std::vector<CombinationRow> table = {
+        {[](const CommandLine &c) { return !c.htmlFile.isEmpty() && c.overviewFolder.isEmpty(); },
+         QStringLiteral("de optie '--html' hoort bij '--overzicht MAP'")},
+        {[](const CommandLine &c) { return hasDates(c) && !forOverview(c); },
+         QStringLiteral("de opties '--van' en '--tot' horen bij '--overzicht MAP' of '--toon-overzicht'")},
+        {[](const CommandLine &c) { return !c.csvFile.isEmpty() && c.overviewFolder.isEmpty(); },
+         QStringLiteral("de optie '--csv' hoort bij '--overzicht MAP'")},
+        {[](const CommandLine &c) { return (!c.periodName.isEmpty() || !c.classGroup.isEmpty()) && !forOverview(c); },
+         QStringLiteral("de opties '--periode' en '--klas' horen bij '--overzicht MAP' of '--toon-overzicht'")},
+        {[](const CommandLine &c) { return !c.periodName.isEmpty() && hasDates(c); },
+         QStringLiteral("kies '--periode' of '--van' en '--tot', niet beide")},
+        {[](const CommandLine &c) { return c.from.isValid() && c.to.isValid() && c.from > c.to; },
+         QStringLiteral("'--van' valt na '--tot'")},
+    };
+    return table;
+}
+
 QString seeHelp()
 {
     return QStringLiteral("; '%1 --help' toont de opties").arg(program);
@@ -215,6 +261,24 @@ const OptionRow *rowNamed(const QString &name)
     return nullptr;
 }
 
+// What Qt's parser could not read, in our words: an unknown option, a missing or a surplus
+// value.
+CommandLine parserError(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return error(QStringLiteral("onbekende optie '%1'").arg(asTyped(unknown.first(), arguments)));
+    // Qt's other complaints name the option between quotes.
+    const QString text = parser.errorText();
+    const QString name = text.section(QLatin1Char('\''), 1, 1).remove(QRegularExpression(QStringLiteral("^-+")));
+    const OptionRow *row = rowNamed(name);
+    if (row && !row->valueName.isEmpty())
+        return error(QStringLiteral("de optie '%1' verwacht een waarde (%2)").arg(asTyped(name, arguments), row->valueName));
+    if (row)
+        return error(QStringLiteral("de optie '%1' neemt geen waarde").arg(asTyped(name, arguments)));
+    return error(text);
+}
+
 } // namespace
 
 CommandLine parse(const QStringList &arguments)
@@ -227,21 +291,8 @@ CommandLine parse(const QStringList &arguments)
         options.emplace_back(row.names, row.description, row.valueName);
         parser.addOption(options.back());
     }
-
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return error(QStringLiteral("onbekende optie '%1'").arg(asTyped(unknown.first(), arguments)));
-        // Qt's other complaints name the option between quotes: a missing or a surplus value.
-        const QString text = parser.errorText();
-        const QString name = text.section(QLatin1Char('\''), 1, 1).remove(QRegularExpression(QStringLiteral("^-+")));
-        const OptionRow *row = rowNamed(name);
-        if (row && !row->valueName.isEmpty())
-            return error(QStringLiteral("de optie '%1' verwacht een waarde (%2)").arg(asTyped(name, arguments), row->valueName));
-        if (row)
-            return error(QStringLiteral("de optie '%1' neemt geen waarde").arg(asTyped(name, arguments)));
-        return error(text);
-    }
+    if (!parser.parse(arguments))
+        return parserError(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         return error(QStringLiteral("onverwacht argument '%1'").arg(parser.positionalArguments().first()));
 
@@ -256,26 +307,15 @@ CommandLine parse(const QStringList &arguments)
             firstError = problem;
     }
     // --help and --version answer even beside a wrong value.
-    if (result.action == Action::Help)
-        result.text = helpText();
-    else if (result.action == Action::Version)
-        result.text = versionText();
-    else if (!firstError.isEmpty())
+    if (result.action == Action::Help || result.action == Action::Version) {
+        result.text = result.action == Action::Help ? helpText() : versionText();
+        return result;
+    }
+    if (!firstError.isEmpty())
         return error(firstError);
-    else if (!result.htmlFile.isEmpty() && result.overviewFolder.isEmpty())
-        return error(QStringLiteral("de optie '--html' hoort bij '--overzicht MAP'"));
-    else if ((result.from.isValid() || result.to.isValid()) && result.action != Action::Overview
-             && result.action != Action::ShowOverview)
-        return error(QStringLiteral("de opties '--van' en '--tot' horen bij '--overzicht MAP' of '--toon-overzicht'"));
-    else if (!result.csvFile.isEmpty() && result.overviewFolder.isEmpty())
-        return error(QStringLiteral("de optie '--csv' hoort bij '--overzicht MAP'"));
-    else if ((!result.periodName.isEmpty() || !result.classGroup.isEmpty()) && result.action != Action::Overview
-             && result.action != Action::ShowOverview)
-        return error(QStringLiteral("de opties '--periode' en '--klas' horen bij '--overzicht MAP' of '--toon-overzicht'"));
-    else if (!result.periodName.isEmpty() && (result.from.isValid() || result.to.isValid()))
-        return error(QStringLiteral("kies '--periode' of '--van' en '--tot', niet beide"));
-    else if (result.from.isValid() && result.to.isValid() && result.from > result.to)
-        return error(QStringLiteral("'--van' valt na '--tot'"));
+    for (const CombinationRow &row : combinationTable())
+        if (row.refused(result))
+            return error(row.error);
     return result;
 }
 

@@ -22,12 +22,12 @@ struct Allowed
 // the child does then, the end of the countdown ends the program.
 const Allowed allowedMoves[] = {
     {Stage::NotStarted, {Move::Start}},
-    {Stage::Welcome, {Move::ToChoice, Move::ActivateWelcome}},
+    {Stage::Welcome, {Move::ToChoice, Move::ActivateWelcome, Move::CloseMainWindow}},
     // "&Basis" in the main window's menu is usable whenever no menu or drill is in use.
-    {Stage::Choice, {Move::ToChoice, Move::OpenMenu, Move::ToFarewell, Move::FarewellDone}},
-    {Stage::Menu, {Move::OpenExercise, Move::LeaveMenu, Move::MenuInFront, Move::FarewellDone}},
-    {Stage::Drill, {Move::BackToMenu, Move::MenuInFront, Move::FarewellDone}},
-    {Stage::Farewell, {Move::ToChoice, Move::FarewellDone}},
+    {Stage::Choice, {Move::ToChoice, Move::OpenMenu, Move::ToFarewell, Move::FarewellDone, Move::CloseMainWindow}},
+    {Stage::Menu, {Move::OpenExercise, Move::LeaveMenu, Move::MenuInFront, Move::FarewellDone, Move::CloseMainWindow}},
+    {Stage::Drill, {Move::BackToMenu, Move::MenuInFront, Move::FarewellDone, Move::CloseMainWindow}},
+    {Stage::Farewell, {Move::ToChoice, Move::FarewellDone, Move::CloseMainWindow}},
 };
 
 } // namespace
@@ -100,10 +100,16 @@ void Flow::activateWelcome()
     m_registry.show(forms::welcome);
 }
 
-void Flow::openMenu(const forms::FormId &menu)
+const forms::FormId &Flow::menuFor(Sum sum)
+{
+    return sum == Sum::Plus ? forms::additionMenu : forms::subtractionMenu;
+}
+
+void Flow::openMenu(Sum sum)
 {
     if (!may(Move::OpenMenu))
         return;
+    const forms::FormId &menu = menuFor(sum);
     enter(Stage::Menu);
     m_registry.setWindowInUse(menu);
     m_registry.show(menu);
@@ -131,6 +137,11 @@ void Flow::backToMenu(const forms::FormId &exercise, const forms::FormId &menu, 
         m_registry.setWindowInUse(menu);
         m_registry.show(menu);
         m_registry.setEnabled(menu, true);
+    } else {
+        // A program without the drill's menu (a partial one in a test) cannot go back to it:
+        // the stage stays "drill", and that is told rather than left to be found.
+        qWarning("Flow: no menu %s to go back to from %s; the stage stays drill", qPrintable(menu.name()),
+                 qPrintable(exercise.name()));
     }
     m_registry.hide(exercise);
     m_count.set(total);
@@ -169,6 +180,13 @@ void Flow::farewellDone()
     if (!may(Move::FarewellDone))
         return;
     m_registry.hide(forms::farewell);
+    programend::end(0);
+}
+
+void Flow::closeMainWindow()
+{
+    if (!may(Move::CloseMainWindow))
+        return;
     programend::end(0);
 }
 

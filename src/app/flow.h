@@ -21,6 +21,8 @@ class Flow : public QObject
 
 public:
     enum class Stage { NotStarted, Welcome, Choice, Menu, Drill, Farewell };
+    // What the child chose on the choice window.
+    enum class Sum { Plus, Min };
     enum class Move {
         Start,
         ToChoice,
@@ -32,6 +34,7 @@ public:
         LeaveMenu,
         ToFarewell,
         FarewellDone,
+        CloseMainWindow,
     };
 
     explicit Flow(FormRegistry &registry, QObject *parent = nullptr);
@@ -54,8 +57,10 @@ public:
     // Back to the welcome window, still showing, without leaving its stage (a key typed on the
     // main window at the start).
     void activateWelcome();
-    // "plus" or "min": the menu covers the choice window; the main window rests.
-    void openMenu(const forms::FormId &menu);
+    // "plus" or "min": its menu covers the choice window; the main window rests.
+    void openMenu(Sum sum);
+    // The menu that "plus" or "min" opens.
+    static const forms::FormId &menuFor(Sum sum);
     // An exercise button: the drill window replaces its menu.
     void openExercise(const forms::FormId &menu, const forms::FormId &exercise);
     // The drill window's stop button: back to its menu, with the window's count of correct
@@ -70,6 +75,9 @@ public:
     void toFarewell();
     // The farewell window's progress bar is full: the program ends.
     void farewellDone();
+    // The main window was closed (Alt+F4, the window manager's close button): the program
+    // ends, whatever stage it is in, as a child expects of the main window.
+    void closeMainWindow();
     // The program was started again by the same person on the same display: this one comes
     // to the front with the window in use, and nothing else changes.
     void comeForward();

@@ -2,7 +2,6 @@
 
 #include "forms/formnames.h"
 #include "platform/widgets/picture.h"
-#include "platform/system/programend.h"
 #include "platform/widgets/twips.h"
 
 #include <QCloseEvent>
@@ -11,7 +10,7 @@
 
 MainWindow::MainWindow()
 {
-    setObjectName(forms::mainWindow);
+    setObjectName(forms::mainWindow.name());
     setWindowTitle(QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
     setWindowIcon(pictures::icon(QStringLiteral("rekenregen.svg")));
 
@@ -42,9 +41,8 @@ void MainWindow::aftrek2_Click()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing the backdrop ends the program, as a child would expect of the main window.
     event->accept();
-    programend::end(0);
+    emit closed();
 }
 
 // At start the backdrop holds the focus, over the welcome window. A child without a mouse

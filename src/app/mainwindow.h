@@ -31,6 +31,8 @@ signals:
     void basisChosen();
     // Tab at the start: to the welcome window's button.
     void welcomeAsked();
+    // The window was closed (Alt+F4, the window manager's close button).
+    void closed();
 
 private slots:
     void aftrek2_Click();

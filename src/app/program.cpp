@@ -78,6 +78,7 @@ Program::Program(record::Recorder *recorder, const record::Pace &pace)
                          [window](Flow::Stage stage) { window->setAtStart(stage == Flow::Stage::Welcome); });
         QObject::connect(window, &MainWindow::basisChosen, &flow, &Flow::toChoice);
         QObject::connect(window, &MainWindow::welcomeAsked, &flow, &Flow::activateWelcome);
+        QObject::connect(window, &MainWindow::closed, &flow, &Flow::closeMainWindow);
         return window;
     });
     registry.registerForm(forms::welcome, [&flow] {
@@ -88,7 +89,8 @@ Program::Program(record::Recorder *recorder, const record::Pace &pace)
     registry.registerForm(forms::choice, [&flow] {
         auto *window = new ChoiceWindow;
         window->setCounter(&flow.count());
-        QObject::connect(window, &ChoiceWindow::menuChosen, &flow, &Flow::openMenu);
+        QObject::connect(window, &ChoiceWindow::plusChosen, &flow, [&flow] { flow.openMenu(Flow::Sum::Plus); });
+        QObject::connect(window, &ChoiceWindow::minChosen, &flow, [&flow] { flow.openMenu(Flow::Sum::Min); });
         QObject::connect(window, &ChoiceWindow::exitChosen, &flow, &Flow::toFarewell);
         return window;
     });
@@ -140,5 +142,5 @@ Program::~Program()
     // The windows go before the flow that their signals reach; without the application
     // object (a program that outlived it) they can only be left to the process's end.
     if (QCoreApplication::instance())
-        m_registry.reset();
+        m_registry.deleteWindows();
 }

@@ -417,7 +417,8 @@ private slots:
         m_onlyOne = std::make_unique<oneprogram::Guard>(oneprogram::Guard::runtimeFolder(), ::getuid(),
                                                         qgetenv("DISPLAY"));
         QCOMPARE(m_onlyOne->state(), oneprogram::Guard::State::First);
-        QVERIFY(m_onlyOne->listen([] { testsupport::flow().comeForward(); }));
+        const oneprogram::Outcome listening = m_onlyOne->listen([] { testsupport::flow().comeForward(); });
+        QVERIFY2(listening, qPrintable(listening.why));
     }
 
     void init()
@@ -438,7 +439,7 @@ private slots:
     void cleanupTestCase()
     {
         programend::setHandler({});
-        testsupport::registry().reset();
+        testsupport::endProgram();
         m_onlyOne.reset();
     }
 

@@ -38,19 +38,6 @@ RandomSource &RandomSource::shared()
     return source;
 }
 
-void ScriptedRandomSource::reseed(double)
-{
-    ++m_reseeds;
-}
-
-double ScriptedRandomSource::next()
-{
-    // Running out means the test scripted too few draws; looping on zeros would hide it.
-    if (m_index >= m_values.size())
-        qFatal("ScriptedRandomSource: no value left for draw %lld", static_cast<long long>(m_index + 1));
-    return m_values.at(m_index++);
-}
-
 double secondsSinceMidnight()
 {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;

@@ -24,27 +24,6 @@ private:
     std::uint64_t m_state = 0x9E3779B97F4A7C15ull;
 };
 
-// Returns the given values in order, for tests that need exact draws. Reseeding is
-// recorded but changes nothing. Running out of values is a test error and aborts.
-class ScriptedRandomSource : public RandomSource
-{
-public:
-    explicit ScriptedRandomSource(QList<double> values = {}) : m_values(std::move(values)) {}
-
-    void reseed(double clockReading) override;
-    double next() override;
-
-    void setValues(QList<double> values) { m_values = std::move(values); m_index = 0; }
-    qsizetype drawsTaken() const { return m_index; }
-    int reseeds() const { return m_reseeds; }
-    bool exhausted() const { return m_index >= m_values.size(); }
-
-private:
-    QList<double> m_values;
-    qsizetype m_index = 0;
-    int m_reseeds = 0;
-};
-
 // The clock reading that reseeds the source: seconds since local midnight, with fractions.
 double secondsSinceMidnight();
 

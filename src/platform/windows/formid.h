@@ -3,14 +3,14 @@
 #include <QHashFunctions>
 #include <QString>
 
-// The name of one of the program's windows, as the form registry knows it. Made only from the
-// program's own table of names (forms/formnames.h), so a misspelt window does not compile and
-// no registry call takes a bare string.
+class FormTable;
+
+// The name of one of the program's windows, as the form registry knows it. Made only by the
+// program's own table of names (FormTable, forms/formnames.h), so a misspelt window does not
+// compile and no registry call takes a bare string.
 class FormId
 {
 public:
-    explicit FormId(const QString &name) : m_name(name) {}
-
     const QString &name() const noexcept { return m_name; }
     operator const QString &() const noexcept { return m_name; }
 
@@ -19,5 +19,8 @@ public:
     friend size_t qHash(const FormId &id, size_t seed = 0) noexcept { return qHash(id.m_name, seed); }
 
 private:
+    friend class FormTable;
+    explicit FormId(const QString &name) : m_name(name) {}
+
     QString m_name;
 };

@@ -60,7 +60,7 @@ QWidget *FormRegistry::form(const FormId &name)
     QWidget *widget = (*factory)();
     if (!widget)
         return nullptr;
-    widget->setObjectName(name);
+    widget->setObjectName(name.name());
     load(name, widget);
     return widget;
 }
@@ -157,7 +157,7 @@ bool FormRegistry::isEnabled(const FormId &name) const
     return widget && widget->isEnabled();
 }
 
-void FormRegistry::reset()
+void FormRegistry::deleteWindows()
 {
     m_activation.reset();
     m_guard.reset();
@@ -182,7 +182,12 @@ void FormRegistry::becameActive(QWidget *widget)
 
 bool FormRegistry::isOurs(const QWidget *window) const
 {
-    return window && loaded(FormId(window->objectName())) == window;
+    if (!window)
+        return false;
+    for (const QPointer<QWidget> &form : m_forms)
+        if (form == window)
+            return true;
+    return false;
 }
 
 bool FormRegistry::eventFilter(QObject *watched, QEvent *event)

@@ -71,8 +71,9 @@ public:
     // front with the activation.
     void comeForward();
 
-    // Deletes every window and forgets the active one; factories stay. For tests.
-    void reset();
+    // Deletes every window, the secondary ones before the main window whose transients they
+    // are, and forgets the active one; the factories stay. The program's end.
+    void deleteWindows();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

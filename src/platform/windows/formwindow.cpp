@@ -32,14 +32,14 @@ FormWindow::FormWindow(const FormId &name, const QString &title, QSize clientTwi
         return true;
     }();
     Q_UNUSED(accessibleRole);
-    setObjectName(name);
+    setObjectName(name.name());
     setWindowTitle(title);
     windowchrome::makeSecondary(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     const QSize clientSize = twips::size(clientTwips.width(), clientTwips.height());
     const int top = borderWidth + (captionStrip ? captionHeight : 0);
-    m_client->setObjectName(name + QStringLiteral("_client"));
+    m_client->setObjectName(name.name() + QStringLiteral("_client"));
     m_client->setGeometry(borderWidth, top, clientSize.width(), clientSize.height());
     setClientColour(colour);
     setFixedSize(clientSize.width() + 2 * borderWidth, clientSize.height() + top + borderWidth);
