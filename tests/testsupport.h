@@ -225,4 +225,37 @@ inline void clickSequence(QPoint global, int presses, int gapMs, const std::func
     }
 }
 
+// Where a window laid out again at the present scale differs from the same window made anew
+// at it: its size, or a control's place or font. Empty when they agree. The falling problem
+// and whatever the drill moved between parents are the drill's, not the layout's.
+inline QString layoutDifference(QWidget *window)
+{
+    Program fresh;
+    QWidget *made = fresh.registry().form(FormId(window->objectName()));
+    auto gone = qScopeGuard([&fresh] { fresh.registry().reset(); });
+    if (!made)
+        return QStringLiteral("no fresh window");
+    const auto describe = [](const QString &what, const auto &live, const auto &anew) {
+        QString text;
+        QDebug(&text) << what << live << "instead of" << anew;
+        return text;
+    };
+    if (window->size() != made->size())
+        return describe(window->objectName(), window->size(), made->size());
+    for (QWidget *control : made->findChildren<QWidget *>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("lblvalprobleem"))
+            continue;
+        QWidget *live = window->findChild<QWidget *>(name);
+        if (!live || !live->parentWidget() || live->parentWidget()->objectName() != control->parentWidget()->objectName())
+            continue;
+        if (live->geometry() != control->geometry())
+            return describe(name, live->geometry(), control->geometry());
+        if (live->font().pixelSize() != control->font().pixelSize()
+            || qAbs(live->font().pointSizeF() - control->font().pointSizeF()) > 1e-6)
+            return describe(name, live->font(), control->font());
+    }
+    return {};
+}
+
 } // namespace testsupport
