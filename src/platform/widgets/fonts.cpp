@@ -51,9 +51,12 @@ double pixelsOf(const QFont &font)
 }
 
 // A whole number of pixels as a pixel size; a fraction (a scale other than 1) as the point
-// size that gives it, so that text grows with the scale as smoothly as its boxes do.
-void setPixels(QFont &font, double pixels)
+// size that gives it, so that text grows with the scale as smoothly as its boxes do. Scaled
+// text is not hinted: hinting fits each glyph to the pixel grid of its own size, and text
+// would then run wider or narrower than the boxes around it, which grow by the scale exactly.
+void setPixels(QFont &font, double pixels, double scale)
 {
+    font.setHintingPreference(qFuzzyCompare(scale, 1.0) ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
     const double whole = std::round(pixels);
     if (std::abs(pixels - whole) < 1e-6)
         font.setPixelSize(qMax(1, int(whole)));
@@ -80,7 +83,7 @@ QFont make(const QString &family, double points, bool bold, bool italic)
 {
     QFont font(installedFamily(family));
     // Sized from the designed size at 96 dpi; at scale 1 a whole number of pixels, as designed.
-    setPixels(font, qRound(points * 96.0 / 72.0) * scale::factor());
+    setPixels(font, qRound(points * 96.0 / 72.0) * scale::factor(), scale::factor());
     font.setBold(bold);
     font.setItalic(italic);
     return font;
@@ -90,7 +93,7 @@ QFont rescaled(QFont font, double from, double to)
 {
     if (from <= 0 || qFuzzyCompare(from, to))
         return font;
-    setPixels(font, pixelsOf(font) / from * to);
+    setPixels(font, pixelsOf(font) / from * to, to);
     return font;
 }
 
