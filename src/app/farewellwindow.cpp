@@ -125,19 +125,33 @@ void FarewellWindow::enableTimer()
 void FarewellWindow::ToonVoortgang(bool tonen)
 {
     if (tonen) {
-        const StatusBar::PixelRect r = c.StatusBar1->panelRect(1).value_or(StatusBar::PixelRect{});
-        const qint32 top = rounding::halfEven(twips::fromPixels(r.top));
-        const qint32 left = rounding::halfEven(twips::fromPixels(r.left));
-        const qint32 height = rounding::halfEven(twips::fromPixels(r.bottom) - top);
-        const qint32 width = rounding::halfEven(twips::fromPixels(r.right) - left);
         reparent::setParent(c.ProgressBar1, c.StatusBar1);
-        controls::place(c.ProgressBar1, left, top, width, height);
+        placeProgressBar();
         c.ProgressBar1->show();
         c.ProgressBar1->setValue(0);
     } else {
         reparent::setParent(c.ProgressBar1, client());
         c.ProgressBar1->hide();
     }
+}
+
+// The progress bar over the second panel, measured from where the panel is.
+void FarewellWindow::placeProgressBar()
+{
+    const StatusBar::PixelRect r = c.StatusBar1->panelRect(1).value_or(StatusBar::PixelRect{});
+    const qint32 top = rounding::halfEven(twips::fromPixels(r.top));
+    const qint32 left = rounding::halfEven(twips::fromPixels(r.left));
+    const qint32 height = rounding::halfEven(twips::fromPixels(r.bottom) - top);
+    const qint32 width = rounding::halfEven(twips::fromPixels(r.right) - left);
+    controls::place(c.ProgressBar1, left, top, width, height);
+}
+
+void FarewellWindow::layOutAgain()
+{
+    FormWindow::layOutAgain();
+    c.StatusBar1->placePanels();
+    if (c.ProgressBar1->parentWidget() == c.StatusBar1)
+        placeProgressBar();
 }
 
 void FarewellWindow::Timer1_Timer()
