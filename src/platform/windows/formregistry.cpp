@@ -123,6 +123,10 @@ void FormRegistry::placeAgain()
     // the application's font, and takes the size that its layout now asks for.
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget->windowType() == Qt::Dialog && !isOurs(widget)) {
+            // Its layout answers the font's change through posted events: settled first, so
+            // that it is centred at the size it keeps.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::FontChange);
+            QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
             widget->adjustSize();
             order << widget;
         }
