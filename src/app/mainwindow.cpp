@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -47,6 +49,13 @@ QSize MainWindow::normalSize() const
 
 void MainWindow::layOutAgain()
 {
+    // The menu bar took the application's new font: its height in the window's layout, and
+    // which of its items fit, are worked out again now, not left to a later resize (else it
+    // may keep an overflow button for an item that fits).
+    if (layout())
+        layout()->activate();
+    QResizeEvent resized(menuBar()->size(), menuBar()->size());
+    QCoreApplication::sendEvent(menuBar(), &resized);
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         resize(normalSize());
     keepOnScreen();
