@@ -66,10 +66,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # there. Without it (dpkg-dev not installed) CPack would quietly leave them all out, so
 # packaging/cpack-deb.cmake then writes this list into Depends instead.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# qt6-base-abi: the screen's scale is set again through Qt's private API, which ties the
-# program to the Qt it was built with.
 set(CPACK_REKENREGEN_LIBRARY_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-base-abi (= ${Qt6_VERSION}), libxcb1, libxcb-randr0, libxkbcommon0, libxkbcommon-x11-0, libstdc++6, libgcc-s1, libc6")
+    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), libxcb1, libxcb-randr0, libxkbcommon0, libxkbcommon-x11-0, libstdc++6, libgcc-s1, libc6")
 set(CPACK_PROJECT_CONFIG_FILE ${_pkg}/cpack-deb.cmake)
 # Loaded at run time as a plugin (the X11 platform), by name (the fonts) or as data (Qt's
 # Dutch translation), so dpkg-shlibdeps cannot see them.

@@ -6,6 +6,7 @@
 #include "drill/exercisewindow.h"
 #include "forms/formnames.h"
 #include "platform/windows/centre.h"
+#include "platform/windows/formwindow.h"
 #include "platform/input/clicksequence.h"
 #include "platform/input/keyboard.h"
 #include "platform/system/display.h"
@@ -618,11 +619,8 @@ private slots:
         const auto settled = [&] { return !gather || !gather->isActive(); };
         const auto screenTo = [&](QSize pixels) {
             QWindowSystemInterface::handleScreenGeometryChange(screen, QRect(QPoint(), pixels), QRect(QPoint(), pixels));
-            // Within one of our pixels: the screen is a whole number of them.
-            QTRY_VERIFY(qAbs(screen->geometry().width() * screenscale::current(screen) - pixels.width())
-                            <= screenscale::current(screen)
-                        && qAbs(screen->geometry().height() * screenscale::current(screen) - pixels.height())
-                               <= screenscale::current(screen));
+            // Qt draws at the desktop's ratio (1 here): the screen keeps its pixels.
+            QTRY_COMPARE(screen->geometry().size(), pixels);
             gather = registry().findChild<QTimer *>(QStringLiteral("screenChange"));
             QTRY_VERIFY(settled());
         };
@@ -648,7 +646,12 @@ private slots:
             QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
             QCOMPARE(drill->drill().correct(), qint16(1));
         }
-        // Another program holds the activation when the screen changes.
+        // The window manager handed another of our windows the activation (the window in use
+        // takes it back), then another program holds it when the screen changes: the window
+        // in use is to have it back, not the last window the window system activated.
+        QWidget *choice = testsupport::form(forms::choice);
+        QWindowSystemInterface::handleWindowActivated(choice->windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), inUse);
         QWindowSystemInterface::handleWindowActivated(nullptr);
         QTRY_COMPARE(QApplication::activeWindow(), nullptr);
         const QString problem = drill ? drill->controls().lblvalprobleem->text() : QString();
@@ -656,7 +659,8 @@ private slots:
 
         const auto check = [&] {
             const QRect shown = screen->geometry();
-            QVERIFY(qAbs(shown.width() * scale - size.width()) <= scale && qAbs(shown.height() * scale - size.height()) <= scale);
+            QCOMPARE(shown.size(), size);
+            QCOMPARE(screenscale::current(screen), scale);
             QList<QWidget *> windows;
             for (const FormId &name : registry().loadedNames())
                 if (registry().isVisible(name) && name != registry().mainName())
@@ -669,12 +673,14 @@ private slots:
                 const QPointF expected = centredPositionTwips(shown.size() * 15, frame.size() * 15) / 15;
                 QVERIFY2(qAbs(frame.left() - expected.x()) <= 1 && qAbs(frame.top() - expected.y()) <= 1,
                          qPrintable(window->objectName()));
-                // Laid out anew: drawn at the new ratio, its pixels the new scale of its size.
-                QCOMPARE(window->devicePixelRatioF(), scale);
-                const QSize pixels = window->windowHandle()->handle()->geometry().size();
-                QVERIFY2(qAbs(pixels.width() - window->width() * scale) <= 1
-                             && qAbs(pixels.height() - window->height() * scale) <= 1,
-                         qPrintable(window->objectName()));
+                // Drawn at Qt's own ratio, the window system's size its own.
+                QCOMPARE(window->devicePixelRatioF(), 1.0);
+                QCOMPARE(window->windowHandle()->handle()->geometry().size(), window->size());
+                // Laid out anew: as a window made at this scale is.
+                if (qobject_cast<FormWindow *>(window)) {
+                    const QString difference = testsupport::layoutDifference(window);
+                    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+                }
             }
             QCOMPARE(registry().windowInUse(), inUse);
             if (drill) {

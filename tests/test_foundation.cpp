@@ -183,7 +183,8 @@ private slots:
         QVERIFY(main && welcome);
         QVERIFY(main->isVisible() && main->isEnabled());
         QVERIFY(welcome->isVisible());
-        QCOMPARE(testsupport::registry().activeForm(), main);
+        // The welcome window holds the keyboard, in front of the backdrop.
+        QCOMPARE(testsupport::registry().activeForm(), welcome);
         QCOMPARE(main->windowTitle(), QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
         // The backdrop starts maximized; its normal client size is the design's.
         QVERIFY(main->windowState() & Qt::WindowMaximized);
@@ -229,7 +230,11 @@ private slots:
     {
         QWidget *main = testsupport::form(forms::mainWindow);
         QWidget *welcome = testsupport::form(forms::welcome);
+        // The welcome window holds the activation at start: the child clicks the backdrop.
+        QTest::mouseClick(static_cast<QMainWindow *>(main)->centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
+        QTRY_COMPARE(testsupport::registry().activeForm(), main);
         welcome->move(welcome->pos() + QPoint(70, 30));
         welcome->activateWindow();
         QTRY_COMPARE(testsupport::registry().activeForm(), welcome);

@@ -426,7 +426,7 @@ private:
     {
         static const QSize sizes[] = {{800, 600}, {1024, 768}, {640, 480}, {1280, 500}, {400, 300}, {1280, 720}, {1920, 1080}};
         QScreen *screen = QGuiApplication::primaryScreen();
-        const auto inPixels = [screen] { return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize(); };
+        const auto inPixels = [screen] { return screen->geometry().size(); };
         QSize size = sizes[below(int(std::size(sizes)))];
         // Always a change: the same size again tells Qt nothing.
         if (size == inPixels())
@@ -448,17 +448,20 @@ private:
         if (visibleNames() != before || registry().windowInUse() != inUse)
             m_failure = QStringLiteral("a screen change changed the windows");
         const double scale = display::scaleForScreen(size);
-        if (!qFuzzyCompare(screen->devicePixelRatio(), scale))
-            m_failure = QStringLiteral("the scale is %1 on a %2x%3 screen").arg(screen->devicePixelRatio()).arg(size.width()).arg(size.height());
+        if (!qFuzzyCompare(screenscale::current(screen), scale))
+            m_failure = QStringLiteral("the scale is %1 on a %2x%3 screen").arg(screenscale::current(screen)).arg(size.width()).arg(size.height());
         const QSize shown = screen->geometry().size();
         // Exact to one pixel of the screen: below a scale of 1 that is more than one of ours.
         const double slack = qMax(1.0, 1.0 / scale);
         for (QWidget *w : visibleWindows()) {
             if (w->objectName() == mainName)
                 continue;
-            if (!qFuzzyCompare(w->devicePixelRatioF(), scale))
-                m_failure = QStringLiteral("%1 is laid out at %2, not at the new scale %3")
-                                .arg(w->objectName()).arg(w->devicePixelRatioF()).arg(scale);
+            if (qobject_cast<FormWindow *>(w)) {
+                const QString difference = testsupport::layoutDifference(w);
+                if (!difference.isEmpty())
+                    m_failure = QStringLiteral("%1 is not laid out as a window made at the new scale %2: %3")
+                                    .arg(w->objectName()).arg(scale).arg(difference);
+            }
             const QPointF centre = centredPositionTwips(shown * 15, w->frameGeometry().size() * 15) / 15;
             if (qAbs(w->frameGeometry().left() - centre.x()) > slack || qAbs(w->frameGeometry().top() - centre.y()) > slack)
                 m_failure = QStringLiteral("%1 at %2,%3 %4x%5 is not in the middle of the new screen %6x%7")

@@ -128,6 +128,10 @@ private slots:
         QTest::newRow("1280x600") << QSize(1280, 600) << 0.75;
         QTest::newRow("640x480") << QSize(640, 480) << 0.5;
         QTest::newRow("400x300") << QSize(400, 300) << 0.5;
+        // Narrow and portrait screens: the width decides, however tall they are.
+        QTest::newRow("768x1024 portrait") << QSize(768, 1024) << 0.75;
+        QTest::newRow("600x800 portrait") << QSize(600, 800) << 0.5;
+        QTest::newRow("900x1440 narrow") << QSize(900, 1440) << 0.75;
     }
 
     void scaleFollowsTheScreen()
@@ -181,6 +185,8 @@ private slots:
         // --schaal wins over everything, QT_SCALE_FACTOR included.
         plan = display::decide(environment, x11(2160), false, 1.25);
         QCOMPARE(plan.scaleFactor, QByteArray("1.25"));
+        // The program applies it to its own layout: Qt is left no factor of the user's.
+        QVERIFY(plan.clearScaleFactors);
         QCOMPARE(plan.scale, 1.25);
     }
 

@@ -8,6 +8,7 @@
 #include "forms/formnames.h"
 #include "kinds/catalogue.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/scale.h"
 #include "platform/input/clicksequence.h"
 #include "platform/windows/formregistry.h"
 #include "platform/system/programend.h"
@@ -239,6 +240,67 @@ inline void clickSequence(QPoint global, int presses, int gapMs, const std::func
         if (afterRelease && !afterRelease(press))
             return;
     }
+}
+
+// Where a window laid out again at the present scale differs from the same window made anew
+// at it: its size, or a control's place or font. Empty when they agree. The falling problem
+// and whatever the drill moved between parents are the drill's, not the layout's. The window
+// made anew is measured once per name and scale.
+inline QString layoutDifference(QWidget *window)
+{
+    struct Control
+    {
+        QString parent;
+        QRect geometry;
+        QFont font;
+    };
+    struct Layout
+    {
+        QSize size;
+        QList<QPair<QString, Control>> controls;
+    };
+    static QHash<QString, Layout> measured;
+    const QString key = window->objectName() + QLatin1Char('@') + QString::number(scale::factor());
+    if (!measured.contains(key)) {
+        std::optional<FormId> id;
+        for (const FormId &name : registry().loadedNames())
+            if (registry().loaded(name) == window)
+                id = name;
+        if (!id)
+            return QStringLiteral("not a window of the program under test");
+        Program fresh;
+        QWidget *made = fresh.registry().form(*id);
+        auto gone = qScopeGuard([&fresh] { fresh.registry().deleteWindows(); });
+        if (!made)
+            return QStringLiteral("no fresh window");
+        Layout layout{made->size(), {}};
+        for (QWidget *control : made->findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("lblvalprobleem"))
+                continue;
+            layout.controls.append({name, {control->parentWidget()->objectName(), control->geometry(), control->font()}});
+        }
+        measured.insert(key, layout);
+    }
+    const Layout &anew = measured[key];
+    const auto describe = [](const QString &what, const auto &live, const auto &fresh) {
+        QString text;
+        QDebug(&text) << what << live << "instead of" << fresh;
+        return text;
+    };
+    if (window->size() != anew.size)
+        return describe(window->objectName(), window->size(), anew.size);
+    for (const auto &[name, control] : anew.controls) {
+        QWidget *live = window->findChild<QWidget *>(name);
+        if (!live || !live->parentWidget() || live->parentWidget()->objectName() != control.parent)
+            continue;
+        if (live->geometry() != control.geometry)
+            return describe(name, live->geometry(), control.geometry);
+        if (live->font().pixelSize() != control.font.pixelSize()
+            || qAbs(live->font().pointSizeF() - control.font.pointSizeF()) > 1e-6)
+            return describe(name, live->font(), control.font);
+    }
+    return {};
 }
 
 } // namespace testsupport

@@ -10,6 +10,7 @@
 #include "platform/system/display.h"
 #include "platform/widgets/fonts.h"
 #include "platform/windows/formregistry.h"
+#include "platform/windows/screenscale.h"
 #include "platform/system/programend.h"
 #include "platform/system/translations.h"
 
@@ -126,6 +127,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setCursorFlashTime(0);
     fonts::installSubstitutions();
+    screenscale::setAtStart(plan);
     outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
     QDir().mkpath(outputDir);
     programend::setHandler([](int) {});
@@ -134,13 +136,14 @@ int main(int argc, char *argv[])
     program = &theProgram;
     FormRegistry &registry = program->registry();
     program->flow().start();
-    // At start the main window ends up active, behind the welcome window; the window manager
-    // may hand the focus back and forth first. Picture the screen once that has settled, so
-    // that the welcome button never shows a focus frame on one run and none on the next.
+    // At start the welcome window ends up active, in front of the main window; the window
+    // manager may hand the focus back and forth first. Picture the screen once that has
+    // settled, so that the welcome button shows its focus frame on every run.
     QWidget *main = registry.loaded(forms::mainWindow);
-    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == main && registry.activeForm() == main; }, 10000))
-        qWarning("the main window did not become the active window at start");
     QWidget *welcome = registry.loaded(forms::welcome);
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == welcome && registry.activeForm() == welcome; },
+                         10000))
+        qWarning("the welcome window did not become the active window at start");
     saveScreen(QStringLiteral("main-welcome"), {main, welcome});
     save(welcome, QStringLiteral("welcome"));
 

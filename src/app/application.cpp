@@ -8,6 +8,7 @@
 #include "platform/system/oneprogram.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/picture.h"
+#include "platform/windows/screenscale.h"
 #include "platform/system/termination.h"
 #include "platform/system/translations.h"
 #include "record/folder.h"
@@ -102,6 +103,8 @@ int drillProgram(int argc, char *argv[], const commandline::CommandLine &command
     // because a window was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::installSubstitutions();
+    // The windows' own scale, beyond the ratio Qt draws at, before the first window is made.
+    screenscale::setAtStart(plan);
 
     // The teacher's record, when a folder is configured; otherwise nothing is written anywhere.
     // Made after the application object, so it goes before it.

@@ -125,14 +125,8 @@ void FarewellWindow::enableTimer()
 void FarewellWindow::ToonVoortgang(bool tonen)
 {
     if (tonen) {
-        const StatusBar::PixelRect r = c.StatusBar1->panelRect(1).value_or(StatusBar::PixelRect{});
-        const double perPixel = twips::perPixel;
-        const qint32 top = rounding::halfEven(r.top * perPixel);
-        const qint32 left = rounding::halfEven(r.left * perPixel);
-        const qint32 height = rounding::halfEven(r.bottom * perPixel - top);
-        const qint32 width = rounding::halfEven(r.right * perPixel - left);
         reparent::setParent(c.ProgressBar1, c.StatusBar1);
-        controls::place(c.ProgressBar1, left, top, width, height);
+        placeProgressBar();
         c.ProgressBar1->show();
         c.ProgressBar1->setValue(0);
     } else {
@@ -141,11 +135,30 @@ void FarewellWindow::ToonVoortgang(bool tonen)
     }
 }
 
+// The progress bar over the second panel, measured from where the panel is.
+void FarewellWindow::placeProgressBar()
+{
+    const StatusBar::PixelRect r = c.StatusBar1->panelRect(1).value_or(StatusBar::PixelRect{});
+    const qint32 top = rounding::halfEven(twips::fromPixels(r.top));
+    const qint32 left = rounding::halfEven(twips::fromPixels(r.left));
+    const qint32 height = rounding::halfEven(twips::fromPixels(r.bottom) - top);
+    const qint32 width = rounding::halfEven(twips::fromPixels(r.right) - left);
+    controls::place(c.ProgressBar1, left, top, width, height);
+}
+
+void FarewellWindow::layOutAgain()
+{
+    FormWindow::layOutAgain();
+    c.StatusBar1->placePanels();
+    if (c.ProgressBar1->parentWidget() == c.StatusBar1)
+        placeProgressBar();
+}
+
 void FarewellWindow::Timer1_Timer()
 {
     StatusPanel *first = c.StatusBar1->panel(0);
     if (first->tag().isEmpty()) {
-        const double blank = QFontMetrics(c.StatusBar1->font()).horizontalAdvance(QLatin1Char(' ')) * twips::perPixel;
+        const double blank = twips::fromPixels(QFontMetrics(c.StatusBar1->font()).horizontalAdvance(QLatin1Char(' ')));
         const qint32 n = blank > 0 ? rounding::halfEven(first->widthTwips() / blank) : 0;
         first->setTag(QString(qMax(0, n), QLatin1Char(' ')) + first->text());
         first->setText(first->tag());

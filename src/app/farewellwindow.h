@@ -46,6 +46,7 @@ public:
     qint32 teller = 0;
 
     void Form_Load() override;
+    void layOutAgain() override;
     void Form_Activate() override;
 
 signals:
@@ -59,5 +60,6 @@ private:
     FarewellControls c;
     void startProgress();
     void ToonVoortgang(bool tonen);
+    void placeProgressBar();
     void enableTimer();
 };

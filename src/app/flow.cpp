@@ -78,6 +78,9 @@ void Flow::start()
     m_registry.form(forms::mainWindow);
     m_registry.show(forms::welcome);
     m_registry.show(forms::mainWindow);
+    // The welcome window holds the keyboard, as the window in use does later: Enter or Space
+    // on its button starts, whichever of the two the window manager put in front first.
+    m_registry.show(forms::welcome);
 }
 
 void Flow::toChoice()

@@ -6,7 +6,11 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QResizeEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 
 MainWindow::MainWindow()
 {
@@ -28,10 +32,58 @@ MainWindow::MainWindow()
     c.aftrek2->setObjectName(QStringLiteral("aftrek2"));
     connect(c.aftrek2, &QAction::triggered, this, &MainWindow::aftrek2_Click);
 
-    const QSize client = twips::size(9930, 6825);
-    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    resize(normalSize());
     // As the backdrop it covers the screen; the design's size is its normal size.
     setWindowState(windowState() | Qt::WindowMaximized);
+    // Whatever the screen becomes, and however the window manager un-maximizes it.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::availableGeometryChanged, this, &MainWindow::keepOnScreen, Qt::QueuedConnection);
+}
+
+QSize MainWindow::normalSize() const
+{
+    const QSize client = twips::size(9930, 6825);
+    return QSize(client.width(), client.height() + menuBar()->sizeHint().height());
+}
+
+void MainWindow::layOutAgain()
+{
+    // The menu bar took the application's new font: its height in the window's layout, and
+    // which of its items fit, are worked out again now, not left to a later resize (else it
+    // may keep an overflow button for an item that fits).
+    if (layout())
+        layout()->activate();
+    QResizeEvent resized(menuBar()->size(), menuBar()->size());
+    QCoreApplication::sendEvent(menuBar(), &resized);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        resize(normalSize());
+    keepOnScreen();
+}
+
+void MainWindow::keepOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect free = screen->availableGeometry();
+    // The window manager's frame around it, as it is now.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fits = size().boundedTo(free.size() - frame);
+    if (fits != size())
+        resize(fits);
+    QRect outer(frameGeometry().topLeft(), fits + frame);
+    if (!free.contains(outer)) {
+        outer.moveLeft(qBound(free.left(), outer.left(), free.right() + 1 - outer.width()));
+        outer.moveTop(qBound(free.top(), outer.top(), free.bottom() + 1 - outer.height()));
+        move(outer.topLeft());
+    }
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        QMetaObject::invokeMethod(this, &MainWindow::keepOnScreen, Qt::QueuedConnection);
 }
 
 void MainWindow::aftrek2_Click()

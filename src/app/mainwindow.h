@@ -26,6 +26,9 @@ public:
     // Whether the welcome window is showing: then keys typed here start as its button does.
     void setAtStart(bool atStart) { m_atStart = atStart; }
 
+    // Its normal size again at the windows' present scale, within the screen.
+    Q_INVOKABLE void layOutAgain();
+
 signals:
     // The menu item "&Basis", or Enter or Space at the start: on to the choice window.
     void basisChosen();
@@ -40,8 +43,13 @@ private slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    QSize normalSize() const;
+    // A backdrop that is not maximized goes back within its screen's free area.
+    void keepOnScreen();
+
     MainWindowControls c;
     bool m_atStart = false;
 };

@@ -76,7 +76,7 @@ ExerciseWindow::ExerciseWindow(const kinds::ExerciseKind &kind, const WindowSett
       m_kind(kind), m_settings(settings), m_drill(new DrillModel(kind, settings, this))
 {
     buildControls();
-    m_drill->setArea(pictureInnerWidth(), pictureInnerHeight(), c.lblvalprobleem->height() * twips::perPixel);
+    m_drill->setArea(pictureInnerWidth(), pictureInnerHeight(), qRound(twips::fromPixels(c.lblvalprobleem->height())));
     connect(m_drill, &DrillModel::problemDrawn, this, &ExerciseWindow::showProblem);
     connect(m_drill, &DrillModel::problemMoved, this, &ExerciseWindow::moveProblemLabel);
     connect(m_drill, &DrillModel::secondsChanged, this,
@@ -325,12 +325,12 @@ void ExerciseWindow::setRandomSource(RandomSource *source)
 
 int ExerciseWindow::pictureInnerWidth() const
 {
-    return c.pictureArea->width() * twips::perPixel;
+    return qRound(twips::fromPixels(c.pictureArea->width()));
 }
 
 int ExerciseWindow::pictureInnerHeight() const
 {
-    return c.pictureArea->height() * twips::perPixel;
+    return qRound(twips::fromPixels(c.pictureArea->height()));
 }
 
 Picture *ExerciseWindow::pencil(Pencil which) const
@@ -462,6 +462,14 @@ void ExerciseWindow::showProblem()
 void ExerciseWindow::emptyAnswerBox()
 {
     c.txtAntwoord->setText(QString());
+}
+
+// The falling problem keeps its place in twips; the area it falls in is the frame's inside.
+void ExerciseWindow::layOutAgain()
+{
+    FormWindow::layOutAgain();
+    c.pictureArea->setGeometry(c.Picture1->contentsRect());
+    moveProblemLabel();
 }
 
 void ExerciseWindow::moveProblemLabel()

@@ -96,6 +96,7 @@ public:
     void setCounter(const ExerciseCounter *counter);
 
     void Form_Load() override;
+    void layOutAgain() override;
     void Form_Activate() override;
 
 signals:

@@ -864,7 +864,7 @@ private slots:
         });
         // As the program starts on this screen.
         screenscale::chooseAgain(screen);
-        QCOMPARE(screen->devicePixelRatio(), display::scaleForScreen(original));
+        QCOMPARE(screenscale::current(screen), display::scaleForScreen(original));
         testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
         waitActive(form(forms::choice));
         click(form(forms::choice), "cmdplus");
@@ -890,7 +890,7 @@ private slots:
             }
             screenSize(size);
             QTRY_COMPARE_WITH_TIMEOUT(screen->handle()->geometry().size(), size, busyTimeout);
-            QTRY_COMPARE_WITH_TIMEOUT(screen->devicePixelRatio(), display::scaleForScreen(size), busyTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(screenscale::current(screen), display::scaleForScreen(size), busyTimeout);
             const QRect shown = screen->geometry();
             QTRY_VERIFY2_WITH_TIMEOUT(offScreen(shown).isEmpty(), qPrintable(offScreen(shown)), busyTimeout);
             for (QWidget *window : visibleWindows()) {
@@ -912,6 +912,14 @@ private slots:
                                                          .arg(window->geometry().width()).arg(window->geometry().height())
                                                          .arg(shown.width()).arg(shown.height())),
                                           busyTimeout);
+            }
+            // Drawn as a window made at the new scale: every control where a fresh one has it,
+            // at its font, so that a click where a button is drawn reaches that button.
+            for (QWidget *window : visibleWindows()) {
+                if (qobject_cast<FormWindow *>(window)) {
+                    const QString difference = testsupport::layoutDifference(window);
+                    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+                }
             }
             QCOMPARE(testsupport::registry().windowInUse(), inUse);
             shrunk = true;

@@ -212,7 +212,7 @@ Plan decide(const Environment &environment, const X11Screen &x11, bool waylandUp
     if (requestedScale) {
         plan.scale = *requestedScale;
         plan.scaleFactor = number(*requestedScale / platform);
-        plan.clearScreenScaleFactors = !environment.screenScaleFactors.isEmpty();
+        plan.clearScaleFactors = !environment.screenScaleFactors.isEmpty() || !environment.scaleFactor.isEmpty();
         return plan;
     }
     // The user's own factor wins.
@@ -291,10 +291,10 @@ void apply(const Plan &plan)
 {
     if (!plan.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", plan.platform);
-    if (!plan.scaleFactor.isEmpty())
-        qputenv("QT_SCALE_FACTOR", plan.scaleFactor);
-    if (plan.clearScreenScaleFactors)
+    if (plan.clearScaleFactors) {
+        qunsetenv("QT_SCALE_FACTOR");
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    }
     followsScreen = plan.followsScreen;
 }
 

@@ -42,8 +42,13 @@ struct Plan
     bool ok = true;
     QString error;            // one Dutch line for standard error when !ok
     QByteArray platform;      // the value for QT_QPA_PLATFORM; empty: leave it as it is
-    QByteArray scaleFactor;   // the value for QT_SCALE_FACTOR; empty: leave it as it is
-    bool clearScreenScaleFactors = false;
+    // The program's own factor beyond the desktop's (Xft.dpi) ratio that Qt draws at; empty:
+    // none. The program applies it to its windows' layout itself: Qt's own scaling below 1,
+    // or changed while running, draws broken windows.
+    QByteArray scaleFactor;
+    // --schaal takes the place of the user's factors for Qt (QT_SCALE_FACTOR and
+    // QT_SCREEN_SCALE_FACTORS are taken out of the environment).
+    bool clearScaleFactors = false;
     double scale = 0;         // the scale the windows will get; 0: not known beforehand
     // The scale was chosen from the screen's size (no --schaal, no factor of the user's), so it
     // is chosen again when the screen changes.
@@ -73,7 +78,8 @@ bool waylandReachable(const QByteArray &waylandDisplay);
 
 // Reads the environment, asks the display what is needed and decides.
 Plan prepare(std::optional<double> requestedScale);
-// Puts the plan into this process's environment, for Qt to read.
+// Puts the plan into this process's environment, for Qt to read. The scale itself is given to
+// the windows once the application object exists.
 void apply(const Plan &plan);
 
 } // namespace display

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/colours.h"
 #include "platform/widgets/picture.h"
+#include "platform/widgets/scale.h"
 #include "platform/widgets/twips.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace controls {
 void place(QWidget *widget, double left, double top, double width, double height)
 {
     widget->setGeometry(twips::rect(left, top, width, height));
+    scale::rememberTwips(widget, left, top, width, height);
 }
 
 void setColours(QWidget *widget, const QColor &text, std::optional<QColor> background)
@@ -174,7 +176,7 @@ void PictureButton::paintEvent(QPaintEvent *)
         inner.setBottom(textRect.top() - 1);
     }
     if (!m_pictureFile.isEmpty() && inner.height() > 4) {
-        QSize pictureSize = pictures::designSize(m_pictureFile);
+        QSize pictureSize = pictures::scaledSize(m_pictureFile);
         if (pictureSize.width() > inner.width() || pictureSize.height() > inner.height())
             pictureSize = pictureSize.scaled(inner.size(), Qt::KeepAspectRatio);
         const QPixmap picture = pictures::pixmap(m_pictureFile, pictureSize, devicePixelRatioF());

@@ -9,10 +9,13 @@ namespace fonts {
 // packages install. Must run once, before the first widget exists.
 void installSubstitutions();
 
-// A font sized in pixels from the designed point size at 96 dpi, so text keeps its place
+// A font sized in pixels from the designed point size at 96 dpi, times the windows' scale, so text keeps its place
 // in the twips layout whatever the screen's DPI. It names the installed family that the
 // designed one is substituted by.
 QFont make(const QString &family, double points, bool bold = false, bool italic = false);
+
+// The same font for another scale: its size taken from one scale to the other.
+QFont rescaled(QFont font, double from, double to);
 
 inline const QString sansSerif = QStringLiteral("MS Sans Serif");
 inline const QString arial = QStringLiteral("Arial");

@@ -1,5 +1,7 @@
 #include "platform/widgets/picture.h"
 
+#include "platform/widgets/scale.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +86,11 @@ QSize designSize(const QString &fileName)
     return size;
 }
 
+QSize scaledSize(const QString &fileName)
+{
+    return (QSizeF(designSize(fileName)) * scale::factor()).toSize();
+}
+
 QIcon icon(const QString &fileName)
 {
     static QHash<QString, QIcon> icons;
@@ -128,7 +135,7 @@ void Picture::setStretch(bool stretch)
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    const QSize target = m_stretch ? size() : pictures::designSize(m_fileName);
+    const QSize target = m_stretch ? size() : pictures::scaledSize(m_fileName);
     const QPixmap picture = pictures::pixmap(m_fileName, target, devicePixelRatioF());
     if (picture.isNull())
         return;

@@ -17,6 +17,9 @@ QPixmap pixmap(const QString &fileName, QSize logicalSize, qreal devicePixelRati
 // The size the picture is drawn for (its SVG's own width and height); 32 x 32 if missing.
 QSize designSize(const QString &fileName);
 
+// The design size at the windows' present scale.
+QSize scaledSize(const QString &fileName);
+
 // The window icon: the PNG sizes rendered from the SVG at build time where the resources
 // hold them, else the SVG itself. Made once per file.
 QIcon icon(const QString &fileName);

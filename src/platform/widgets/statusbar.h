@@ -70,11 +70,13 @@ public:
     // The bar's own clock calls it every second.
     void showClock(const QDateTime &now);
 
+    // The panels' edges from their widths in twips, at the windows' present scale.
+    void placePanels();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void placePanels();
 
     QList<StatusPanel *> m_panels;
     QTimer *m_clock;

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "platform/widgets/scale.h"
+
 #include <QRect>
 #include <QPoint>
 
-// Layout is given in twips: 1/1440 inch, 15 per device-independent pixel at 96 dpi.
+// Layout is given in twips: 1/1440 inch, 15 per device-independent pixel at 96 dpi, times the
+// windows' scale.
 namespace twips {
 
 constexpr int perPixel = 15;
 
 // One edge in twips to pixels. Neighbouring controls share edges, so rounding each edge
 // (rather than each size) keeps them from gapping or overlapping.
-inline int edge(double tw) { return qRound(tw / perPixel); }
+inline int edge(double tw) { return qRound(tw * scale::factor() / perPixel); }
+
+// Pixels at the present scale back to twips.
+inline double fromPixels(double pixels) { return pixels * perPixel / scale::factor(); }
 
 inline QRect rect(double left, double top, double width, double height)
 {

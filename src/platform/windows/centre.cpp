@@ -25,8 +25,8 @@ void centreOn(QWidget *window, const QScreen *screen)
     const QRect screenRect = screen->geometry();
     const QSize outer = window->frameGeometry().size();
     const QPointF position = centredPositionTwips(
-        QSize(screenRect.width() * twips::perPixel, screenRect.height() * twips::perPixel),
-        QSize(outer.width() * twips::perPixel, outer.height() * twips::perPixel));
+        QSize(qRound(twips::fromPixels(screenRect.width())), qRound(twips::fromPixels(screenRect.height()))),
+        QSize(qRound(twips::fromPixels(outer.width())), qRound(twips::fromPixels(outer.height()))));
     // Relative to the screen's origin, which is (0, 0) on a single screen.
     window->move(screenRect.topLeft() + twips::point(position.x(), position.y()));
 }

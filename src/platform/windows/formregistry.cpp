@@ -5,6 +5,7 @@
 #include "platform/windows/screenscale.h"
 #include "platform/windows/screenwatch.h"
 #include "platform/windows/windowchrome.h"
+#include "platform/widgets/scale.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -76,6 +77,7 @@ void FormRegistry::load(const FormId &name, QWidget *widget)
     if (name == m_mainName)
         m_activation.setMainWindow(widget);
     m_forms.insert(name, widget);
+    scale::madeNow(widget);
     if (auto *form = qobject_cast<FormWindow *>(widget))
         form->Form_Load();
 }
@@ -111,13 +113,24 @@ void FormRegistry::hide(const FormId &name)
 
 void FormRegistry::placeAgain()
 {
-    for (QScreen *screen : QGuiApplication::screens())
-        screenscale::chooseAgain(screen);
+    // One scale for every window, from the screen they are centred on.
+    if (screenscale::chooseAgain(QGuiApplication::primaryScreen())) {
+        for (const FormId &name : loadedNames())
+            scale::layOutAgain(loaded(name));
+    }
     QList<QWidget *> order = placingOrder(windowInUse(), activeForm(), stackingOrder());
-    // A dialog of Qt's own (the message box) lies over the window it belongs to.
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->windowType() == Qt::Dialog && !isOurs(widget))
+    // A dialog of Qt's own (the message box) lies over the window it belongs to; it follows
+    // the application's font, and takes the size that its layout now asks for.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() == Qt::Dialog && !isOurs(widget)) {
+            // Its layout answers the font's change through posted events: settled first, so
+            // that it is centred at the size it keeps.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::FontChange);
+            QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
+            widget->adjustSize();
             order << widget;
+        }
+    }
     ::placeAgain(order, mainWindow());
     m_activation.holdAgain();
 }

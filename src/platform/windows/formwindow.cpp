@@ -25,7 +25,7 @@ QAccessibleInterface *dialogAccessible(const QString &, QObject *object)
 
 FormWindow::FormWindow(const FormId &name, const QString &title, QSize clientTwips,
                        const QColor &colour, bool captionStrip)
-    : QWidget(nullptr), m_client(new QWidget(this)), m_captionStrip(captionStrip)
+    : QWidget(nullptr), m_client(new QWidget(this)), m_clientTwips(clientTwips), m_captionStrip(captionStrip)
 {
     static const bool accessibleRole = [] {
         QAccessible::installFactory(dialogAccessible);
@@ -37,13 +37,29 @@ FormWindow::FormWindow(const FormId &name, const QString &title, QSize clientTwi
     windowchrome::makeSecondary(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    const QSize clientSize = twips::size(clientTwips.width(), clientTwips.height());
-    const int top = borderWidth + (captionStrip ? captionHeight : 0);
     m_client->setObjectName(name.name() + QStringLiteral("_client"));
-    m_client->setGeometry(borderWidth, top, clientSize.width(), clientSize.height());
     setClientColour(colour);
-    setFixedSize(clientSize.width() + 2 * borderWidth, clientSize.height() + top + borderWidth);
+    FormWindow::layOutAgain();
     setFont(fonts::make(fonts::sansSerif, 8.25));
+}
+
+int FormWindow::borderWidth() const
+{
+    return qMax(1, twips::edge(borderTwips));
+}
+
+int FormWindow::captionHeight() const
+{
+    return m_captionStrip ? twips::edge(captionTwips) : 0;
+}
+
+void FormWindow::layOutAgain()
+{
+    // Every edge of the frame from twips, as the controls' are: the window is as wide as its
+    // design in twips, and the border takes what the rounding leaves.
+    const int top = borderTwips + (m_captionStrip ? captionTwips : 0);
+    m_client->setGeometry(twips::rect(borderTwips, top, m_clientTwips.width(), m_clientTwips.height()));
+    setFixedSize(twips::size(m_clientTwips.width() + 2 * borderTwips, m_clientTwips.height() + top + borderTwips));
 }
 
 void FormWindow::setClientColour(const QColor &colour)
@@ -58,7 +74,7 @@ QRect FormWindow::captionRect() const
 {
     if (!m_captionStrip)
         return {};
-    return QRect(borderWidth, borderWidth, width() - 2 * borderWidth, captionHeight);
+    return QRect(borderWidth(), borderWidth(), width() - 2 * borderWidth(), captionHeight());
 }
 
 void FormWindow::releaseWhileHidden()
@@ -105,7 +121,7 @@ void FormWindow::paintEvent(QPaintEvent *)
         painter.setPen(active ? colours::white : colours::buttonFace);
         QFont font = fonts::make(fonts::sansSerif, 9, true);
         painter.setFont(font);
-        painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+        painter.drawText(strip.adjusted(twips::edge(90), 0, -twips::edge(90), 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
     }
 }
 

@@ -15,8 +15,9 @@ class FormWindow : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int borderWidth = 3;
-    static constexpr int captionHeight = 22;
+    // The border and the caption strip, in twips: they grow with the windows' scale.
+    static constexpr int borderTwips = 45;
+    static constexpr int captionTwips = 330;
 
     FormWindow(const FormId &name, const QString &title, QSize clientTwips, const QColor &colour,
                bool captionStrip = false);
@@ -25,6 +26,12 @@ public:
     void setClientColour(const QColor &colour);
     bool hasCaptionStrip() const { return m_captionStrip; }
     QRect captionRect() const;
+    int borderWidth() const;
+    int captionHeight() const;
+
+    // Places the client area and sizes the window again at the windows' present scale; a
+    // window that works more out from its controls' places adds to it.
+    Q_INVOKABLE virtual void layOutAgain();
 
     // Gives the window system's resources of a hidden window back (its native window and its
     // backing store, about a megabyte each for the larger windows); the next show makes
@@ -47,6 +54,7 @@ protected:
 
 private:
     QWidget *m_client;
+    QSize m_clientTwips;
     bool m_captionStrip;
     bool m_dragging = false;
     QPoint m_dragOffset;
