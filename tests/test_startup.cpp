@@ -132,6 +132,8 @@ private slots:
         QTest::newRow("768x1024 portrait") << QSize(768, 1024) << 0.75;
         QTest::newRow("600x800 portrait") << QSize(600, 800) << 0.5;
         QTest::newRow("900x1440 narrow") << QSize(900, 1440) << 0.75;
+        QTest::newRow("1080x1920 portrait") << QSize(1080, 1920) << 1.0;
+        QTest::newRow("1440x2560 portrait") << QSize(1440, 2560) << 1.5;
     }
 
     void scaleFollowsTheScreen()

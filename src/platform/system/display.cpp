@@ -156,8 +156,10 @@ double scaleForScreen(QSize pixels)
     if (pixels.isEmpty())
         return 1.0;
     const double high = double(pixels.height()) / 768.0;
+    // A portrait screen grows the windows by its width, not its height, or they would be
+    // wider than the screen (2.5 on 1080 x 1920).
     if (pixels.width() >= 1024 && pixels.height() >= 768)
-        return std::round(high * 4.0) / 4.0;
+        return std::round(std::min(high, double(pixels.width()) / 1024.0) * 4.0) / 4.0;
     // Smaller than the design's screen: the windows shrink with the narrower side, by
     // quarters, to half their size at the least. A quarter is kept while the screen lacks
     // less than 7.5 % of it: the windows are smaller than the design's screen, and a

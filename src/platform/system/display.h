@@ -60,7 +60,8 @@ struct Plan
 };
 
 // The design is made for a screen of 1024 x 768 pixels: a larger screen scales every window by
-// its height / 768, rounded to the nearest quarter; a screen narrower or lower than that shrinks
+// its height / 768 (its width / 1024 where that is less, as on a portrait screen), rounded to
+// the nearest quarter; a screen narrower or lower than that shrinks
 // them by its narrower side (width / 1024 or height / 768), by quarters between 0.5 and 1, so
 // that they fit (0.75 on 800 x 600, 1 on 1280 x 720).
 double scaleForScreen(QSize pixels);
