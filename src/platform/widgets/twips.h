@@ -17,6 +17,10 @@ constexpr int perPixel = 15;
 // design-size window has, only larger.
 inline int edge(double tw) { return qRound(qRound(tw / perPixel) * scale::factor()); }
 
+// A place worked out from the screen rather than from the design (where a window is centred):
+// the nearest pixel at the present scale.
+inline int nearest(double tw) { return qRound(tw * scale::factor() / perPixel); }
+
 // Pixels at the present scale back to twips.
 inline double fromPixels(double pixels) { return pixels * perPixel / scale::factor(); }
 
