@@ -9,14 +9,17 @@
 #   - Qt's Dutch translation is loaded (its file is mapped into the running program);
 #   - over the accessibility bus (AT-SPI) the welcome window is a dialog and the choice
 #     window's counter carries the count in its accessible name, before and after a drill
-#     (tests/e2e/atspi_count.py).
+#     (tests/e2e/atspi_count.py);
+#   - what the windows show: a fresh start below 1024x768 draws the welcome and the choice
+#     window as whole as a 1920x1080 start does, each against the 1024x768 window scaled to
+#     its size; after the screen changes they are drawn as a fresh start at that size draws them.
 set -euo pipefail
 source "$(dirname "$0")/sealed.sh"
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != --session ]; then
   bash scripts/deps.sh xvfb xauth openbox xdotool x11-utils x11-xserver-utils \
     dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi
-  cmake --build build -j"$(nproc)" --target rekenregen
+  cmake --build build -j"$(nproc)" --target rekenregen rekenregen_picturediff
   # The whole run in its own D-Bus session, where the accessibility bus can start; the
   # buses' own chatter is left out.
   dbus-run-session -- bash "$0" --session 2>&1 | grep --line-buffered -v 'dbus-daemon\|SpiRegistry'
@@ -138,6 +141,95 @@ stop_session
 screen=3840x2160
 start_session "$screen"
 run_case "scale from the screen, 275 %" 275 "${base[@]}" "$program"
+end_case
+stop_session
+
+# What the windows show, read back from the X server.
+pictures=$tmp/pictures
+mkdir -p "$pictures"
+picturediff=$PWD/build/rekenregen_picturediff
+active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+# Saves the window with this title once it is the active window and two looks at it a moment
+# apart agree: painted and settled.
+grab_settled() {
+  local title=$1 out=$2 id _
+  id=$(find_window "^$title\$" 30) || fail "no window \"$title\""
+  for _ in $(seq 200); do
+    if [ "$(active_title)" = "$title" ] && "$picturediff" --grab "$id" "$out.1.png" 2>/dev/null \
+       && sleep 0.1 && "$picturediff" --grab "$id" "$out.png" 2>/dev/null \
+       && [ "$("$picturediff" "$out.1.png" "$out.png")" = 0.000 ]; then
+      rm -f "$out.1.png"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the window \"$title\" did not settle on the screen"
+}
+# The welcome window and, after Enter, the choice window of the running program.
+grab_both() {
+  grab_settled Welkom "$pictures/$1-welcome"
+  xdotool key Return
+  grab_settled 'kies hier' "$pictures/$1-choice"
+}
+# Per cent of two windows' pixels that differ by more than a rounding: the first scaled to the
+# second's size, both seen at a quarter of it, where a part missing or cut shows and the shapes
+# of small letters at either size do not.
+differ() { "$picturediff" --tolerance 48 --scaled --coarse 4 "$1" "$2"; }
+# Sets the X screen to a size through RandR, making the mode first where the server lacks it.
+set_screen() {
+  local w=${1%x*} h=${1#*x}
+  if ! xrandr | grep -q "^ *$1 "; then
+    xrandr --newmode "$1" "$(awk "BEGIN{print $w * $h * 60 / 1000000}")" \
+      "$w" $((w + 1)) $((w + 2)) $((w + 3)) "$h" $((h + 1)) $((h + 2)) $((h + 3))
+    xrandr --addmode screen "$1"
+  fi
+  xrandr --output screen --mode "$1" --fb "$1"
+}
+
+for screen in 1024x768 1920x1080 800x600 640x480; do
+  start_session "$screen"
+  percent=$(( (${screen#*x} * 100 / 768 + 12) / 25 * 25 ))
+  run_case "a fresh start, pictured" "$percent" "${base[@]}" "$program"
+  grab_both "$screen"
+  end_case
+  if [ "$screen" = 800x600 ]; then
+    run_case "a fresh start, read by a screen reader" "$percent" "${base[@]}" "$program"
+    /usr/bin/python3 tests/e2e/atspi_count.py | sed "s/^/ok  $screen  AT-SPI: /"
+    end_case
+  fi
+  stop_session
+done
+for window in welcome choice; do
+  up=$(differ "$pictures/1024x768-$window.png" "$pictures/1920x1080-$window.png")
+  for screen in 800x600 640x480; do
+    down=$(differ "$pictures/1024x768-$window.png" "$pictures/$screen-$window.png")
+    awk "BEGIN{exit !($down <= $up + 2)}" \
+      || fail "the $window window at $screen differs from the 1024x768 one scaled down in $down % of its pixels; at 1920x1080, scaled up, in $up %"
+    echo "ok  $screen  the $window window drawn whole: $down % of its pixels differ from the 1024x768 one scaled down (1920x1080, scaled up: $up %)"
+  done
+done
+
+# A laptop started on its own screen goes to a projector's sizes and back: each window is drawn
+# as a fresh start at that size draws it.
+screen=1920x1080
+start_session "$screen"
+run_case "started before the screen changes" 150 "${base[@]}" "$program"
+grab_settled Welkom "$pictures/start-welcome"
+for size in 800x600 640x480; do
+  set_screen "$size"
+  grab_settled Welkom "$pictures/changed-$size-welcome"
+  off=$("$picturediff" --tolerance 32 "$pictures/$size-welcome.png" "$pictures/changed-$size-welcome.png")
+  awk "BEGIN{exit !($off < 2)}" || fail "after a change to $size the welcome window differs from a fresh start's in $off % of its pixels"
+  echo "ok  $size  after a change from $screen the welcome window is drawn as a fresh start's: $off % of its pixels differ"
+done
+xdotool key Return
+for size in 640x480 1024x768 1920x1080; do
+  set_screen "$size"
+  grab_settled 'kies hier' "$pictures/changed-$size-choice"
+  off=$("$picturediff" --tolerance 32 "$pictures/$size-choice.png" "$pictures/changed-$size-choice.png")
+  awk "BEGIN{exit !($off < 2)}" || fail "after a change to $size the choice window differs from a fresh start's in $off % of its pixels"
+  echo "ok  $size  after the changes the choice window is drawn as a fresh start's: $off % of its pixels differ"
+done
 end_case
 stop_session
 

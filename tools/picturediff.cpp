@@ -1,25 +1,55 @@
 // Compares two pictures and prints the share of their pixels that differ, in per cent.
 //
-//   rekenregen_picturediff [--tolerance N] [--scaled] [--map OUT.png] A.png B.png
+//   rekenregen_picturediff [--tolerance N] [--scaled] [--coarse N] [--map OUT.png] A.png B.png
+//   rekenregen_picturediff --grab WINDOW OUT.png
 //
 // A pixel differs when any colour channel differs by more than N (0 unless given). With
 // --scaled, A is first scaled smoothly to B's size (a window of one size against the same
 // window of another); otherwise pictures of different sizes differ wholly. --map writes B
-// with its differing pixels in red, to see where they are. Exit status 2 when
+// with its differing pixels in red, to see where they are. --coarse N compares both at an Nth
+// of B's size, each pixel the mean of N x N: whether the same things are drawn in the same
+// places, whatever the shapes of small letters at either size. Exit status 2 when
 // a picture cannot be read.
+//
+// --grab saves what the X server shows of a window (its id as xdotool and xwininfo give it),
+// for the screen checks to compare.
+#include "picturecompare.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QImage>
 #include <QStringList>
 #include <QTextStream>
 
-#include <cstdlib>
+
+namespace {
+
+int grab(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    bool ok = false;
+    const WId window = QString::fromLocal8Bit(argv[2]).toULongLong(&ok, 0);
+    const QPixmap picture = ok ? QGuiApplication::primaryScreen()->grabWindow(window) : QPixmap();
+    if (picture.isNull() || !picture.save(QString::fromLocal8Bit(argv[3]))) {
+        QTextStream(stderr) << "kan venster " << argv[2] << " niet bewaren\n";
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], "--grab") == 0)
+        return grab(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList files;
     int tolerance = 0;
     bool scaled = false;
+    int coarse = 1;
     QString map;
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
@@ -27,6 +57,8 @@ int main(int argc, char *argv[])
             tolerance = arguments[++i].toInt();
         else if (arguments[i] == QLatin1String("--map") && i + 1 < arguments.size())
             map = arguments[++i];
+        else if (arguments[i] == QLatin1String("--coarse") && i + 1 < arguments.size())
+            coarse = qMax(1, arguments[++i].toInt());
         else if (arguments[i] == QLatin1String("--scaled"))
             scaled = true;
         else
@@ -34,7 +66,7 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     if (files.size() != 2) {
-        QTextStream(stderr) << "gebruik: rekenregen_picturediff [--tolerance N] [--scaled] A.png B.png\n";
+        QTextStream(stderr) << "gebruik: rekenregen_picturediff [--tolerance N] [--scaled] [--coarse N] [--map UIT.png] A.png B.png\n       rekenregen_picturediff --grab VENSTER UIT.png\n";
         return 2;
     }
     QImage a(files[0]);
@@ -47,26 +79,14 @@ int main(int argc, char *argv[])
     b = b.convertToFormat(QImage::Format_RGB32);
     if (scaled && a.size() != b.size())
         a = a.scaled(b.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (a.size() != b.size()) {
-        out << "100.000\n";
-        return 0;
+    if (coarse > 1 && a.size() == b.size()) {
+        const QSize small = b.size() / coarse;
+        a = a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        b = b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    qint64 differing = 0;
-    QImage marked = b;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = lineA[x], q = lineB[x];
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
-                || std::abs(qBlue(p) - qBlue(q)) > tolerance) {
-                ++differing;
-                marked.setPixel(x, y, qRgb(255, 0, 0));
-            }
-        }
-    }
-    if (!map.isEmpty())
-        marked.save(map);
-    out << QString::number(100.0 * double(differing) / double(qint64(a.width()) * a.height()), 'f', 3) << '\n';
+    const picturecompare::Result result = picturecompare::compare(a, b, tolerance, {}, !map.isEmpty());
+    if (!map.isEmpty() && !result.map.isNull())
+        result.map.save(map);
+    out << QString::number(result.percent, 'f', 3) << '\n';
     return 0;
 }

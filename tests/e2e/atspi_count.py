@@ -81,6 +81,18 @@ def press(parent, name):
     fail("button %r has no press action" % name)
 
 
+def placed_as_shown(accessible, title):
+    """The place the accessibility layer reports is where the X server shows the window."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    info = subprocess.run(["xwininfo", "-name", title], capture_output=True, text=True, check=True).stdout
+    shown = [int(re.search(pattern + r":\s+(-?\d+)", info).group(1))
+             for pattern in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+    told = [box.x, box.y, box.width, box.height]
+    if any(abs(a - b) > 1 for a, b in zip(told, shown)):
+        fail("%r is told to lie at %s, but is shown at %s" % (title, told, shown))
+    print("%r told where it is shown: %s" % (title.strip(), told))
+
+
 def count_in(choice):
     for accessible in walk(choice):
         if accessible.getRoleName() == "label" and accessible.name.startswith(COUNT_PREFIX):
@@ -105,6 +117,9 @@ def main():
     seconds = int(sys.argv[sys.argv.index("--extra-time") + 1]) if "--extra-time" in sys.argv else None
     welcome = window("Welkom")
     print("role of the welcome window:", welcome.getRoleName())
+    placed_as_shown(welcome, "Welkom")
+    main_title = " Alle kinderen moeten alle kansen krijgen."
+    placed_as_shown(find(lambda a: a.name == main_title and showing(a), "the main window"), main_title)
     press(welcome, "Klik hier en start !")
     choice = window("kies hier")
     name = count_in(choice)

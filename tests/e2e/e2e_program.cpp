@@ -3,6 +3,7 @@
 // through the object tree so a drill takes a moment instead of a minute.
 
 #include "testsupport.h"
+#include "picturecompare.h"
 
 #include "drill/exercisecounter.h"
 #include "drill/exercisewindow.h"
@@ -30,6 +31,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
+#include <QDir>
+#include <QHash>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -392,6 +396,126 @@ QString offScreen(const QRect &screen)
                        .arg(window->frameGeometry().y()).arg(window->frameGeometry().width())
                        .arg(window->frameGeometry().height());
     return off.join(QStringLiteral("; "));
+}
+
+// The window as the X server shows it: its client area read back from the screen.
+QImage onScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+// The live window's state carried over to a fresh one: every named control's text, value,
+// whether it is shown and whether it takes input. Controls are paired by name (and by order
+// among those of one name); what the live one made later, a menu's popup, has no pair.
+bool copyState(QWidget *live, QWidget *fresh)
+{
+    const auto named = [](QWidget *window) {
+        QHash<QString, QList<QWidget *>> controls;
+        for (QWidget *control : window->findChildren<QWidget *>())
+            if (!control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_")))
+                controls[control->objectName()] << control;
+        return controls;
+    };
+    const QHash<QString, QList<QWidget *>> from = named(live);
+    const QHash<QString, QList<QWidget *>> to = named(fresh);
+    for (auto it = to.cbegin(); it != to.cend(); ++it) {
+        const QList<QWidget *> sources = from.value(it.key());
+        if (sources.size() != it.value().size())
+            return false;
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            QWidget *source = sources[i];
+            QWidget *target = it.value()[i];
+            target->setHidden(source->isHidden());
+            target->setEnabled(source->isEnabled());
+            if (auto *label = qobject_cast<QLabel *>(source); label && !label->text().isEmpty())
+                static_cast<QLabel *>(target)->setText(label->text());
+            else if (auto *line = qobject_cast<QLineEdit *>(source))
+                static_cast<QLineEdit *>(target)->setText(line->text());
+            else if (auto *bar = qobject_cast<QProgressBar *>(source))
+                static_cast<QProgressBar *>(target)->setValue(bar->value());
+            else if (auto *button = qobject_cast<QAbstractButton *>(source))
+                static_cast<QAbstractButton *>(target)->setText(button->text());
+        }
+    }
+    return true;
+}
+
+// The window as a fresh program draws it at the present scale, in the live one's state: one of
+// the program's windows made by its own registry, a message box made again with its title, text
+// and buttons. Painted off the screen.
+QImage freshPicture(QWidget *window)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(window)) {
+        QMessageBox fresh(box->icon(), box->windowTitle(), box->text(), box->standardButtons());
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.show();
+        return fresh.grab().toImage();
+    }
+    std::optional<FormId> id;
+    for (const FormId &name : testsupport::registry().loadedNames())
+        if (testsupport::registry().loaded(name) == window)
+            id = name;
+    if (!id)
+        return {};
+    Program program;
+    auto gone = qScopeGuard([&program] { program.registry().deleteWindows(); });
+    QWidget *fresh = program.registry().form(*id);
+    if (!fresh)
+        return {};
+    fresh->setAttribute(Qt::WA_DontShowOnScreen);
+    // A window the screen gives its size (the backdrop) has the live one's.
+    if (fresh->minimumSize() != fresh->maximumSize())
+        fresh->resize(window->size());
+    fresh->show();
+    for (QTimer *timer : fresh->findChildren<QTimer *>())
+        timer->stop();
+    if (!copyState(window, fresh))
+        return {};
+    return fresh->grab().toImage();
+}
+
+// How a window on the screen differs from a fresh start's at this size: empty when they agree
+// in all but `allowed` per cent of the pixels no other window covers (the falling problem, a
+// focus frame, the clock). Where REKENREGEN_E2E_PICTURES names a folder, a differing window is saved there
+// with a map of where it differs.
+QString pictureDifference(QWidget *window, double allowed)
+{
+    QRegion covered;
+    bool above = false;
+    QList<QWidget *> order = testsupport::registry().stackingOrder();
+    if (QWidget *box = QApplication::activeModalWidget())
+        order << box;
+    for (QWidget *other : order) {
+        if (above && other->isVisible())
+            covered += other->frameGeometry().translated(-window->geometry().topLeft());
+        above = above || other == window;
+    }
+    // The caption strip shows whether its window is the active one, which a fresh window is not.
+    if (auto *form = qobject_cast<FormWindow *>(window))
+        covered += form->captionRect();
+    const QImage shown = onScreen(window);
+    const QImage fresh = freshPicture(window);
+    const picturecompare::Result result = picturecompare::compare(fresh, shown, 32, covered, true);
+    if (result.percent <= allowed)
+        return {};
+    const QString dir = qEnvironmentVariable("REKENREGEN_E2E_PICTURES");
+    const QString name = QStringLiteral("%1-%2x%3").arg(window->objectName()).arg(window->screen()->size().width())
+                             .arg(window->screen()->size().height());
+    if (!dir.isEmpty()) {
+        shown.save(QDir(dir).filePath(name + QStringLiteral("-shown.png")));
+        fresh.save(QDir(dir).filePath(name + QStringLiteral("-fresh.png")));
+        result.map.save(QDir(dir).filePath(name + QStringLiteral("-map.png")));
+    }
+    return QStringLiteral("%1: %2 % of its pixels differ from a fresh start's (shown %3x%4, fresh %5x%6)")
+        .arg(name).arg(result.percent, 0, 'f', 1).arg(shown.width()).arg(shown.height()).arg(fresh.width())
+        .arg(fresh.height());
+}
+
+// Clicks a button where the screen shows it, through the X server.
+void clickDrawn(QAbstractButton *target)
+{
+    QVERIFY2(target->isVisible() && target->isEnabled(), qPrintable(target->objectName()));
+    xdo(clicksAt(centreOf(target), 1, 0));
 }
 
 } // namespace
@@ -949,6 +1073,135 @@ private slots:
         }
         click(menu, "Cmdeinde");
         QTRY_COMPARE(counterText(), QString::number(drill ? 2 : 0));
+    }
+
+    // A laptop started on its 1920x1080 screen goes through every size a school has and back,
+    // with the choice window, a menu, a drill and its message box, or the farewell open. After
+    // each change every window on the screen is drawn as a fresh start at that size draws it;
+    // back at the start a click where a button is drawn acts, and the drill still counts every
+    // answer and lasts its 61 seconds.
+    void everySizeDrawsTheWindowsAsAFreshStart_data()
+    {
+        QTest::addColumn<QString>("open");
+        for (const char *open : {"choice", "menu", "drill", "farewell"})
+            QTest::newRow(open) << QString::fromLatin1(open);
+    }
+
+    void everySizeDrawsTheWindowsAsAFreshStart()
+    {
+        QFETCH(QString, open);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize original = screen->handle()->geometry().size();
+        display::followsScreen = true;
+        auto restore = qScopeGuard([&] {
+            screenSize(original);
+            if (!QTest::qWaitFor([&] { return screen->handle()->geometry().size() == original; }, busyTimeout))
+                qWarning("the screen did not come back to its size");
+            display::followsScreen = false;
+            screenscale::setScale(screen, 1.0);
+            testsupport::registry().placeAgain();
+        });
+        screenscale::chooseAgain(screen);
+        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+        QWidget *choice = form(forms::choice);
+        waitActive(choice);
+        QWidget *menu = nullptr;
+        ExerciseWindow *drill = nullptr;
+        QWidget *farewell = nullptr;
+        if (open != QLatin1String("choice") && open != QLatin1String("farewell")) {
+            click(choice, "cmdplus");
+            menu = form(forms::additionMenu);
+            waitActive(menu);
+        }
+        if (open == QLatin1String("drill")) {
+            click(menu, "Cmd50");
+            drill = qobject_cast<ExerciseWindow *>(form("train30"));
+            startHeld(drill);
+            xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+            QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
+        }
+        if (open == QLatin1String("farewell")) {
+            click(choice, "Command1");
+            farewell = form(forms::farewell);
+            QVERIFY(QTest::qWaitForWindowExposed(farewell, busyTimeout));
+            // Held, so that the program does not end while the screens change.
+            farewell->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+        }
+        QWidget *inUse = testsupport::registry().windowInUse();
+
+        const auto throughEverySize = [&] {
+            for (const QSize size : {QSize(1280, 720), QSize(1024, 768), QSize(800, 600), QSize(640, 480), original}) {
+                screenSize(size);
+                QTRY_COMPARE_WITH_TIMEOUT(screenscale::current(screen), display::scaleForScreen(size), busyTimeout);
+                QTRY_VERIFY2_WITH_TIMEOUT(offScreen(screen->geometry()).isEmpty(),
+                                          qPrintable(offScreen(screen->geometry())), busyTimeout);
+                // The pointer away from every button, so that none is drawn lit.
+                xSync();
+                for (QWidget *window : visibleWindows()) {
+                    QString difference;
+                    QVERIFY2(QTest::qWaitFor([&] { return (difference = pictureDifference(window, 2.0)).isEmpty(); },
+                                             busyTimeout),
+                             qPrintable(difference));
+                }
+                if (inUse)
+                    QCOMPARE(testsupport::registry().windowInUse(), inUse);
+            }
+        };
+        if (drill) {
+            // The message box a letter brings, open through every change; its OK button is
+            // clicked where it is drawn.
+            bool done = false;
+            auto watch = testsupport::answerNextMessageBox([&] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(QTest::qWaitForWindowExposed(box, busyTimeout));
+                QTRY_VERIFY_WITH_TIMEOUT(box->frameGeometry() != box->geometry(), busyTimeout);
+                throughEverySize();
+                clickDrawn(box->findChild<QAbstractButton *>());
+                QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), busyTimeout);
+                done = true;
+            });
+            xdo({QStringLiteral("key"), QStringLiteral("38")}); // a letter
+            QTRY_VERIFY_WITH_TIMEOUT(watch->seen, busyTimeout);
+            QVERIFY(done);
+            waitActive(drill);
+            xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
+            QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(2), busyTimeout);
+            // The countdown was held through it all: still 60 seconds to go, and 61 ticks end it.
+            QCOMPARE(drill->drill().secondsLeft(), qint16(60));
+            QSignalSpy ticks(drill->controls().Tmrchrono, &QTimer::timeout);
+            drill->controls().Tmrchrono->start(5);
+            QTRY_VERIFY_WITH_TIMEOUT(!drill->drillRunning(), busyTimeout);
+            QCOMPARE(ticks.count(), 61);
+            drill->controls().Tmrchrono->setInterval(1000);
+            drill->controls().tmrval->setInterval(100);
+            QCOMPARE(drill->drill().correct(), qint16(2));
+            clickDrawn(button(drill, "Cmdstop"));
+            waitActive(menu);
+            clickDrawn(button(menu, "Cmdeinde"));
+            waitActive(choice);
+            QTRY_COMPARE(counterText(), QStringLiteral("2"));
+        } else {
+            throughEverySize();
+            if (QTest::currentTestFailed())
+                return;
+            if (menu) {
+                waitActive(menu);
+                clickDrawn(button(menu, "Cmdeinde"));
+                waitActive(choice);
+            } else if (farewell) {
+                auto *countdown = farewell->findChild<QTimer *>(QStringLiteral("Timer1"));
+                countdown->start(5);
+                QTRY_COMPARE_WITH_TIMEOUT(m_ends, 1, busyTimeout);
+                QCOMPARE(m_exitCode, 0);
+            } else {
+                waitActive(choice);
+                clickDrawn(button(choice, "cmdplus"));
+                QTRY_VERIFY_WITH_TIMEOUT(form(forms::additionMenu) && form(forms::additionMenu)->isVisible(), busyTimeout);
+                waitActive(form(forms::additionMenu));
+                clickDrawn(button(form(forms::additionMenu), "Cmdeinde"));
+                waitActive(choice);
+            }
+        }
     }
 
     // The child presses the welcome button's spot again 1.2 s after the choice window came:

@@ -12,8 +12,14 @@ namespace twips {
 constexpr int perPixel = 15;
 
 // One edge in twips to pixels. Neighbouring controls share edges, so rounding each edge
-// (rather than each size) keeps them from gapping or overlapping.
-inline int edge(double tw) { return qRound(tw * scale::factor() / perPixel); }
+// (rather than each size) keeps them from gapping or overlapping. The edge is taken to the
+// design's pixel first and then scaled, so that a scaled window keeps the very pixels a
+// design-size window has, only larger.
+inline int edge(double tw) { return qRound(qRound(tw / perPixel) * scale::factor()); }
+
+// A place worked out from the screen rather than from the design (where a window is centred):
+// the nearest pixel at the present scale.
+inline int nearest(double tw) { return qRound(tw * scale::factor() / perPixel); }
 
 // Pixels at the present scale back to twips.
 inline double fromPixels(double pixels) { return pixels * perPixel / scale::factor(); }

@@ -28,7 +28,7 @@ void centreOn(QWidget *window, const QScreen *screen)
         QSize(qRound(twips::fromPixels(screenRect.width())), qRound(twips::fromPixels(screenRect.height()))),
         QSize(qRound(twips::fromPixels(outer.width())), qRound(twips::fromPixels(outer.height()))));
     // Relative to the screen's origin, which is (0, 0) on a single screen.
-    window->move(screenRect.topLeft() + twips::point(position.x(), position.y()));
+    window->move(screenRect.topLeft() + QPoint(twips::nearest(position.x()), twips::nearest(position.y())));
 }
 
 QList<QWidget *> placingOrder(QWidget *inUse, QWidget *active, const QList<QWidget *> &backToFront)
