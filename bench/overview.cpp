@@ -4,10 +4,10 @@
 // own; each prints the time and memory that reading and showing took. It reports; it never
 // fails because a machine is slow.
 #include "app/kindorder.h"
-#include "record/overview.h"
-#include "record/overviewread.h"
-#include "record/overviewpage.h"
-#include "record/overviewtext.h"
+#include "overview/overview.h"
+#include "overview/overviewread.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewtext.h"
 #include "record/recordfile.h"
 
 #include <QCoreApplication>

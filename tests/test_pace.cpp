@@ -4,8 +4,8 @@
 #include "drill/exercisewindow.h"
 #include "platform/widgets/picture.h"
 #include "app/commandline.h"
-#include "record/accommodation.h"
-#include "record/folder.h"
+#include "school/accommodation.h"
+#include "school/folder.h"
 #include "record/login.h"
 #include "record/recorder.h"
 

@@ -11,9 +11,9 @@
 #include "platform/windows/screenscale.h"
 #include "platform/system/termination.h"
 #include "platform/system/translations.h"
-#include "record/folder.h"
-#include "record/overview.h"
-#include "record/overviewclass.h"
+#include "school/folder.h"
+#include "overview/overview.h"
+#include "overview/overviewclass.h"
 #include "record/recorder.h"
 
 #include <QApplication>

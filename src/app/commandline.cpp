@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
-#include "record/accommodation.h"
-#include "record/overview.h"
+#include "school/accommodation.h"
+#include "overview/overview.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

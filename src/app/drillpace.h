@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 
 #include <QStringList>
 

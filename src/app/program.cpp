@@ -11,7 +11,7 @@
 #include "kinds/catalogue.h"
 #include "menus/menutables.h"
 #include "menus/menuwindow.h"
-#include "record/folder.h"
+#include "school/folder.h"
 #include "record/recorder.h"
 
 #include <QCoreApplication>

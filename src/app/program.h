@@ -2,7 +2,7 @@
 
 #include "app/flow.h"
 #include "platform/windows/formregistry.h"
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 
 #include <memory>
 

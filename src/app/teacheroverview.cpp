@@ -1,9 +1,9 @@
 #include "app/teacheroverview.h"
 
-#include "record/overviewread.h"
-#include "record/overviewcsv.h"
-#include "record/overviewpage.h"
-#include "record/overviewtext.h"
+#include "overview/overviewread.h"
+#include "overview/overviewcsv.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewtext.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

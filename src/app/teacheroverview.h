@@ -1,8 +1,8 @@
 #pragma once
 
-#include "record/overview.h"
-#include "record/overviewclass.h"
-#include "record/overviewread.h"
+#include "overview/overview.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewread.h"
 
 #include <QString>
 

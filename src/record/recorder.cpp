@@ -3,7 +3,7 @@
 #include "record/apart.h"
 #include "record/csv.h"
 #include "record/delivery.h"
-#include "record/folder.h"
+#include "school/folder.h"
 #include "record/login.h"
 #include "record/queue.h"
 #include "record/recordfile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 #include "record/misses.h"
 #include "record/recordfile.h"
 

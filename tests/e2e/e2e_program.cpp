@@ -13,9 +13,9 @@
 #include "platform/windows/screenscale.h"
 #include "platform/system/display.h"
 #include "platform/system/oneprogram.h"
-#include "record/overviewmisses.h"
-#include "record/overviewpage.h"
-#include "record/overviewread.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewread.h"
 #include "record/recorder.h"
 #include "app/kindorder.h"
 

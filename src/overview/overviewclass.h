@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/overview.h"
+#include "overview/overview.h"
 
 #include <QDate>
 #include <QHash>

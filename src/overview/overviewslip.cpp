@@ -1,4 +1,4 @@
-#include "record/overviewslip.h"
+#include "overview/overviewslip.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "record/overview.h"
-#include "record/overviewslip.h"
+#include "overview/overview.h"
+#include "overview/overviewslip.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 
 #include <QRegularExpression>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "record/folder.h"
+#include "school/folder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "record/overviewmisses.h"
+#include "overview/overviewmisses.h"
 
 #include <QHash>
 

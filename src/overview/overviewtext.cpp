@@ -1,8 +1,8 @@
-#include "record/overviewtext.h"
+#include "overview/overviewtext.h"
 
-#include "record/overviewclass.h"
-#include "record/overviewmisses.h"
-#include "record/overviewwords.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewwords.h"
 
 #include <QTextStream>
 

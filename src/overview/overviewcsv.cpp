@@ -1,9 +1,9 @@
-#include "record/overviewcsv.h"
+#include "overview/overviewcsv.h"
 
 #include "record/csv.h"
-#include "record/overviewclass.h"
-#include "record/overviewmisses.h"
-#include "record/overviewwords.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewwords.h"
 
 namespace record {
 

@@ -1,6 +1,6 @@
-#include "record/overviewread.h"
+#include "overview/overviewread.h"
 
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 #include "record/csv.h"
 #include "record/login.h"
 #include "record/misses.h"

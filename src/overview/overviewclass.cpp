@@ -1,6 +1,6 @@
-#include "record/overviewclass.h"
+#include "overview/overviewclass.h"
 
-#include "record/overviewmisses.h"
+#include "overview/overviewmisses.h"
 
 #include <QHash>
 #include <QSet>
