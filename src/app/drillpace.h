@@ -22,7 +22,7 @@ struct Account
 
 struct Choice
 {
-    record::Pace pace;
+    school::Pace pace;
     QStringList messages; // one line each for standard error
 };
 

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 
-namespace record {
+namespace overview {
+
+using school::Pace;
+using school::systemAccounts;
 
 QString printable(const QString &text)
 {
@@ -208,4 +211,4 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
     return status;
 }
 
-} // namespace record
+} // namespace overview

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-namespace record {
+namespace overview {
 
 namespace {
 
@@ -35,7 +35,7 @@ QString dayText(const QDate &day)
 
 } // namespace
 
-bool shapeClass(Overview &overview, const QString &group, const Accounts &accounts)
+bool shapeClass(Overview &overview, const QString &group, const school::Accounts &accounts)
 {
     if (!group.isEmpty()) {
         const std::optional<QStringList> members = accounts.members(group);
@@ -495,4 +495,4 @@ QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
     return helpees;
 }
 
-} // namespace record
+} // namespace overview

@@ -10,12 +10,12 @@
 
 // The model of a class: who is in it (a group of accounts), by what name, and who needs help
 // first and why. Works on what the reading room gave; "today" is handed in.
-namespace record {
+namespace overview {
 
 // The class: with a group, only its members, every one of them even without a drill; without
 // one, every child of the folder. Children are named by their full name, with the login after
 // it where two names are the same. False (and the overview untouched) when the group is none.
-bool shapeClass(Overview &overview, const QString &group, const Accounts &accounts);
+bool shapeClass(Overview &overview, const QString &group, const school::Accounts &accounts);
 
 // The rules that name a child to the teacher, each with the thresholds it is said with
 // (helpRules() says them in words). A rule must hold against a child's ordinary ups and
@@ -113,4 +113,4 @@ struct ClassCell
 };
 QList<ClassCell> classRow(const Overview &overview, const ChildRecord &child, const QStringList &columns);
 
-} // namespace record
+} // namespace overview

@@ -5,7 +5,9 @@
 #include "overview/overviewmisses.h"
 #include "overview/overviewwords.h"
 
-namespace record {
+namespace overview {
+
+namespace csv = record::csv;
 
 using namespace words;
 
@@ -47,4 +49,4 @@ QByteArray overviewCsv(const Overview &overview, const QDate &today)
     return text.toUtf8();
 }
 
-} // namespace record
+} // namespace overview

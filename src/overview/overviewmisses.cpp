@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
-namespace record {
+namespace overview {
+
+using record::DrillMisses;
+using record::Miss;
+using record::MissedSum;
 
 namespace {
 
@@ -183,4 +187,4 @@ QStringList classTrips(const Overview &overview)
     return lines;
 }
 
-} // namespace record
+} // namespace overview

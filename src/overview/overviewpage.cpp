@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace record {
+namespace overview {
 
 using namespace words;
 
@@ -684,4 +684,4 @@ QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
     return html.trimmed() + '\n';
 }
 
-} // namespace record
+} // namespace overview

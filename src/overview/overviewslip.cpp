@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace record {
+namespace overview {
 
 namespace {
 
@@ -92,4 +92,4 @@ Slip slipOf(int first, bool subtraction, int second, const QString &typed)
     return Slip::None;
 }
 
-} // namespace record
+} // namespace overview

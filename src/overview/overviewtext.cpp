@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace record {
+namespace overview {
 
 using namespace words;
 
@@ -147,4 +147,4 @@ QString overviewText(const Overview &overview, const QDate &today)
     return text;
 }
 
-} // namespace record
+} // namespace overview

@@ -7,7 +7,7 @@
 #include <grp.h>
 #include <pwd.h>
 
-namespace record {
+namespace school {
 
 namespace {
 
@@ -57,4 +57,4 @@ QString classGroupFor(const QString &option, const QSettings *school)
     return school->value(QLatin1String(classKey)).toString().trimmed();
 }
 
-} // namespace record
+} // namespace school

@@ -9,7 +9,7 @@
 class QSettings;
 
 // The class: a group of the computer's accounts, named by the school's settings or an option.
-namespace record {
+namespace school {
 
 // The accounts of the computer, as getent gives them; tests hand in their own.
 struct Accounts
@@ -31,4 +31,4 @@ inline constexpr char classKey[] = "verslag/klas";
 // The class's group: the option's, or else the one the school's settings name (may be none).
 QString classGroupFor(const QString &option, const QSettings *school);
 
-} // namespace record
+} // namespace school

@@ -1224,15 +1224,15 @@ private slots:
         QCOMPARE(fields.at(4), QByteArray("2"));
         QCOMPARE(QString::fromUtf8(fields.last()), expected.join(u' '));
 
-        const std::optional<record::Overview> overview =
-            record::readOverview(folder.path(), kindCaptionsInMenuOrder(), QDate::currentDate());
+        const std::optional<overview::Overview> overview =
+            overview::readOverview(folder.path(), kindCaptionsInMenuOrder(), QDate::currentDate());
         QVERIFY(overview && overview->skipped.isEmpty());
-        const record::KindMisses misses = record::missesAt(overview->children.first().kinds.first());
+        const overview::KindMisses misses = overview::missesAt(overview->children.first().kinds.first());
         QCOMPARE(misses.fellEmpty, 1);
         QCOMPARE(misses.fellTyping, 1);
         QCOMPARE(misses.wrong, 2);
-        const QString page = record::overviewHtml(*overview, QDate::currentDate());
-        QVERIFY2(page.contains(record::missesSentence(misses).toHtmlEscaped()), qPrintable(record::missesSentence(misses)));
+        const QString page = overview::overviewHtml(*overview, QDate::currentDate());
+        QVERIFY2(page.contains(overview::missesSentence(misses).toHtmlEscaped()), qPrintable(overview::missesSentence(misses)));
         QVERIFY(page.contains(QStringLiteral(": %1 getypt").arg(wrong)));
         QVERIFY(page.contains(QStringLiteral(": %1 getypt").arg(undone)));
     }
