@@ -4,10 +4,10 @@
 // own; each prints the time and memory that reading and showing took. It reports; it never
 // fails because a machine is slow.
 #include "app/kindorder.h"
-#include "record/overview.h"
-#include "record/overviewread.h"
-#include "record/overviewpage.h"
-#include "record/overviewtext.h"
+#include "overview/overview.h"
+#include "overview/overviewread.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewtext.h"
 #include "record/recordfile.h"
 
 #include <QCoreApplication>
@@ -78,11 +78,11 @@ int measure(const QString &what, const QString &folder)
     const QStringList kinds = kindCaptionsInMenuOrder();
     QElapsedTimer timer;
     timer.start();
-    const std::optional<record::Overview> overview = record::readOverview(folder, kinds, today);
+    const std::optional<overview::Overview> overview = overview::readOverview(folder, kinds, today);
     const qint64 readMs = timer.restart();
-    const QString text = overview ? record::overviewText(*overview, today) : QString();
+    const QString text = overview ? overview::overviewText(*overview, today) : QString();
     const qint64 textMs = timer.restart();
-    const QByteArray html = overview ? record::overviewPage(*overview, today) : QByteArray();
+    const QByteArray html = overview ? overview::overviewPage(*overview, today) : QByteArray();
     const qint64 htmlMs = timer.elapsed();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -96,7 +96,7 @@ int measure(const QString &what, const QString &folder)
                 static_cast<long long>(readMs + textMs + htmlMs),
                 double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                     + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
-                usage.ru_maxrss / 1024, qPrintable(overview ? record::skippedWarning(*overview).left(200) : QStringLiteral("-")));
+                usage.ru_maxrss / 1024, qPrintable(overview ? overview::skippedWarning(*overview).left(200) : QStringLiteral("-")));
     std::fflush(stdout);
     return overview ? 0 : 1;
 }

@@ -1,15 +1,15 @@
 #include "app/kindorder.h"
 #include "app/teacheroverview.h"
 #include "record/csv.h"
-#include "record/overviewclass.h"
+#include "overview/overviewclass.h"
 #include "record/login.h"
-#include "record/overview.h"
-#include "record/overviewread.h"
-#include "record/overviewmisses.h"
-#include "record/overviewslip.h"
-#include "record/overviewcsv.h"
-#include "record/overviewpage.h"
-#include "record/overviewtext.h"
+#include "overview/overview.h"
+#include "overview/overviewread.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewslip.h"
+#include "overview/overviewcsv.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewtext.h"
 #include "record/recordfile.h"
 
 #include <QDialog>
@@ -60,15 +60,15 @@ struct PlantedSlip
 {
     QString login;
     QString kind;
-    record::Slip slip;
+    overview::Slip slip;
 };
 
 const QList<PlantedSlip> &plantedSlips()
 {
     static const QList<PlantedSlip> planted{
-        {QStringLiteral("kind03"), QStringLiteral("D + T"), record::Slip::DigitMoved},
-        {QStringLiteral("kind11"), QStringLiteral("D - DT"), record::Slip::OperationSwapped},
-        {QStringLiteral("kind19"), QStringLiteral("DHTE - TE"), record::Slip::UnitsTensSwapped}};
+        {QStringLiteral("kind03"), QStringLiteral("D + T"), overview::Slip::DigitMoved},
+        {QStringLiteral("kind11"), QStringLiteral("D - DT"), overview::Slip::OperationSwapped},
+        {QStringLiteral("kind19"), QStringLiteral("DHTE - TE"), overview::Slip::UnitsTensSwapped}};
     return planted;
 }
 
@@ -94,11 +94,11 @@ record::MissedSum drawSum(const QString &kind, QRandomGenerator &random)
     return sum;
 }
 
-QString plantedAnswer(record::Slip slip, const record::MissedSum &sum)
+QString plantedAnswer(overview::Slip slip, const record::MissedSum &sum)
 {
     switch (slip) {
-    case record::Slip::DigitMoved: return QString::number(sum.first + sum.second * 10);
-    case record::Slip::OperationSwapped: return QString::number(sum.first + sum.second);
+    case overview::Slip::DigitMoved: return QString::number(sum.first + sum.second * 10);
+    case overview::Slip::OperationSwapped: return QString::number(sum.first + sum.second);
     default: break;
     }
     const int answer = sum.answer();
@@ -122,7 +122,7 @@ QString slipOfTheFinger(const record::MissedSum &sum, bool guess, QRandomGenerat
     return typed;
 }
 
-record::DrillResult plantedDrill(const QDateTime &when, const QString &kind, std::optional<record::Slip> planted,
+overview::DrillResult plantedDrill(const QDateTime &when, const QString &kind, std::optional<overview::Slip> planted,
                                  QRandomGenerator &random)
 {
     QList<record::MissedSum> misses;
@@ -154,27 +154,27 @@ record::DrillResult plantedDrill(const QDateTime &when, const QString &kind, std
         misses << sum;
     }
     const std::optional<record::DrillMisses> told = record::parseMissesColumn(record::missesColumn(misses));
-    return record::DrillResult{when, int(random.bounded(9, 16)), told};
+    return overview::DrillResult{when, int(random.bounded(9, 16)), told};
 }
 
-record::Overview classWithPlantedSlips()
+overview::Overview classWithPlantedSlips()
 {
     QRandomGenerator random(38);
-    record::Overview overview;
+    overview::Overview overview;
     for (int c = 1; c <= 26; ++c) {
-        record::ChildRecord child;
+        overview::ChildRecord child;
         child.login = child.name = QStringLiteral("kind%1").arg(c, 2, 10, QChar(u'0'));
         for (const QString caption : {QStringLiteral("D + T"), QStringLiteral("D - DT"), QStringLiteral("DHTE - TE")}) {
-            std::optional<record::Slip> planted;
+            std::optional<overview::Slip> planted;
             for (const PlantedSlip &p : plantedSlips())
                 if (p.login == child.login && p.kind == caption)
                     planted = p.slip;
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = caption;
             for (int drill = 0; drill < 12; ++drill)
                 kind.history << plantedDrill(QDateTime(QDate(2026, 9, 7).addDays(drill * 7 + c % 5), QTime(10, 0)),
                                              caption, planted, random);
-            record::summarise(kind);
+            overview::summarise(kind);
             child.kinds << kind;
             child.lastEver = std::max(child.lastEver, kind.lastWhen.date());
         }
@@ -196,7 +196,7 @@ enum class Planted { Flat, Improving, Weak, Falls, Stops, Never, Monthly, ExtraT
 struct PlantedChild
 {
     Planted kind = Planted::Flat;
-    record::ChildRecord record;
+    overview::ChildRecord record;
 };
 
 class ClassGenerator
@@ -253,7 +253,7 @@ private:
         // A child who falls practises often enough for the fall to show in the two weeks after
         // the holiday: a fall seen in one drill is a bad day.
         const double perWeek = child.kind == Planted::Falls ? between(35, 45) / 10.0 : between(20, 40) / 10.0;
-        QHash<int, QList<record::DrillResult>> history;
+        QHash<int, QList<overview::DrillResult>> history;
         const QDate start = m_first.addDays(between(0, 3));
         for (QDate day = start; day <= m_last; day = day.addDays(1)) {
             if (!schoolDay(day) || (child.kind == Planted::Stops && day > stopDay() && day.year() == stopDay().year()))
@@ -269,17 +269,17 @@ private:
             if (child.kind == Planted::Improving)
                 level[kind] = std::min(now + 0.15, 40.0);
             const int count = std::max(0, int(std::lround(now)) + between(-m_noise, m_noise));
-            history[kind] << record::DrillResult{QDateTime(day, QTime(9, between(0, 59))), count};
+            history[kind] << overview::DrillResult{QDateTime(day, QTime(9, between(0, 59))), count};
         }
         for (const int kind : std::as_const(kinds)) {
             if (history.value(kind).isEmpty())
                 continue;
-            record::KindRecord record;
+            overview::KindRecord record;
             record.caption = child.kind == Planted::ExtraTime
-                                 ? record::paceCaption(captions.at(kind), 121, 50)
+                                 ? overview::paceCaption(captions.at(kind), 121, 50)
                                  : captions.at(kind);
             record.history = history.value(kind);
-            record::summarise(record);
+            overview::summarise(record);
             child.record.kinds << record;
             child.record.lastEver = std::max(child.record.lastEver, record.lastWhen.date());
         }
@@ -293,38 +293,38 @@ private:
 
 // The class as the teacher's menu reads it on a day: the drills up to that day, the menu's
 // default period.
-record::Overview classOn(const QList<PlantedChild> &children, const QDate &day)
+overview::Overview classOn(const QList<PlantedChild> &children, const QDate &day)
 {
-    record::Overview overview;
+    overview::Overview overview;
     overview.kindOrder = kindCaptionsInMenuOrder();
     for (qsizetype i = 0; i < overview.kindOrder.size(); ++i)
         overview.kindBase << i;
     for (const PlantedChild &planted : children) {
-        record::ChildRecord child = planted.record;
+        overview::ChildRecord child = planted.record;
         child.lastEver = QDate();
-        for (record::KindRecord &kind : child.kinds) {
-            kind.history.removeIf([&](const record::DrillResult &drill) { return drill.when.date() > day; });
-            record::summarise(kind);
+        for (overview::KindRecord &kind : child.kinds) {
+            kind.history.removeIf([&](const overview::DrillResult &drill) { return drill.when.date() > day; });
+            overview::summarise(kind);
             if (!kind.history.isEmpty())
                 child.lastEver = std::max(child.lastEver, kind.lastWhen.date());
         }
-        child.kinds.removeIf([](const record::KindRecord &kind) { return kind.drills == 0; });
-        for (const record::KindRecord &kind : child.kinds)
+        child.kinds.removeIf([](const overview::KindRecord &kind) { return kind.drills == 0; });
+        for (const overview::KindRecord &kind : child.kinds)
             if (const qsizetype at = overview.kindOrder.indexOf(kind.caption); at < 0) {
                 overview.kindBase << overview.kindOrder.indexOf(kind.caption.section(QStringLiteral(" ("), 0, 0));
                 overview.kindOrder << kind.caption;
             }
         overview.children << child;
     }
-    return record::limitedTo(overview, record::defaultPeriod(day));
+    return overview::limitedTo(overview, overview::defaultPeriod(day));
 }
 
 // The reasons of every child of the class on that day, by login.
 QHash<QString, QString> reasonsOn(const QList<PlantedChild> &children, const QDate &day)
 {
-    const record::Overview overview = classOn(children, day);
+    const overview::Overview overview = classOn(children, day);
     QHash<QString, QString> reasons;
-    for (const record::Helpee &helpee : record::whoNeedsHelp(overview, day))
+    for (const overview::Helpee &helpee : overview::whoNeedsHelp(overview, day))
         reasons.insert(overview.children.at(helpee.child).login, helpee.reasons.join(QStringLiteral("; ")));
     return reasons;
 }
@@ -414,7 +414,7 @@ private slots:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        record::printOverview(folder.path(), QString(), outStream, errStream, kindCaptionsInMenuOrder(), today);
+        overview::printOverview(folder.path(), QString(), outStream, errStream, kindCaptionsInMenuOrder(), today);
         errStream.flush();
         QVERIFY(!err.isEmpty());
         for (const QChar c : std::as_const(err))
@@ -430,7 +430,7 @@ private slots:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        QCOMPARE(record::printOverview(folder, QString(), outStream, errStream, kindCaptionsInMenuOrder(), today), 0);
+        QCOMPARE(overview::printOverview(folder, QString(), outStream, errStream, kindCaptionsInMenuOrder(), today), 0);
         const QString expected = QString::fromUtf8(readAll(QFINDTESTDATA("fixtures/record/overview.txt")));
         QCOMPARE(out, QString(expected).replace(QStringLiteral("@MAP@"), folder));
         QCOMPARE(err, QString::fromUtf8(readAll(QFINDTESTDATA("fixtures/record/overview-warning.txt"))));
@@ -444,7 +444,7 @@ private slots:
         QTextStream outStream(&out);
         QTextStream errStream(&err);
         const QString missing = dir.filePath(QStringLiteral("nergens"));
-        QCOMPARE(record::printOverview(missing, QString(), outStream, errStream, kindCaptionsInMenuOrder(), today), 1);
+        QCOMPARE(overview::printOverview(missing, QString(), outStream, errStream, kindCaptionsInMenuOrder(), today), 1);
         QCOMPARE(out, QString());
         QCOMPARE(err.count(u'\n'), 1);
         QVERIFY(err.contains(missing));
@@ -473,7 +473,7 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("sys@pc1.csv"))).constData(), 0666) == 0);
         QVERIFY(QFile::link(folder.filePath(QStringLiteral("daemon.csv")), folder.filePath(QStringLiteral("bin.csv"))));
 
-        const std::optional<record::Overview> overview = record::readOverview(folder.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(folder.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
         QVERIFY(overview->ownersKept);
         QCOMPARE(overview->children.size(), 2);
@@ -482,11 +482,11 @@ private slots:
         QCOMPARE(overview->children.at(1).name, QStringLiteral("nobody"));
         QCOMPARE(overview->children.at(1).kinds.first().drills, 4);
         QStringList flagged;
-        for (const record::FlaggedFile &file : overview->flagged)
+        for (const overview::FlaggedFile &file : overview->flagged)
             flagged << file.fileName + u':' + file.owner;
         QCOMPARE(flagged, (QStringList{"bin.csv:root", "bin@pc1.csv:nobody", "sys@pc1.csv:root"}));
         QVERIFY(overview->flagged.at(1).reason.contains(QLatin1String("heet naar bin maar is van nobody")));
-        QCOMPARE(record::flagWarnings(*overview).size(), 3);
+        QCOMPARE(overview::flagWarnings(*overview).size(), 3);
     }
 
 
@@ -518,7 +518,7 @@ private slots:
         QFETCH(bool, kept);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), headerLine + line + '\n'));
-        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
         QCOMPARE(overview->children.size(), 1);
         QCOMPARE(overview->children.first().kinds.size(), kept ? 1 : 0);
@@ -533,10 +533,10 @@ private slots:
         const QByteArray good = "2026-03-02;09:00:00;pc;D + D;7;x\n";
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
                           headerLine + good + QByteArray(3000, 'x') + '\n' + good));
-        record::ReadBounds bounds;
+        overview::ReadBounds bounds;
         bounds.fileBytes = 1000;
-        const std::optional<record::Overview> overview =
-            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
+        const std::optional<overview::Overview> overview =
+            overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
         QVERIFY(overview);
         QCOMPARE(overview->children.first().kinds.first().drills, 1);
         QCOMPARE(overview->skipped.size(), 1);
@@ -558,13 +558,13 @@ private slots:
                             .toLatin1();
             QVERIFY(writeFile(dir.filePath(QStringLiteral("an@pc%1.csv").arg(pc)), data));
         }
-        record::ReadBounds bounds;
+        overview::ReadBounds bounds;
         bounds.filesPerChild = 3;
-        const std::optional<record::Overview> overview =
-            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
+        const std::optional<overview::Overview> overview =
+            overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
         QVERIFY(overview);
         QCOMPARE(overview->children.size(), 1);
-        const record::KindRecord &kind = overview->children.first().kinds.first();
+        const overview::KindRecord &kind = overview->children.first().kinds.first();
         QCOMPARE(kind.drills, 9);
         for (qsizetype i = 1; i < kind.history.size(); ++i)
             QVERIFY(kind.history.at(i - 1).when <= kind.history.at(i).when);
@@ -584,19 +584,19 @@ private slots:
             QVERIFY(writeFile(dir.filePath(QStringLiteral("an@pc%1.csv").arg(i)), data));
         for (const char *name : {"bert@pc.csv", "cas@pc.csv"})
             QVERIFY(writeFile(dir.filePath(QString::fromLatin1(name)), data));
-        record::ReadBounds bounds;
+        overview::ReadBounds bounds;
         bounds.filesPerChild = 3;
-        const std::optional<record::Overview> overview =
-            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
+        const std::optional<overview::Overview> overview =
+            overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, bounds);
         QVERIFY(overview);
         QVERIFY(!overview->ownersKept);
         QStringList logins;
-        for (const record::ChildRecord &child : overview->children)
+        for (const overview::ChildRecord &child : overview->children)
             logins << child.login;
         QCOMPARE(logins, (QStringList{QStringLiteral("an"), QStringLiteral("bert"), QStringLiteral("cas")}));
         QCOMPARE(overview->children.first().kinds.first().drills, 3);
         QCOMPARE(overview->flagged.size(), 2);
-        for (const record::FlaggedFile &flag : overview->flagged)
+        for (const overview::FlaggedFile &flag : overview->flagged)
             QVERIFY2(flag.fileName.startsWith(QLatin1String("an@")) && flag.reason.contains(QLatin1String("van an,")),
                      qPrintable(flag.reason));
     }
@@ -623,11 +623,11 @@ private slots:
         QTemporaryDir dir;
         for (const QString &name : files)
             QVERIFY(writeFile(dir.filePath(name), headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n"));
-        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
         QStringList found;
         int drills = 0;
-        for (const record::ChildRecord &child : overview->children) {
+        for (const overview::ChildRecord &child : overview->children) {
             found << child.login;
             drills += child.kinds.first().drills;
         }
@@ -643,10 +643,10 @@ private slots:
         for (int day = 1; day <= 20; ++day)
             data += QStringLiteral("2026-02-%1;09:00:00;pc;D + D;%2;x\n").arg(day, 2, 10, QLatin1Char('0')).arg(day).toLatin1();
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), data));
-        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
         QCOMPARE(overview->children.first().kinds.first().drills, 21);
-        const QString html = record::overviewHtml(*overview, QDate(2026, 3, 3));
+        const QString html = overview::overviewHtml(*overview, QDate(2026, 3, 3));
         const Page page = readPage(html.toUtf8());
         QCOMPARE(page.chartPoints, QList<int>{20});
         QVERIFY(!html.contains(QStringLiteral("2020")));
@@ -657,36 +657,36 @@ private slots:
     // the login where two names are the same.
     void classIsAGroupOfAccounts()
     {
-        record::Overview overview;
+        overview::Overview overview;
         overview.kindOrder = kindCaptionsInMenuOrder();
         for (const char *login : {"an.peeters", "bert", "zoe.stranger"}) {
-            record::ChildRecord child;
+            overview::ChildRecord child;
             child.login = child.name = QString::fromLatin1(login);
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = QStringLiteral("D + D");
             kind.history = {{firstMoment, 7}};
-            record::summarise(kind);
+            overview::summarise(kind);
             child.kinds = {kind};
             child.lastEver = firstMoment.date();
             overview.children << child;
         }
         const QHash<QString, QString> names{{"an.peeters", "An Peeters"}, {"an.peeters2", "An Peeters"},
                                             {"bert", "Bert Claes"}, {"cas", ""}};
-        record::Accounts accounts{
+        school::Accounts accounts{
             [](const QString &group) -> std::optional<QStringList> {
                 if (group != u"4a")
                     return std::nullopt;
                 return QStringList{"bert", "an.peeters", "an.peeters2", "cas"};
             },
             [&](const QString &login) { return names.value(login); }};
-        QVERIFY(!record::shapeClass(overview, QStringLiteral("5b"), accounts));
+        QVERIFY(!overview::shapeClass(overview, QStringLiteral("5b"), accounts));
         QCOMPARE(overview.children.size(), 3);
-        QVERIFY(record::shapeClass(overview, QStringLiteral("4a"), accounts));
+        QVERIFY(overview::shapeClass(overview, QStringLiteral("4a"), accounts));
         QStringList shown;
-        for (const record::ChildRecord &child : overview.children)
+        for (const overview::ChildRecord &child : overview.children)
             shown << child.name + u'=' + QString::number(child.kinds.size());
         QCOMPARE(shown, (QStringList{"An Peeters (an.peeters)=1", "An Peeters (an.peeters2)=0", "Bert Claes=1", "cas=0"}));
-        const Page page = readPage(record::overviewPage(record::limitedTo(overview, {}), QDate(2026, 3, 3)));
+        const Page page = readPage(overview::overviewPage(overview::limitedTo(overview, {}), QDate(2026, 3, 3)));
         QCOMPARE(page.sections.size(), 4);
         QVERIFY(page.classRows.contains(QStringLiteral("cas | \u2013 | nooit")));
     }
@@ -711,12 +711,12 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Rekenregen.conf"));
         if (school.isEmpty()) {
-            QCOMPARE(record::classGroupFor(option, nullptr), group);
+            QCOMPARE(school::classGroupFor(option, nullptr), group);
             return;
         }
         QVERIFY(writeFile(file, school));
         const QSettings settings(file, QSettings::IniFormat);
-        QCOMPARE(record::classGroupFor(option, &settings), group);
+        QCOMPARE(school::classGroupFor(option, &settings), group);
     }
 
     // Who needs help comes first, with the reason in words.
@@ -736,17 +736,17 @@ private slots:
     {
         QFETCH(QList<int>, counts);
         QFETCH(QString, reason);
-        record::Overview overview;
+        overview::Overview overview;
         overview.period = {QDate(2026, 2, 1), QDate(2026, 2, 28)};
         const auto child = [&](const QString &name, const QList<int> &drills) {
-            record::ChildRecord record;
+            overview::ChildRecord record;
             record.name = record.login = name;
             if (!drills.isEmpty()) {
-                record::KindRecord kind;
+                overview::KindRecord kind;
                 kind.caption = QStringLiteral("D + D");
                 for (qsizetype i = 0; i < drills.size(); ++i)
-                    kind.history << record::DrillResult{QDateTime(QDate(2026, 2, 1 + int(i)), QTime(9, 0)), drills.at(i)};
-                record::summarise(kind);
+                    kind.history << overview::DrillResult{QDateTime(QDate(2026, 2, 1 + int(i)), QTime(9, 0)), drills.at(i)};
+                overview::summarise(kind);
                 record.kinds = {kind};
                 record.lastEver = kind.lastWhen.date();
             }
@@ -756,10 +756,10 @@ private slots:
         child(QStringLiteral("ander2"), {15, 16, 17, 18, 17, 18, 19});
         child(QStringLiteral("ander3"), {10, 12, 11, 12, 13, 14, 12});
         child(QStringLiteral("kind"), counts);
-        const QList<record::Helpee> helpees = record::whoNeedsHelp(overview, QDate(2026, 2, 28));
+        const QList<overview::Helpee> helpees = overview::whoNeedsHelp(overview, QDate(2026, 2, 28));
         QCOMPARE(helpees.size(), 4);
         if (reason.isEmpty()) {
-            for (const record::Helpee &helpee : helpees)
+            for (const overview::Helpee &helpee : helpees)
                 QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
             return;
         }
@@ -771,22 +771,22 @@ private slots:
     // school year.
     void fewDrillsCountFromTheFirstDrill()
     {
-        record::Overview overview;
+        overview::Overview overview;
         for (const char *name : {"an", "bert", "cas"}) {
-            record::ChildRecord child;
+            overview::ChildRecord child;
             child.name = child.login = QString::fromLatin1(name);
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = QStringLiteral("D + D");
             for (int day = 1; day <= 4; ++day)
-                kind.history << record::DrillResult{QDateTime(QDate(2026, 2, day * 7), QTime(9, 0)), 20};
-            record::summarise(kind);
+                kind.history << overview::DrillResult{QDateTime(QDate(2026, 2, day * 7), QTime(9, 0)), 20};
+            overview::summarise(kind);
             child.kinds = {kind};
             overview.children << child;
         }
-        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2026, 3, 1)))
+        for (const overview::Helpee &helpee : overview::whoNeedsHelp(overview, QDate(2026, 3, 1)))
             QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
         // A school year in which the class did not practise makes nobody's few.
-        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, QDate(2027, 2, 1)))
+        for (const overview::Helpee &helpee : overview::whoNeedsHelp(overview, QDate(2027, 2, 1)))
             QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
     }
 
@@ -802,10 +802,10 @@ private slots:
         const QList<int> swinging{20, 24, 20, 24, 20, 24}; // ups and downs of 4, level 22
         // The child's last drills, as many as the rule looks at.
         const auto then = [](QList<int> before, int count) {
-            return before << QList<int>(record::help::fallRecentDrills, count);
+            return before << QList<int>(overview::help::fallRecentDrills, count);
         };
-        const int fifthBelow = 20 - 20 / record::help::fallShareDivisor;
-        const int atSpreads = qRound(22 - record::help::fallSpreads * 4);
+        const int fifthBelow = 20 - 20 / overview::help::fallShareDivisor;
+        const int atSpreads = qRound(22 - overview::help::fallSpreads * 4);
         QTest::newRow("steady") << then(six20, 20) << QList<int>{} << QString();
         // A fall: the last drills at least a fifth below the level before them...
         QTest::newRow("a fifth below") << then(six20, fifthBelow) << QList<int>{}
@@ -818,7 +818,7 @@ private slots:
         QTest::newRow("one bad day is no fall") << (QList<int>{20, 20, 20, 20, 20, 20, 20, 20, 8, 20, 20})
                                                 << QList<int>{} << QString();
         QTest::newRow("too few drills before to tell")
-            << (QList<int>(record::help::fallLevelDrills - 1, 20) << QList<int>(record::help::fallJudgedDrills, 5))
+            << (QList<int>(overview::help::fallLevelDrills - 1, 20) << QList<int>(overview::help::fallJudgedDrills, 5))
             << QList<int>{} << QString();
         // Low: below half of the class's middle child, where at least three children did the kind.
         QTest::newRow("half of the middle") << QList<int>{10, 10, 10}
@@ -833,15 +833,15 @@ private slots:
         QFETCH(QList<int>, counts);
         QFETCH(QList<int>, others);
         QFETCH(QString, reason);
-        record::Overview overview;
+        overview::Overview overview;
         const auto child = [&](const QString &name, const QList<int> &drills) {
-            record::ChildRecord record;
+            overview::ChildRecord record;
             record.name = record.login = name;
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = QStringLiteral("D + D");
             for (qsizetype i = 0; i < drills.size(); ++i)
-                kind.history << record::DrillResult{QDateTime(QDate(2026, 2, 2 + int(i)), QTime(9, 0)), drills.at(i)};
-            record::summarise(kind);
+                kind.history << overview::DrillResult{QDateTime(QDate(2026, 2, 2 + int(i)), QTime(9, 0)), drills.at(i)};
+            overview::summarise(kind);
             record.kinds = {kind};
             record.lastEver = kind.lastWhen.date();
             overview.children << record;
@@ -849,8 +849,8 @@ private slots:
         child(QStringLiteral("kind"), counts);
         for (qsizetype i = 0; i < others.size(); ++i)
             child(QStringLiteral("ander%1").arg(i), QList<int>(counts.size(), others.at(i)));
-        const QList<record::Helpee> helpees = record::whoNeedsHelp(overview, QDate(2026, 2, 2).addDays(counts.size()));
-        for (const record::Helpee &helpee : helpees) {
+        const QList<overview::Helpee> helpees = overview::whoNeedsHelp(overview, QDate(2026, 2, 2).addDays(counts.size()));
+        for (const overview::Helpee &helpee : helpees) {
             if (helpee.child != 0 || reason.isEmpty()) {
                 QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
                 continue;
@@ -886,20 +886,20 @@ private slots:
         QFETCH(QList<QDate>, drills);
         QFETCH(QDate, today);
         QFETCH(QString, reason);
-        record::Overview overview;
-        record::ChildRecord child;
+        overview::Overview overview;
+        overview::ChildRecord child;
         child.name = child.login = QStringLiteral("an");
-        record::KindRecord kind;
+        overview::KindRecord kind;
         kind.caption = QStringLiteral("D + D");
         for (const QDate &day : drills)
-            kind.history << record::DrillResult{QDateTime(day, QTime(9, 0)), 20};
-        record::summarise(kind);
+            kind.history << overview::DrillResult{QDateTime(day, QTime(9, 0)), 20};
+        overview::summarise(kind);
         child.kinds = {kind};
         child.lastEver = kind.lastWhen.date();
         overview.children << child;
         // What the menu reads in September: last school year too.
-        const record::Overview shown = record::limitedTo(overview, record::defaultPeriod(today));
-        const QList<record::Helpee> helpees = record::whoNeedsHelp(shown, today);
+        const overview::Overview shown = overview::limitedTo(overview, overview::defaultPeriod(today));
+        const QList<overview::Helpee> helpees = overview::whoNeedsHelp(shown, today);
         QCOMPARE(helpees.first().reasons, reason.isEmpty() ? QStringList() : QStringList{reason});
     }
 
@@ -908,20 +908,20 @@ private slots:
     // period is not said to have practised before it.
     void stoppedAndEmptyPeriods()
     {
-        record::Overview overview;
+        overview::Overview overview;
         overview.kindOrder = kindCaptionsInMenuOrder();
         for (qsizetype i = 0; i < overview.kindOrder.size(); ++i)
             overview.kindBase << i;
         // Three classmates practise every Monday from September; "an" stops on 9 February,
         // "bert" on 16 February; "cas" practised once, on 23 February.
         const auto child = [&](const char *name, const QDate &from, const QDate &to) {
-            record::ChildRecord record;
+            overview::ChildRecord record;
             record.name = record.login = QString::fromLatin1(name);
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = QStringLiteral("D + D");
             for (QDate day = from; day <= to; day = day.addDays(7))
-                kind.history << record::DrillResult{QDateTime(day, QTime(9, 0)), 20};
-            record::summarise(kind);
+                kind.history << overview::DrillResult{QDateTime(day, QTime(9, 0)), 20};
+            overview::summarise(kind);
             record.kinds = {kind};
             record.lastEver = kind.lastWhen.date();
             overview.children << record;
@@ -933,25 +933,25 @@ private slots:
         for (const char *name : {"dirk", "emma", "fien"})
             child(name, september, QDate(2026, 3, 2));
         const QDate today(2026, 3, 9); // three whole class weeks after an's last, two after bert's
-        const record::Overview year = record::limitedTo(overview, record::schoolYear(today));
+        const overview::Overview year = overview::limitedTo(overview, overview::schoolYear(today));
         QHash<QString, QStringList> reasons;
-        for (const record::Helpee &helpee : record::whoNeedsHelp(year, today))
+        for (const overview::Helpee &helpee : overview::whoNeedsHelp(year, today))
             reasons.insert(year.children.at(helpee.child).login, helpee.reasons);
         QCOMPARE(reasons.value("an"), QStringList{"gestopt: laatst geoefend op 09/02/2026"});
         QCOMPARE(reasons.value("bert"), QStringList());
         // Every view says it.
-        QVERIFY(record::overviewText(year, today).contains(QStringLiteral("an: gestopt: laatst geoefend op 09/02/2026")));
-        QVERIFY(record::overviewHtml(year, today).contains(QStringLiteral("an</strong>: gestopt: laatst geoefend op 09/02/2026")));
-        QVERIFY(QString::fromUtf8(record::overviewCsv(year, today)).contains(QStringLiteral(";gestopt: laatst geoefend op 09/02/2026")));
+        QVERIFY(overview::overviewText(year, today).contains(QStringLiteral("an: gestopt: laatst geoefend op 09/02/2026")));
+        QVERIFY(overview::overviewHtml(year, today).contains(QStringLiteral("an</strong>: gestopt: laatst geoefend op 09/02/2026")));
+        QVERIFY(QString::fromUtf8(overview::overviewCsv(year, today)).contains(QStringLiteral(";gestopt: laatst geoefend op 09/02/2026")));
 
         // Four weeks in the summer: nobody practised, nobody is named.
-        const record::Overview summer = record::limitedTo(overview, {QDate(2026, 7, 1), QDate(2026, 7, 28)});
-        for (const record::Helpee &helpee : record::whoNeedsHelp(summer, QDate(2026, 7, 28)))
+        const overview::Overview summer = overview::limitedTo(overview, {QDate(2026, 7, 1), QDate(2026, 7, 28)});
+        for (const overview::Helpee &helpee : overview::whoNeedsHelp(summer, QDate(2026, 7, 28)))
             QVERIFY2(helpee.reasons.isEmpty(), qPrintable(helpee.reasons.join(u';')));
-        QVERIFY(record::overviewHtml(summer, QDate(2026, 7, 28)).contains(QStringLiteral("niemand van de klas oefende")));
+        QVERIFY(overview::overviewHtml(summer, QDate(2026, 7, 28)).contains(QStringLiteral("niemand van de klas oefende")));
         // January: cas practised only after it.
-        const record::Overview january = record::limitedTo(overview, {QDate(2026, 1, 1), QDate(2026, 1, 31)});
-        for (const record::Helpee &helpee : record::whoNeedsHelp(january, QDate(2026, 3, 3)))
+        const overview::Overview january = overview::limitedTo(overview, {QDate(2026, 1, 1), QDate(2026, 1, 31)});
+        for (const overview::Helpee &helpee : overview::whoNeedsHelp(january, QDate(2026, 3, 3)))
             if (january.children.at(helpee.child).login == u"cas")
                 QCOMPARE(helpee.reasons, QStringList{"niet in deze periode"});
     }
@@ -1052,12 +1052,12 @@ private slots:
         QFETCH(QList<int>, counts);
         QFETCH(int, begin);
         QFETCH(int, now);
-        record::KindRecord kind;
+        overview::KindRecord kind;
         kind.caption = QStringLiteral("D + D");
         for (qsizetype i = 0; i < counts.size(); ++i)
-            kind.history << record::DrillResult{firstMoment.addDays(i), counts.at(i)};
-        record::summarise(kind);
-        const record::KindProgress progress = record::progressOf(kind);
+            kind.history << overview::DrillResult{firstMoment.addDays(i), counts.at(i)};
+        overview::summarise(kind);
+        const overview::KindProgress progress = overview::progressOf(kind);
         QCOMPARE(progress.first, begin);
         QCOMPARE(progress.last, now);
     }
@@ -1087,37 +1087,37 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("zoe.csv")),
                           headerLine + "2026-03-03;09:00:00;pc;D + D;14;x;121;50\n2026-03-03;09:05:00;pc;D - D;12;x;121;50\n"));
         // The school gives zoe her extra time.
-        const record::ExtraTimeGiven school = [](const QString &login) { return login == QLatin1String("zoe"); };
-        std::optional<record::Overview> overview =
-            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, {}, school);
+        const overview::ExtraTimeGiven school = [](const QString &login) { return login == QLatin1String("zoe"); };
+        std::optional<overview::Overview> overview =
+            overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, {}, school);
         QVERIFY(overview);
-        const Page page = readPage(record::overviewPage(*overview, QDate(2026, 3, 4)));
+        const Page page = readPage(overview::overviewPage(*overview, QDate(2026, 3, 4)));
         QCOMPARE(page.classRows, (QStringList{"an | 7 | 8 | 02/03/2026", "zoe | 14* | 12* | 03/03/2026"}));
-        const QString html = record::overviewHtml(*overview, QDate(2026, 3, 4));
+        const QString html = overview::overviewHtml(*overview, QDate(2026, 3, 4));
         QCOMPARE(html.count(QStringLiteral("class=\"soort\"")), 2);
         QCOMPARE(html.count(QStringLiteral("* met extra tijd")), 1);
-        QVERIFY(record::overviewText(*overview, QDate(2026, 3, 4)).contains(QStringLiteral("* met extra tijd")));
+        QVERIFY(overview::overviewText(*overview, QDate(2026, 3, 4)).contains(QStringLiteral("* met extra tijd")));
     }
 
     // The terminal's view and the window's: who needs help, the rules, the class, begin and now.
     void textViewHasTheHelpList()
     {
-        record::Overview overview;
+        overview::Overview overview;
         overview.folder = QStringLiteral("/srv/verslag");
         for (const auto &[name, count] : {std::pair{"an", 20}, std::pair{"bert", 22}, std::pair{"cas", 3}}) {
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = QStringLiteral("D + D");
             for (int day = 0; day < 4; ++day)
-                kind.history << record::DrillResult{QDateTime(QDate(2026, 3, 2 + day), QTime(9, 0)), count + day};
-            record::summarise(kind);
-            overview.children << record::ChildRecord{QString::fromLatin1(name), {kind}};
+                kind.history << overview::DrillResult{QDateTime(QDate(2026, 3, 2 + day), QTime(9, 0)), count + day};
+            overview::summarise(kind);
+            overview.children << overview::ChildRecord{QString::fromLatin1(name), {kind}};
         }
-        const QString text = record::overviewText(overview, QDate(2026, 3, 6));
+        const QString text = overview::overviewText(overview, QDate(2026, 3, 6));
         const QStringList lines = text.split(u'\n');
         const qsizetype help = lines.indexOf(QStringLiteral("Eerst helpen"));
         QVERIFY(help > 0);
         QCOMPARE(lines.at(help + 1), QStringLiteral("   1. cas: laag bij D + D: 6 juist (klas 6 tot 25)"));
-        for (const QString &rule : record::helpRules())
+        for (const QString &rule : overview::helpRules())
             QVERIFY(lines.contains(QStringLiteral("  - ") + rule));
         QVERIFY(text.contains(QStringLiteral("  oefening  keren  begin  nu  beste  laatst op\n"
                                              "  D + D         4      4   6      6  05/03/2026")));
@@ -1145,7 +1145,7 @@ private slots:
         QFETCH(bool, offered);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), headerLine + "2026-09-08;09:00:00;pc;D + D;7;x\n"));
-        const record::Accounts accounts{[](const QString &) -> std::optional<QStringList> { return QStringList{"an", "cas"}; },
+        const school::Accounts accounts{[](const QString &) -> std::optional<QStringList> { return QStringList{"an", "cas"}; },
                                         [](const QString &login) { return login == u"cas" ? QStringLiteral("Cas Öztürk") : QString(); }};
         const teacheroverview::Plan plan = teacheroverview::plan(dir.path(), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()},
                                                                  {}, QDate(2026, 9, 14), QStringLiteral("4a"), accounts);
@@ -1172,20 +1172,20 @@ private slots:
     // The CSV is for a spreadsheet: a name that looks like a formula stays text.
     void csvIsSpreadsheetSafe()
     {
-        record::Overview overview;
-        record::ChildRecord child;
+        overview::Overview overview;
+        overview::ChildRecord child;
         child.login = QStringLiteral("x");
         child.name = QStringLiteral("=HYPERLINK(\"http://x\";\"klik\")");
-        record::KindRecord kind;
+        overview::KindRecord kind;
         kind.caption = QStringLiteral("D + D");
         kind.history = {{firstMoment, 7}, {firstMoment.addDays(1), 9}};
-        record::summarise(kind);
+        overview::summarise(kind);
         child.kinds = {kind};
         overview.children << child;
-        record::ChildRecord never;
+        overview::ChildRecord never;
         never.login = never.name = QStringLiteral("-1+1");
         overview.children << never;
-        const QByteArray bytes = record::overviewCsv(overview, QDate(2026, 3, 4));
+        const QByteArray bytes = overview::overviewCsv(overview, QDate(2026, 3, 4));
         // A spreadsheet reads accents right without asking only after a byte order mark.
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u'\n', Qt::SkipEmptyParts);
@@ -1226,7 +1226,7 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(QDate, from);
         QFETCH(QDate, to);
-        const record::Period period = name.isEmpty() ? record::defaultPeriod(today) : record::namedPeriod(name, today);
+        const overview::Period period = name.isEmpty() ? overview::defaultPeriod(today) : overview::namedPeriod(name, today);
         QCOMPARE(period.from, from);
         QCOMPARE(period.to, to);
     }
@@ -1238,7 +1238,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), headerLine + "2026-09-08;09:00:00;pc;D + D;7;x\n"));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("bert.csv")), headerLine + "2026-05-04;09:00:00;pc;D + D;9;x\n"));
-        const record::Accounts accounts{[](const QString &group) -> std::optional<QStringList> {
+        const school::Accounts accounts{[](const QString &group) -> std::optional<QStringList> {
                                             if (group == u"4a")
                                                 return QStringList{"an", "bert", "cas"};
                                             return std::nullopt;
@@ -1254,7 +1254,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(plan.csv).count(u'\n'), 4);
         // This school year alone: bert practised, just not in it.
         const teacheroverview::Plan year = teacheroverview::plan(
-            dir.path(), kinds, record::namedPeriod(QStringLiteral("schooljaar"), QDate(2026, 9, 14)), QDate(2026, 9, 14),
+            dir.path(), kinds, overview::namedPeriod(QStringLiteral("schooljaar"), QDate(2026, 9, 14)), QDate(2026, 9, 14),
             QStringLiteral("4a"), accounts);
         QVERIFY(year.html.contains(QStringLiteral("bert</strong>: niet in deze periode (laatst op 04/05/2026)")));
         const teacheroverview::Plan noClass =
@@ -1299,8 +1299,8 @@ private slots:
         QTest::addColumn<QByteArray>("count");
         QTest::addColumn<bool>("kept");
         QTest::newRow("0") << QByteArray("0") << true;
-        QTest::newRow("the most a child can type") << QByteArray::number(record::maxCorrect) << true;
-        QTest::newRow("one more") << QByteArray::number(record::maxCorrect + 1) << false;
+        QTest::newRow("the most a child can type") << QByteArray::number(overview::maxCorrect) << true;
+        QTest::newRow("one more") << QByteArray::number(overview::maxCorrect + 1) << false;
         QTest::newRow("the counter's ceiling") << QByteArray("32767") << false;
         QTest::newRow("negative") << QByteArray("-1") << false;
         QTest::newRow("far beyond") << QByteArray("9999999999") << false;
@@ -1330,7 +1330,7 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
                           headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n" + day.toString(Qt::ISODate).toLatin1()
                               + ";09:01:00;pc;D + D;9;x\n"));
-        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
         QCOMPARE(overview->children.first().kinds.first().drills, kept ? 2 : 1);
         QCOMPARE(overview->skipped.size(), kept ? 0 : 1);
@@ -1349,15 +1349,15 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), many));
         for (int i = 0; i < 60; ++i)
             QVERIFY(writeFile(dir.filePath(QStringLiteral("x%1.csv").arg(i)), "vreemd\n"));
-        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
-        const record::KindRecord &kind = overview->children.first().kinds.first();
+        const overview::KindRecord &kind = overview->children.first().kinds.first();
         QVERIFY(kind.drills > 1000);
         QVERIFY(kind.drills < (5 * 1024 * 1024) / line.size());
-        const QString warning = record::skippedWarning(*overview);
+        const QString warning = overview::skippedWarning(*overview);
         QVERIFY2(warning.size() < 2000, qPrintable(QString::number(warning.size())));
         QVERIFY(warning.contains(QStringLiteral("en nog")));
-        const QString page = record::overviewHtml(*overview, QDate(2026, 3, 3));
+        const QString page = overview::overviewHtml(*overview, QDate(2026, 3, 3));
         QCOMPARE(page.count(QStringLiteral("<circle")), 1);
     }
 
@@ -1368,7 +1368,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
                           headerLine + "2026-03-02;09:00:00;pc;D + D;7;x\n2026-03-02;09:01:00;pc;D + D;" + count + ";x\n"));
-        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
         QCOMPARE(overview->children.size(), 1);
         QCOMPARE(overview->children.first().kinds.first().drills, kept ? 2 : 1);
@@ -1423,24 +1423,24 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")), lines));
         QStringList asked;
-        const record::ExtraTimeGiven school = [&](const QString &login) {
+        const overview::ExtraTimeGiven school = [&](const QString &login) {
             asked << login;
             return given;
         };
-        std::optional<record::Overview> overview =
-            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, {}, school);
+        std::optional<overview::Overview> overview =
+            overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today, {}, school);
         QVERIFY(overview);
         QStringList seen;
-        for (const record::KindRecord &kind : overview->children.first().kinds)
+        for (const overview::KindRecord &kind : overview->children.first().kinds)
             seen << QStringLiteral("%1:%2").arg(kind.caption).arg(kind.drills);
         QCOMPARE(seen, kinds);
         QCOMPARE(overview->skipped.isEmpty() ? 0 : overview->skipped.first().lines, skipped);
         QCOMPARE(asked, QStringList{QStringLiteral("an")});
-        const QStringList warnings = record::flagWarnings(*overview);
+        const QStringList warnings = overview::flagWarnings(*overview);
         QVERIFY2(warnings.join(u'\n').contains(QLatin1String("geeft an geen extra tijd")) == flagged,
                  qPrintable(warnings.join(u'\n')));
-        record::setKindExamples(*overview, kindExamplesInMenuOrder());
-        const QByteArray page = record::overviewPage(*overview, today);
+        overview::setKindExamples(*overview, kindExamplesInMenuOrder());
+        const QByteArray page = overview::overviewPage(*overview, today);
         QCOMPARE(page.contains("* met extra tijd"), kinds.size() > 1 || kinds.first().contains(u'('));
     }
 
@@ -1491,7 +1491,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("an.csv")),
                           headerLine + "2026-03-02;09:00:00;pc;D + D;7;x;61;100;" + column + "\n"));
-        const std::optional<record::Overview> overview = record::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
+        const std::optional<overview::Overview> overview = overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), today);
         QVERIFY(overview);
         QCOMPARE(overview->skipped.isEmpty(), kept);
         QCOMPARE(overview->children.first().kinds.size(), kept ? 1 : 0);
@@ -1506,10 +1506,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("slip");
         const auto row = [](const char *name, int first, bool subtraction, int second, const char *typed,
-                            record::Slip slip) {
+                            overview::Slip slip) {
             QTest::newRow(name) << first << subtraction << second << QString::fromLatin1(typed) << int(slip);
         };
-        using S = record::Slip;
+        using S = overview::Slip;
         row("D + T: the tens as hundreds", 4000, false, 30, "4300", S::DigitMoved);
         row("D + T: the tens as thousands", 4000, false, 30, "7000", S::DigitMoved);
         row("D + T: the thousands as hundreds", 4000, false, 30, "430", S::DigitMoved);
@@ -1540,7 +1540,7 @@ private slots:
         QFETCH(int, second);
         QFETCH(QString, typed);
         QFETCH(int, slip);
-        QCOMPARE(int(record::slipOf(first, subtraction, second, typed)), slip);
+        QCOMPARE(int(overview::slipOf(first, subtraction, second, typed)), slip);
     }
 
     // In a class where three children each make one planted slip, each of them is named with
@@ -1548,31 +1548,31 @@ private slots:
     // said to make one, and the class list names the kind the whole class trips on.
     void plantedSlipsAreNamedAndNoOthers()
     {
-        const record::Overview overview = classWithPlantedSlips();
+        const overview::Overview overview = classWithPlantedSlips();
         const QDate day(2026, 12, 1);
         const QStringList slipPhrases{QStringLiteral("zet cijfers op de verkeerde plaats"),
                                       QStringLiteral("in plaats van"), QStringLiteral("draait eenheden en tientallen om"),
                                       QStringLiteral("rekent telkens")};
         QHash<QString, QStringList> reasons;
-        for (const record::Helpee &helpee : record::whoNeedsHelp(overview, day))
+        for (const overview::Helpee &helpee : overview::whoNeedsHelp(overview, day))
             reasons.insert(overview.children.at(helpee.child).login, helpee.reasons);
-        const QString page = record::overviewHtml(overview, day);
+        const QString page = overview::overviewHtml(overview, day);
         int named = 0;
-        for (const record::ChildRecord &child : overview.children) {
-            for (const record::KindRecord &kind : child.kinds) {
-                const record::KindMisses misses = record::missesAt(kind);
+        for (const overview::ChildRecord &child : overview.children) {
+            for (const overview::KindRecord &kind : child.kinds) {
+                const overview::KindMisses misses = overview::missesAt(kind);
                 QCOMPARE(misses.drillsTold, 12);
-                record::Slip expected = record::Slip::None;
+                overview::Slip expected = overview::Slip::None;
                 for (const PlantedSlip &p : plantedSlips())
                     if (p.login == child.login && p.kind == kind.caption)
                         expected = p.slip;
                 QVERIFY2(misses.slip == expected, qPrintable(child.login + u' ' + kind.caption));
-                if (expected == record::Slip::None)
+                if (expected == overview::Slip::None)
                     continue;
                 ++named;
-                const QString text = record::slipText(misses);
+                const QString text = overview::slipText(misses);
                 QVERIFY2(reasons.value(child.login).contains(text), qPrintable(reasons.value(child.login).join(u';')));
-                QVERIFY(page.contains(text) || page.contains(record::slipWords(misses)));
+                QVERIFY(page.contains(text) || page.contains(overview::slipWords(misses)));
                 QCOMPARE(misses.examples.size(), 3);
                 for (const QString &example : misses.examples)
                     QVERIFY2(page.contains(example.toHtmlEscaped()), qPrintable(example));
@@ -1590,14 +1590,14 @@ private slots:
         QVERIFY(reasons.value(QStringLiteral("kind11")).contains(QStringLiteral("telt op in plaats van af te trekken bij D - DT")));
         QVERIFY(reasons.value(QStringLiteral("kind19")).contains(QStringLiteral("draait eenheden en tientallen om bij DHTE - TE")));
         // The whole class lets problems fall at D - DT, and only there more than one in ten.
-        const QStringList trips = record::classTrips(overview);
+        const QStringList trips = overview::classTrips(overview);
         QCOMPARE(trips.size(), 1);
         QVERIFY2(trips.first().startsWith(QStringLiteral("D - DT: ")), qPrintable(trips.first()));
         QVERIFY(page.contains(QStringLiteral("Waar de klas over struikelt")));
         QVERIFY(page.contains(trips.first().toHtmlEscaped()));
-        const QString text = record::overviewText(overview, day);
+        const QString text = overview::overviewText(overview, day);
         QVERIFY(text.contains(QStringLiteral("D + T: ")) && text.contains(QStringLiteral("zet cijfers op de verkeerde plaats")));
-        const QString csvText = QString::fromUtf8(record::overviewCsv(overview, day));
+        const QString csvText = QString::fromUtf8(overview::overviewCsv(overview, day));
         QVERIFY(csvText.contains(QStringLiteral(";D + T;12;")));
         QVERIFY(csvText.contains(QStringLiteral(";zet cijfers op de verkeerde plaats;")));
     }
@@ -1605,19 +1605,19 @@ private slots:
     // A forged count must not make the page huge: the scale has at most a handful of lines.
     void chartScaleIsBounded()
     {
-        record::Overview overview;
+        overview::Overview overview;
         overview.folder = QStringLiteral("/srv/verslag");
         for (const int best : {12, 32767}) {
-            record::ChildRecord child;
+            overview::ChildRecord child;
             child.name = QStringLiteral("kind%1").arg(best);
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = QStringLiteral("D + D");
-            kind.history << record::DrillResult{firstMoment, best};
-            record::summarise(kind);
+            kind.history << overview::DrillResult{firstMoment, best};
+            overview::summarise(kind);
             child.kinds << kind;
             overview.children << child;
         }
-        const QString page = record::overviewHtml(overview, QDate(2026, 3, 2));
+        const QString page = overview::overviewHtml(overview, QDate(2026, 3, 2));
         QVERIFY2(page.size() < 20000, qPrintable(QString::number(page.size())));
         QXmlStreamReader xml(page);
         int lines = 0;
@@ -1663,7 +1663,7 @@ private slots:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        QCOMPARE(record::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder(), today), 0);
+        QCOMPARE(overview::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder(), today), 0);
         // The page names children: only the teacher reads it.
         QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -1716,7 +1716,7 @@ private slots:
             << QStringList{"Bert | \u2013 | 9 | \u2013 | 05/11/2024", "an | 14 | \u2013 | 3 | 03/09/2026"}
             << QList<int>{0, 2, 0};
         // The school year that the launcher shows: the first and last day count.
-        const record::Period year = record::schoolYear(QDate(2026, 3, 1));
+        const overview::Period year = overview::schoolYear(QDate(2026, 3, 1));
         QTest::newRow("two years, one school year")
             << QStringList{twoYears, bertLongAgo} << year.from << year.to
             << QStringList{"Bert | \u2013 | \u2013 | niet in deze periode", "an | 11 | 3 | 01/03/2026"}
@@ -1755,7 +1755,7 @@ private slots:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        QCOMPARE(record::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder(), today, {from, to}), 0);
+        QCOMPARE(overview::printOverview(folder, file, outStream, errStream, kindCaptionsInMenuOrder(), today, {from, to}), 0);
         const Page page = readPage(readAll(file));
         QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
         QCOMPARE(page.classRows, rows);
@@ -1777,7 +1777,7 @@ private slots:
     {
         QFETCH(QDate, day);
         QFETCH(QDate, first);
-        const record::Period year = record::schoolYear(day);
+        const overview::Period year = overview::schoolYear(day);
         QCOMPARE(year.from, first);
         QCOMPARE(year.to, QDate(first.year() + 1, 8, 31));
         QVERIFY(year.contains(day));
@@ -1786,18 +1786,18 @@ private slots:
     // A forged count far beyond any drill keeps the class's scale and its cell's width.
     void aForgedCountNeitherFlattensNorBursts()
     {
-        record::Overview overview;
+        overview::Overview overview;
         overview.kindOrder = kindCaptionsInMenuOrder();
         for (const auto &[name, count] : {std::pair{"an", 20}, std::pair{"bob", 32767}}) {
-            record::KindRecord kind;
+            overview::KindRecord kind;
             kind.caption = QStringLiteral("D + D");
             kind.history = {{QDateTime(QDate(2026, 3, 2), QTime(9, 0)), count}};
-            record::summarise(kind);
-            overview.children << record::ChildRecord{QString::fromLatin1(name), {kind}};
+            overview::summarise(kind);
+            overview.children << overview::ChildRecord{QString::fromLatin1(name), {kind}};
         }
-        const Page page = readPage(record::overviewHtml(overview, QDate(2026, 3, 3)).toUtf8());
+        const Page page = readPage(overview::overviewHtml(overview, QDate(2026, 3, 3)).toUtf8());
         QCOMPARE(page.classRows, (QStringList{"an | 20 | 02/03/2026", "bob | ! | 02/03/2026"}));
-        QVERIFY(record::overviewHtml(overview, QDate(2026, 3, 3)).contains(QStringLiteral(">20</text>")));
+        QVERIFY(overview::overviewHtml(overview, QDate(2026, 3, 3)).contains(QStringLiteral(">20</text>")));
     }
 };
 

@@ -4,8 +4,8 @@
 #include "drill/exercisewindow.h"
 #include "platform/widgets/picture.h"
 #include "app/commandline.h"
-#include "record/accommodation.h"
-#include "record/folder.h"
+#include "school/accommodation.h"
+#include "school/folder.h"
 #include "record/login.h"
 #include "record/recorder.h"
 
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using record::Pace;
+using school::Pace;
 
 namespace {
 
@@ -91,7 +91,7 @@ private slots:
         QFETCH(int, percent);
         QFETCH(QString, why);
         QString error;
-        const std::optional<Pace> pace = record::parsePace(text, &error);
+        const std::optional<Pace> pace = school::parsePace(text, &error);
         QCOMPARE(pace.has_value(), seconds != 0);
         if (pace)
             QCOMPARE(*pace, (Pace{seconds, percent}));
@@ -154,11 +154,11 @@ private slots:
         QFETCH(QString, setAside);
         QTemporaryDir dir;
         const auto school = schoolFile(dir, lines);
-        const record::Accommodations read = record::readAccommodations(*school, knownGroup);
+        const school::Accommodations read = school::readAccommodations(*school, knownGroup);
         QCOMPARE(read.setAside.size(), setAside.isEmpty() ? 0 : 1);
         if (!setAside.isEmpty())
             QVERIFY2(read.setAside.first().contains(setAside), qPrintable(read.setAside.first()));
-        const record::Governed result = record::paceFor(read, login, groups);
+        const school::Governed result = school::paceFor(read, login, groups);
         QCOMPARE(result.governed, governed);
         QCOMPARE(result.pace, (Pace{seconds, percent}));
     }
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QString, where);
         QFETCH(int, seconds);
         QTemporaryDir school, system, user;
-        record::ConfigPaths paths;
+        school::ConfigPaths paths;
         paths.schoolDir = school.path();
         paths.systemDirs = {system.path()};
         paths.userDir = user.path();

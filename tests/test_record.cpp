@@ -10,13 +10,13 @@
 #include "platform/widgets/controls.h"
 #include "platform/system/termination.h"
 #include "faults/faults.h"
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 #include "record/csv.h"
 #include "record/delivery.h"
-#include "record/folder.h"
+#include "school/folder.h"
 #include "record/login.h"
-#include "record/overview.h"
-#include "record/overviewread.h"
+#include "overview/overview.h"
+#include "overview/overviewread.h"
 #include "record/queue.h"
 #include "record/recordfile.h"
 #include "record/recorder.h"
@@ -107,7 +107,7 @@ bool plant(const QString &what, const QString &path, const QString &elsewhere)
 
 // The line a drill must leave, put together by hand.
 QByteArray expectedLine(const QDateTime &when, const QString &caption, int correct, const QString &rating,
-                        const record::Pace &pace = record::Pace())
+                        const school::Pace &pace = school::Pace())
 {
     return (when.toString(QStringLiteral("yyyy-MM-dd;HH:mm:ss")) + u';' + QSysInfo::machineHostName() + u';'
             + caption + u';' + QString::number(correct) + u';' + rating + u';' + QString::number(pace.seconds)
@@ -158,7 +158,7 @@ void runDrill(ExerciseWindow *w, int correct)
 struct Session
 {
     explicit Session(const QString &folder, const QString &login = QStringLiteral("jan"),
-                     const record::Pace &pace = record::Pace())
+                     const school::Pace &pace = school::Pace())
         : recorder(folder, login, state.path())
     {
         recorder.setClock(steppingClock());
@@ -251,7 +251,7 @@ int programHelper(int argc, char *argv[])
     QStringList arguments{QStringLiteral("rekenregen")};
     for (int i = 3; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
+    const school::ConfigPaths paths = school::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
     const RunSettings settings = settingsFor(commandline::parse(arguments), paths);
     testsupport::startProgram(settings.recorder.get(), settings.pace);
     ExerciseWindow *w = openWindow(QStringLiteral("train60"));
@@ -274,7 +274,7 @@ int drillsHelper(int argc, char *argv[])
     QStringList arguments{QStringLiteral("rekenregen")};
     for (int i = 6; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const record::ConfigPaths paths = record::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
+    const school::ConfigPaths paths = school::ConfigPaths::withSchoolDir(QString::fromLocal8Bit(argv[2]));
     const QStringList goes = QString::fromLocal8Bit(argv[3]).split(u',');
     const int count = QByteArray(argv[4]).toInt();
     int next = QByteArray(argv[5]).toInt();
@@ -1318,7 +1318,7 @@ private slots:
         QCOMPARE(written, caption.startsWith(u'=') ? "'" + caption : caption);
         QCOMPARE(fields->at(5), rating.startsWith(u'-') ? "'" + rating : rating);
 
-        const std::optional<record::Overview> overview = record::readOverview(folder.path(), {written}, QDate(2026, 3, 3));
+        const std::optional<overview::Overview> overview = overview::readOverview(folder.path(), {written}, QDate(2026, 3, 3));
         QVERIFY(overview);
         QCOMPARE(overview->skipped.size(), 0);
         QCOMPARE(overview->children.size(), 1);
@@ -1421,7 +1421,7 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("school.conf")), school));
         const QSettings userSettings(dir.filePath(QStringLiteral("user.conf")), QSettings::IniFormat);
         const QSettings schoolSettings(dir.filePath(QStringLiteral("school.conf")), QSettings::IniFormat);
-        const record::FolderChoice choice = record::chooseRecordFolder(option, &userSettings, &schoolSettings);
+        const school::FolderChoice choice = school::chooseRecordFolder(option, &userSettings, &schoolSettings);
         QCOMPARE(choice.folder, folder);
         QCOMPARE(choice.optionIgnored, optionIgnored);
     }
@@ -1456,7 +1456,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, fromSchool);
         QTemporaryDir dir;
-        record::ConfigPaths paths;
+        school::ConfigPaths paths;
         paths.schoolDir = dir.filePath(QStringLiteral("etc"));
         paths.systemDirs = {dir.filePath(QStringLiteral("leeg")), dir.filePath(QStringLiteral("xdg"))};
         paths.userDir = dir.filePath(QStringLiteral("config"));
@@ -1467,7 +1467,7 @@ private slots:
         QVERIFY(put(paths.schoolDir, school));
         QVERIFY(put(paths.systemDirs.last(), pupils));
         QVERIFY(put(paths.userDir, user));
-        const record::FolderChoice choice = record::chooseRecordFolder(option, paths);
+        const school::FolderChoice choice = school::chooseRecordFolder(option, paths);
         QCOMPARE(choice.folder, folder);
         QCOMPARE(choice.fromSchool, fromSchool);
         QCOMPARE(paths.schoolFile(), dir.filePath(QStringLiteral("etc/Rekenregen/Rekenregen.conf")));
@@ -1479,7 +1479,7 @@ private slots:
         const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
         const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
         qputenv("XDG_CONFIG_DIRS", "/tmp/leerling:/etc/xdg/");
-        const record::ConfigPaths paths = record::ConfigPaths::standard();
+        const school::ConfigPaths paths = school::ConfigPaths::standard();
         if (had)
             qputenv("XDG_CONFIG_DIRS", saved);
         else
@@ -1487,7 +1487,7 @@ private slots:
         QCOMPARE(paths.schoolDir, QStringLiteral("/etc/xdg"));
         QCOMPARE(paths.schoolFile(), QStringLiteral("/etc/xdg/Rekenregen/Rekenregen.conf"));
         QCOMPARE(paths.systemDirs, (QStringList{QStringLiteral("/tmp/leerling"), QStringLiteral("/etc/xdg")}));
-        QCOMPARE(record::ConfigPaths::withSchoolDir(QStringLiteral("/tmp/school")).schoolDir, QStringLiteral("/tmp/school"));
+        QCOMPARE(school::ConfigPaths::withSchoolDir(QStringLiteral("/tmp/school")).schoolDir, QStringLiteral("/tmp/school"));
     }
 
     // The real program in a home of its own: with no folder configured it leaves no trace; with
@@ -1620,11 +1620,11 @@ private slots:
         file.write("2026-03-01;10:00:00;pc;D + T;7;x\n2026-03-01;11:00:00;pc;D + T;8;x;61;100\n"
                    "2026-03-03;10:00:00;pc;D + T;9;x;61;100;\n");
         file.close();
-        const std::optional<record::Overview> overview =
-            record::readOverview(dir.path(), kindCaptionsInMenuOrder(), QDate(2026, 12, 1));
+        const std::optional<overview::Overview> overview =
+            overview::readOverview(dir.path(), kindCaptionsInMenuOrder(), QDate(2026, 12, 1));
         QVERIFY(overview);
         QVERIFY(overview->skipped.isEmpty());
-        const QList<record::DrillResult> &history = overview->children.first().kinds.first().history;
+        const QList<overview::DrillResult> &history = overview->children.first().kinds.first().history;
         QCOMPARE(history.size(), 4);
         QVERIFY(!history.at(0).misses && !history.at(1).misses);
         const std::optional<record::DrillMisses> &misses = history.at(2).misses;
@@ -1658,10 +1658,10 @@ private slots:
         QVERIFY2(line.size() < 1024, line.constData());
         QVERIFY(writeFile(dir.filePath(QStringLiteral("jan.csv")), headerLine + line + '\n'));
         // The school gives jan the 300 seconds; only then is such a count possible.
-        const std::optional<record::Overview> overview = record::readOverview(
+        const std::optional<overview::Overview> overview = overview::readOverview(
             dir.path(), kindCaptionsInMenuOrder(), QDate(2026, 12, 1), {}, [](const QString &) { return true; });
         QVERIFY(overview && overview->skipped.isEmpty());
-        const record::DrillResult &drill = overview->children.first().kinds.first().history.first();
+        const overview::DrillResult &drill = overview->children.first().kinds.first().history.first();
         QVERIFY(drill.misses);
         QCOMPARE(drill.misses->counts, (std::array<int, record::missKinds>{100, 100, 100, 900}));
         QCOMPARE(drill.misses->listed.size(), 4 * record::maxListed);
@@ -1980,11 +1980,11 @@ private:
         const QString ini = dir.filePath(QStringLiteral("school.conf"));
         QVERIFY(writeFile(ini, "[extra-tijd]\nleerling/Jan=121 50\ngroep/Klas4=91 75\n"));
         const QSettings school(ini, QSettings::IniFormat);
-        const record::Accommodations given = record::readAccommodations(school, [](const QString &) { return true; });
-        QVERIFY(record::paceFor(given, QStringLiteral("Jan"), {}).governed);
-        QVERIFY(!record::paceFor(given, QStringLiteral("jan"), {}).governed);
-        QVERIFY(record::paceFor(given, QStringLiteral("an"), {QStringLiteral("Klas4")}).governed);
-        QVERIFY(!record::paceFor(given, QStringLiteral("an"), {QStringLiteral("klas4")}).governed);
+        const school::Accommodations given = school::readAccommodations(school, [](const QString &) { return true; });
+        QVERIFY(school::paceFor(given, QStringLiteral("Jan"), {}).governed);
+        QVERIFY(!school::paceFor(given, QStringLiteral("jan"), {}).governed);
+        QVERIFY(school::paceFor(given, QStringLiteral("an"), {QStringLiteral("Klas4")}).governed);
+        QVERIFY(!school::paceFor(given, QStringLiteral("an"), {QStringLiteral("klas4")}).governed);
     }
 };
 

@@ -87,7 +87,7 @@ inline Flow &flow()
 
 // A new program in place of the last one (whose windows go with it), wired as main() wires
 // it; it is not started yet.
-inline Program &newProgram(record::Recorder *recorder = nullptr, const record::Pace &pace = record::Pace())
+inline Program &newProgram(record::Recorder *recorder = nullptr, const school::Pace &pace = school::Pace())
 {
     setUpProgram();
     programSlot().reset();
@@ -96,7 +96,7 @@ inline Program &newProgram(record::Recorder *recorder = nullptr, const record::P
 }
 
 // Starts a new program as main() does: the main window loads and shows the welcome window.
-inline void startProgram(record::Recorder *recorder = nullptr, const record::Pace &pace = record::Pace())
+inline void startProgram(record::Recorder *recorder = nullptr, const school::Pace &pace = school::Pace())
 {
     newProgram(recorder, pace).flow().start();
 }

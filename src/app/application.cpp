@@ -11,9 +11,9 @@
 #include "platform/windows/screenscale.h"
 #include "platform/system/termination.h"
 #include "platform/system/translations.h"
-#include "record/folder.h"
-#include "record/overview.h"
-#include "record/overviewclass.h"
+#include "school/folder.h"
+#include "overview/overview.h"
+#include "overview/overviewclass.h"
 #include "record/recorder.h"
 
 #include <QApplication>
@@ -37,51 +37,51 @@ void print(std::FILE *stream, QString text)
 
 // The days the teacher's overview counts: a period by name, counted back from today, or the
 // days between --van and --tot.
-record::Period periodOf(const commandline::CommandLine &commandLine, const QDate &today)
+overview::Period periodOf(const commandline::CommandLine &commandLine, const QDate &today)
 {
-    return commandLine.periodName.isEmpty() ? record::Period{commandLine.from, commandLine.to}
-                                            : record::namedPeriod(commandLine.periodName, today);
+    return commandLine.periodName.isEmpty() ? overview::Period{commandLine.from, commandLine.to}
+                                            : overview::namedPeriod(commandLine.periodName, today);
 }
 
 // The teacher's overview on the terminal: it needs no display and opens no window.
 int overviewProgram(int argc, char *argv[], const commandline::CommandLine &commandLine,
-                    const record::ConfigPaths &configPaths, const QDate &today, const record::Period &period)
+                    const school::ConfigPaths &configPaths, const QDate &today, const overview::Period &period)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     // The school's own file tells who plays with extra time, as the drill program reads it.
     const std::unique_ptr<QSettings> pace = configPaths.schoolPaceSettings();
-    return record::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err, kindCaptionsInMenuOrder(),
+    return overview::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err, kindCaptionsInMenuOrder(),
                                  today, period,
                                  {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder(), nullptr,
-                                  record::extraTimeGivenBy(pace.get())});
+                                  school::extraTimeGivenBy(pace.get())});
 }
 
 // The teacher's menu entry: the page opens in the browser, or a small window says why not.
 int overviewWindowProgram(int argc, char *argv[], const commandline::CommandLine &commandLine,
-                          const record::ConfigPaths &configPaths, const QDate &today, const record::Period &period)
+                          const school::ConfigPaths &configPaths, const QDate &today, const overview::Period &period)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rekenregen"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.rekenregen.overzicht"));
     QApplication::setWindowIcon(pictures::icon(QStringLiteral("rekenregen-overzicht.svg")));
     translations::installQtDutch(&app);
-    const record::Accounts accounts = record::systemAccounts();
+    const school::Accounts accounts = school::systemAccounts();
     // The school's configuration may name this computer's class; its own file tells who
     // plays with extra time, as the drill program reads it.
     const std::unique_ptr<QSettings> school = configPaths.schoolSettings();
     const std::unique_ptr<QSettings> pace = configPaths.schoolPaceSettings();
     return teacheroverview::show(teacheroverview::plan(
-        record::recordFolder(QString(), configPaths), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()}, period,
-        today, record::classGroupFor(commandLine.classGroup, school.get()), accounts,
-        record::extraTimeGivenBy(pace.get())));
+        school::recordFolder(QString(), configPaths), {kindCaptionsInMenuOrder(), kindExamplesInMenuOrder()}, period,
+        today, school::classGroupFor(commandLine.classGroup, school.get()), accounts,
+        school::extraTimeGivenBy(pace.get())));
 }
 
 // The child's program: one per person and display, so a second start brings the first one
 // forward and ends; otherwise the windows, from the welcome window to the farewell window.
 int drillProgram(int argc, char *argv[], const commandline::CommandLine &commandLine,
-                 const record::ConfigPaths &configPaths, display::Plan &plan)
+                 const school::ConfigPaths &configPaths, display::Plan &plan)
 {
     const QByteArray display =
         qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
@@ -138,9 +138,9 @@ int run(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const commandline::CommandLine commandLine = commandline::parse(arguments);
     // The school's configuration where the program keeps it; only tests look elsewhere.
-    const record::ConfigPaths configPaths = record::ConfigPaths::standard();
+    const school::ConfigPaths configPaths = school::ConfigPaths::standard();
     const QDate today = QDate::currentDate();
-    const record::Period period = periodOf(commandLine, today);
+    const overview::Period period = periodOf(commandLine, today);
     if (commandLine.action == Action::Overview)
         return overviewProgram(argc, argv, commandLine, configPaths, today, period);
     if (commandLine.action != Action::Run && commandLine.action != Action::ShowOverview) {

@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
-#include "record/accommodation.h"
-#include "record/overview.h"
+#include "school/accommodation.h"
+#include "overview/overview.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -58,7 +58,7 @@ QString applyScale(CommandLine &c, const QString &value)
 QString applySeconds(CommandLine &c, const QString &value)
 {
     const std::optional<int> seconds = parseWhole(value);
-    const QString problem = seconds ? record::secondsError(*seconds)
+    const QString problem = seconds ? school::secondsError(*seconds)
                                     : QStringLiteral("'%1' is geen aantal seconden").arg(value);
     if (problem.isEmpty())
         c.paceSeconds = seconds;
@@ -71,7 +71,7 @@ QString applyFallPercent(CommandLine &c, const QString &value)
     if (number.endsWith(QLatin1Char('%')))
         number = number.chopped(1);
     const std::optional<int> percent = parseWhole(number);
-    const QString problem = percent ? record::fallPercentError(*percent)
+    const QString problem = percent ? school::fallPercentError(*percent)
                                     : QStringLiteral("'%1' is geen percentage").arg(value);
     if (problem.isEmpty())
         c.paceFallPercent = percent;
@@ -113,15 +113,15 @@ const std::vector<OptionRow> &optionTable()
          QStringLiteral("laat elke oefening SECONDEN duren in plaats van %1\n"
                         "(tot %2); geldt niet voor wie de school in\n"
                         "/etc/xdg/Rekenregen/Rekenregen.conf extra tijd geeft")
-             .arg(record::Pace::designSeconds)
-             .arg(record::Pace::longestSeconds),
+             .arg(school::Pace::designSeconds)
+             .arg(school::Pace::longestSeconds),
          applySeconds},
         {{QStringLiteral("valsnelheid")}, QStringLiteral("PROCENT"),
          QStringLiteral("laat de sommen vallen aan PROCENT van de gewone\n"
                         "snelheid (van %1 tot %2); geldt niet voor wie de\n"
                         "school extra tijd geeft")
-             .arg(record::Pace::slowestFallPercent)
-             .arg(record::Pace::designFallPercent),
+             .arg(school::Pace::slowestFallPercent)
+             .arg(school::Pace::designFallPercent),
          applyFallPercent},
         {{QStringLiteral("overzicht")}, QStringLiteral("MAP"),
          QStringLiteral("toon het overzicht van de verslagen in MAP en stop"),
@@ -156,7 +156,7 @@ const std::vector<OptionRow> &optionTable()
         {{QStringLiteral("periode")}, QStringLiteral("NAAM"),
          QStringLiteral("tel in het overzicht alleen deze periode: vier-weken,\nschooljaar of vorig-schooljaar"),
          [](CommandLine &c, const QString &value) {
-             if (!record::periodNames().contains(value))
+             if (!overview::periodNames().contains(value))
                  return QStringLiteral("'%1' is geen periode (vier-weken, schooljaar of vorig-schooljaar)").arg(value);
              c.periodName = value;
              return QString();

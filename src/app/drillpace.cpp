@@ -8,19 +8,19 @@
 namespace drillpace {
 
 // The drill and the record each know the design's drill; they must agree.
-static_assert(record::Pace::designSeconds == DrillModel::designSeconds);
-static_assert(record::Pace::designFallPercent == DrillModel::designFallPercent);
+static_assert(school::Pace::designSeconds == DrillModel::designSeconds);
+static_assert(school::Pace::designFallPercent == DrillModel::designFallPercent);
 
 Choice choose(std::optional<int> optionSeconds, std::optional<int> optionFallPercent, const QSettings *school,
               const Account &account)
 {
     Choice choice;
-    record::Governed governed;
+    school::Governed governed;
     if (school) {
-        const record::Accommodations accommodations = record::readAccommodations(*school, account.groupExists);
+        const school::Accommodations accommodations = school::readAccommodations(*school, account.groupExists);
         for (const QString &line : accommodations.setAside)
             choice.messages << QStringLiteral("rekenregen: %1: %2 genegeerd").arg(school->fileName(), line);
-        governed = record::paceFor(accommodations, account.login, account.groups);
+        governed = school::paceFor(accommodations, account.login, account.groups);
     }
     const bool optionGiven = optionSeconds || optionFallPercent;
     if (governed.governed) {
@@ -31,8 +31,8 @@ Choice choose(std::optional<int> optionSeconds, std::optional<int> optionFallPer
                                    .arg(account.login, governed.source, school->fileName());
         return choice;
     }
-    choice.pace.seconds = optionSeconds.value_or(record::Pace::designSeconds);
-    choice.pace.fallPercent = optionFallPercent.value_or(record::Pace::designFallPercent);
+    choice.pace.seconds = optionSeconds.value_or(school::Pace::designSeconds);
+    choice.pace.fallPercent = optionFallPercent.value_or(school::Pace::designFallPercent);
     return choice;
 }
 
@@ -40,8 +40,8 @@ Account currentAccount()
 {
     Account account;
     account.login = record::currentLogin();
-    account.groups = record::groupsOfAccount(account.login);
-    account.groupExists = record::groupExists;
+    account.groups = school::groupsOfAccount(account.login);
+    account.groupExists = school::groupExists;
     return account;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ struct Account
 
 struct Choice
 {
-    record::Pace pace;
+    school::Pace pace;
     QStringList messages; // one line each for standard error
 };
 

@@ -11,7 +11,7 @@
 #include "kinds/catalogue.h"
 #include "menus/menutables.h"
 #include "menus/menuwindow.h"
-#include "record/folder.h"
+#include "school/folder.h"
 #include "record/recorder.h"
 
 #include <QCoreApplication>
@@ -54,7 +54,7 @@ QList<record::MissedSum> missesOf(const QList<ProblemOutcome> &outcomes)
 
 } // namespace
 
-RunSettings settingsFor(const commandline::CommandLine &commandLine, const record::ConfigPaths &paths)
+RunSettings settingsFor(const commandline::CommandLine &commandLine, const school::ConfigPaths &paths)
 {
     RunSettings settings;
     settings.recorder = record::Recorder::fromOption(commandLine.recordFolder, paths);
@@ -67,7 +67,7 @@ RunSettings settingsFor(const commandline::CommandLine &commandLine, const recor
     return settings;
 }
 
-Program::Program(record::Recorder *recorder, const record::Pace &pace)
+Program::Program(record::Recorder *recorder, const school::Pace &pace)
 {
     FormRegistry &registry = m_registry;
     Flow &flow = m_flow;

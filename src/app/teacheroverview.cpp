@@ -1,9 +1,9 @@
 #include "app/teacheroverview.h"
 
-#include "record/overviewread.h"
-#include "record/overviewcsv.h"
-#include "record/overviewpage.h"
-#include "record/overviewtext.h"
+#include "overview/overviewread.h"
+#include "overview/overviewcsv.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewtext.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,26 +40,26 @@ const QString howToConfigure = QStringLiteral(
 
 } // namespace
 
-Plan plan(const QString &folder, const Kinds &kinds, const record::Period &period, const QDate &today,
-          const QString &group, const record::Accounts &accounts, const record::ExtraTimeGiven &given)
+Plan plan(const QString &folder, const Kinds &kinds, const overview::Period &period, const QDate &today,
+          const QString &group, const school::Accounts &accounts, const overview::ExtraTimeGiven &given)
 {
     if (folder.isEmpty())
         return {QString(), QStringLiteral("Er is nog geen map voor het verslag ingesteld, dus er is nog niets "
                                           "te tonen.\n\n")
                                + howToConfigure};
-    std::optional<record::Overview> overview = record::readOverview(folder, kinds.captions, today, {}, given);
+    std::optional<overview::Overview> overview = overview::readOverview(folder, kinds.captions, today, {}, given);
     if (!overview)
         return {QString(), QStringLiteral("De map van het verslag, %1, bestaat niet of u mag ze niet lezen.\n\n"
                                           "Is de netwerkmap verbonden? Anders kan de beheerder van de school u "
                                           "leesrechten op de map geven.")
                                .arg(QDir::toNativeSeparators(folder))};
-    record::setKindExamples(*overview, kinds.examples);
-    if (!record::shapeClass(*overview, group, accounts))
+    overview::setKindExamples(*overview, kinds.examples);
+    if (!overview::shapeClass(*overview, group, accounts))
         return {QString(), QStringLiteral("De klas %1 bestaat niet als groep op deze computer.").arg(group)};
-    const record::Period counted = period.isOpen() ? record::defaultPeriod(today) : period;
-    const record::Overview shown = record::limitedTo(*overview, counted);
-    return {record::overviewHtml(shown, today), QString(), record::overviewCsv(shown, today),
-            record::overviewText(shown, today)};
+    const overview::Period counted = period.isOpen() ? overview::defaultPeriod(today) : period;
+    const overview::Overview shown = overview::limitedTo(*overview, counted);
+    return {overview::overviewHtml(shown, today), QString(), overview::overviewCsv(shown, today),
+            overview::overviewText(shown, today)};
 }
 
 bool openPage(const QString &file, const Opener &opener)
@@ -154,9 +154,9 @@ int show(const Plan &plan, const Opener &opener)
                                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
             problem = QStringLiteral("de rechten van de map %1 kunnen niet op alleen de eigenaar gezet worden").arg(folder);
         else {
-            problem = record::writePrivateFile(page, plan.html.toUtf8());
+            problem = overview::writePrivateFile(page, plan.html.toUtf8());
             if (problem.isEmpty())
-                problem = record::writePrivateFile(csvFile, plan.csv);
+                problem = overview::writePrivateFile(csvFile, plan.csv);
         }
         if (!problem.isEmpty())
             message = QStringLiteral("Het overzicht kon niet bewaard worden in %1: %2").arg(page, problem);

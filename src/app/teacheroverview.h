@@ -1,8 +1,8 @@
 #pragma once
 
-#include "record/overview.h"
-#include "record/overviewclass.h"
-#include "record/overviewread.h"
+#include "overview/overview.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewread.h"
 
 #include <QString>
 
@@ -35,8 +35,8 @@ struct Kinds
 // else the menu's default (this school year; in September the last one with it), for the
 // members of the group (empty: every child of the folder), with extra time where the school
 // gives it (empty: no one). The CSV file of the class is written beside the page.
-Plan plan(const QString &folder, const Kinds &kinds, const record::Period &period, const QDate &today,
-          const QString &group, const record::Accounts &accounts, const record::ExtraTimeGiven &given = {});
+Plan plan(const QString &folder, const Kinds &kinds, const overview::Period &period, const QDate &today,
+          const QString &group, const school::Accounts &accounts, const overview::ExtraTimeGiven &given = {});
 
 // How the page reaches a browser: the desktop's opener, given a while to fail. An opener that
 // is still running after settleMs is the browser showing the page (xdg-open waits for it).

@@ -2,12 +2,12 @@
 
 #include "record/delivery.h"
 #include "record/posixio.h"
+#include "record/queuestate.h"
 #include "record/recordfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QUrl>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -35,24 +35,6 @@ QByteArray freshToken()
     return QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 }
 
-QByteArray encoded(const QString &text)
-{
-    return text.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(text);
-}
-
-QString decoded(const QByteArray &text)
-{
-    return text == "-" ? QString() : QUrl::fromPercentEncoding(text);
-}
-
-// A count or an offset as the state file writes it; nothing for anything else.
-std::optional<qint64> number(const QByteArray &text)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok && value >= 0 ? std::optional<qint64>(value) : std::nullopt;
-}
-
 // The whole file, or nothing when a read fails.
 std::optional<QByteArray> readWhole(int fd)
 {
@@ -71,85 +53,6 @@ std::optional<QByteArray> readWhole(int fd)
 }
 
 } // namespace
-
-// What was handed over, kept beside the queue and replaced whole (written, synced, renamed).
-struct LocalQueue::State
-{
-    QByteArray token;     // the queue's first line names it; a new queue starts from its top
-    qint64 delivered = 0; // the queue's bytes before this offset are in the record
-    QString takenFolder;  // a name used instead of the own one in that folder
-    QString takenName;
-    // A write whose outcome was not seen; it covers the queue up to its end.
-    std::optional<UnconfirmedWrite> pending;
-
-    QByteArray text() const;
-    // The state from its file, or nothing when the file is damaged.
-    static std::optional<State> parse(const QByteArray &text);
-
-private:
-    bool take(const QList<QByteArray> &fields);
-    bool takePending(const QList<QByteArray> &fields);
-    bool hasToken = false;
-    bool hasDelivered = false;
-};
-
-QByteArray LocalQueue::State::text() const
-{
-    QByteArray text = "token " + (token.isEmpty() ? QByteArray("-") : token) + '\n';
-    text += "afgeleverd " + QByteArray::number(delivered) + '\n';
-    if (!takenName.isEmpty())
-        text += "naam " + encoded(takenFolder) + ' ' + encoded(takenName) + '\n';
-    if (pending)
-        text += "bezig " + encoded(pending->folder) + ' ' + encoded(pending->fileName) + ' '
-            + QByteArray::number(pending->offset) + ' ' + QByteArray::number(pending->length) + ' '
-            + pending->sha256.toHex() + ' ' + QByteArray::number(pending->covers) + '\n';
-    return text;
-}
-
-bool LocalQueue::State::takePending(const QList<QByteArray> &f)
-{
-    const std::optional<qint64> offset = number(f[3]);
-    const std::optional<qint64> length = number(f[4]);
-    const std::optional<qint64> covers = number(f[6]);
-    const QByteArray hash = QByteArray::fromHex(f[5]);
-    if (!offset || !length || !covers || hash.size() != 32 || hash.toHex() != f[5])
-        return false;
-    pending = UnconfirmedWrite{decoded(f[1]), decoded(f[2]), *offset, *length, hash, *covers};
-    return true;
-}
-
-bool LocalQueue::State::take(const QList<QByteArray> &f)
-{
-    const QByteArray &key = f.first();
-    if (key == "token" && f.size() == 2 && !hasToken) {
-        token = f[1];
-        return hasToken = true;
-    }
-    if (key == "afgeleverd" && f.size() == 2 && !hasDelivered) {
-        const std::optional<qint64> offset = number(f[1]);
-        delivered = offset.value_or(0);
-        return hasDelivered = offset.has_value();
-    }
-    if (key == "naam" && f.size() == 3) {
-        takenFolder = decoded(f[1]);
-        takenName = decoded(f[2]);
-        return true;
-    }
-    return key == "bezig" && f.size() == 7 && !pending && takePending(f);
-}
-
-std::optional<LocalQueue::State> LocalQueue::State::parse(const QByteArray &text)
-{
-    State state;
-    if (!text.endsWith('\n'))
-        return std::nullopt;
-    for (const QByteArray &line : text.chopped(1).split('\n'))
-        if (!state.take(line.split(' ')))
-            return std::nullopt;
-    if (!state.hasToken || !state.hasDelivered)
-        return std::nullopt;
-    return state;
-}
 
 // The queue as one delivery sees it, read under the queue's lock.
 struct LocalQueue::Snapshot

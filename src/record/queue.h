@@ -16,6 +16,7 @@
 namespace record {
 
 class RecordFile;
+struct QueueState;
 
 class LocalQueue
 {
@@ -60,7 +61,7 @@ public:
     int descriptor() const { return m_fd; }
 
 private:
-    struct State;
+    using State = QueueState;
     struct Snapshot;
     bool lockRange(qint64 start, bool wait);
     void unlockRange(qint64 start);

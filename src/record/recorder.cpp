@@ -3,7 +3,7 @@
 #include "record/apart.h"
 #include "record/csv.h"
 #include "record/delivery.h"
-#include "record/folder.h"
+#include "school/folder.h"
 #include "record/login.h"
 #include "record/queue.h"
 #include "record/recordfile.h"
@@ -282,9 +282,9 @@ Recorder::~Recorder()
                               : QStringLiteral("rekenregen: verslag niet bewaard: %1 regels gaan verloren").arg(lost));
 }
 
-std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption, const ConfigPaths &paths)
+std::unique_ptr<Recorder> Recorder::fromOption(const QString &folderOption, const school::ConfigPaths &paths)
 {
-    const FolderChoice choice = chooseRecordFolder(folderOption, paths);
+    const school::FolderChoice choice = school::chooseRecordFolder(folderOption, paths);
     if (choice.optionIgnored)
         toStandardError(QStringLiteral("rekenregen: --verslag %1 genegeerd: de school legt de map vast (%2)")
                             .arg(folderOption, choice.folder));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 #include "record/misses.h"
 #include "record/recordfile.h"
 
@@ -13,12 +13,12 @@
 #include <memory>
 
 class QThread;
+namespace school { struct ConfigPaths; }
 
 namespace record {
 
 class LocalQueue;
 class RecordWriter;
-struct ConfigPaths;
 
 // Keeps the teacher's record: one line per drill that ran to its end. The line is first put
 // on the disk in the child's own state folder, then handed to the child's file in the record
@@ -43,7 +43,7 @@ public:
 
     // A recorder for the folder that the settings found through paths or the option name; none
     // when there is none.
-    static std::unique_ptr<Recorder> fromOption(const QString &folderOption, const ConfigPaths &paths);
+    static std::unique_ptr<Recorder> fromOption(const QString &folderOption, const school::ConfigPaths &paths);
 
     // $XDG_STATE_HOME/rekenregen, or ~/.local/state/rekenregen.
     static QString defaultStateFolder();
@@ -61,14 +61,14 @@ public:
 
     // The line as it is written, without its line end.
     QByteArray line(const QDateTime &when, const QString &caption, int correct, const QString &rating,
-                    int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent,
+                    int seconds = school::Pace::designSeconds, int fallPercent = school::Pace::designFallPercent,
                     const QList<MissedSum> &misses = {}) const;
 
 public slots:
     // A drill ran to its end: the exercise window's caption, the count and the rating's text,
     // its length and fall, and the sums that fell or went wrong.
     void drillFinished(const QString &caption, int correct, const QString &rating,
-                       int seconds = Pace::designSeconds, int fallPercent = Pace::designFallPercent,
+                       int seconds = school::Pace::designSeconds, int fallPercent = school::Pace::designFallPercent,
                        const QList<record::MissedSum> &misses = {});
 
 signals:

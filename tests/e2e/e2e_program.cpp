@@ -14,9 +14,9 @@
 #include "platform/windows/screenscale.h"
 #include "platform/system/display.h"
 #include "platform/system/oneprogram.h"
-#include "record/overviewmisses.h"
-#include "record/overviewpage.h"
-#include "record/overviewread.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewread.h"
 #include "record/recorder.h"
 #include "app/kindorder.h"
 
@@ -1477,15 +1477,15 @@ private slots:
         QCOMPARE(fields.at(4), QByteArray("2"));
         QCOMPARE(QString::fromUtf8(fields.last()), expected.join(u' '));
 
-        const std::optional<record::Overview> overview =
-            record::readOverview(folder.path(), kindCaptionsInMenuOrder(), QDate::currentDate());
+        const std::optional<overview::Overview> overview =
+            overview::readOverview(folder.path(), kindCaptionsInMenuOrder(), QDate::currentDate());
         QVERIFY(overview && overview->skipped.isEmpty());
-        const record::KindMisses misses = record::missesAt(overview->children.first().kinds.first());
+        const overview::KindMisses misses = overview::missesAt(overview->children.first().kinds.first());
         QCOMPARE(misses.fellEmpty, 1);
         QCOMPARE(misses.fellTyping, 1);
         QCOMPARE(misses.wrong, 2);
-        const QString page = record::overviewHtml(*overview, QDate::currentDate());
-        QVERIFY2(page.contains(record::missesSentence(misses).toHtmlEscaped()), qPrintable(record::missesSentence(misses)));
+        const QString page = overview::overviewHtml(*overview, QDate::currentDate());
+        QVERIFY2(page.contains(overview::missesSentence(misses).toHtmlEscaped()), qPrintable(overview::missesSentence(misses)));
         QVERIFY(page.contains(QStringLiteral(": %1 getypt").arg(wrong)));
         QVERIFY(page.contains(QStringLiteral(": %1 getypt").arg(undone)));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/overview.h"
+#include "overview/overview.h"
 
 #include <QDate>
 #include <QString>
@@ -10,7 +10,7 @@
 #include <optional>
 
 // Reading the record's folder for the overview, bounded whatever a pupil puts there.
-namespace record {
+namespace overview {
 
 // What one read may cost. A child's file on one computer grows by some 50 bytes a drill, so
 // fileBytes is decades of drills; a child has one file per computer, so filesPerChild is far
@@ -38,4 +38,4 @@ using ExtraTimeGiven = std::function<bool(const QString &login)>;
 std::optional<Overview> readOverview(const QString &folder, const QStringList &kindsInMenuOrder, const QDate &today,
                                      const ReadBounds &bounds = {}, const ExtraTimeGiven &given = {});
 
-} // namespace record
+} // namespace overview

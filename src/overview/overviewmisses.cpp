@@ -1,10 +1,14 @@
-#include "record/overviewmisses.h"
+#include "overview/overviewmisses.h"
 
 #include <QHash>
 
 #include <algorithm>
 
-namespace record {
+namespace overview {
+
+using record::DrillMisses;
+using record::Miss;
+using record::MissedSum;
 
 namespace {
 
@@ -183,4 +187,4 @@ QStringList classTrips(const Overview &overview)
     return lines;
 }
 
-} // namespace record
+} // namespace overview

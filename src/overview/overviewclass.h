@@ -1,45 +1,21 @@
 #pragma once
 
-#include "record/overview.h"
+#include "overview/overview.h"
+#include "school/classgroup.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-class QSettings;
-
-#include <functional>
-#include <optional>
-
 // The model of a class: who is in it (a group of accounts), by what name, and who needs help
 // first and why. Works on what the reading room gave; "today" is handed in.
-namespace record {
-
-// The accounts of the computer, as getent gives them; tests hand in their own.
-struct Accounts
-{
-    // The logins of a group's members (its member list and those whose own group it is);
-    // nothing when there is no such group.
-    std::function<std::optional<QStringList>(const QString &group)> members;
-    // The account's full name (the first field of GECOS); empty when it has none.
-    std::function<QString(const QString &login)> fullName;
-};
-
-// The system's accounts (getgrnam, getpwnam, the password database).
-Accounts systemAccounts();
-
-// The school's file may name the class of a computer (a teacher's own, a classroom's):
-// [verslag] klas="4a".
-inline constexpr char classKey[] = "verslag/klas";
-
-// The class's group: the option's, or else the one the school's settings name (may be none).
-QString classGroupFor(const QString &option, const QSettings *school);
+namespace overview {
 
 // The class: with a group, only its members, every one of them even without a drill; without
 // one, every child of the folder. Children are named by their full name, with the login after
 // it where two names are the same. False (and the overview untouched) when the group is none.
-bool shapeClass(Overview &overview, const QString &group, const Accounts &accounts);
+bool shapeClass(Overview &overview, const QString &group, const school::Accounts &accounts);
 
 // The rules that name a child to the teacher, each with the thresholds it is said with
 // (helpRules() says them in words). A rule must hold against a child's ordinary ups and
@@ -137,4 +113,4 @@ struct ClassCell
 };
 QList<ClassCell> classRow(const Overview &overview, const ChildRecord &child, const QStringList &columns);
 
-} // namespace record
+} // namespace overview

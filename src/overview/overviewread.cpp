@@ -1,6 +1,6 @@
-#include "record/overviewread.h"
+#include "overview/overviewread.h"
 
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 #include "record/csv.h"
 #include "record/login.h"
 #include "record/misses.h"
@@ -20,7 +20,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace record {
+namespace overview {
+
+namespace csv = record::csv;
+using record::DrillMisses;
+using record::Miss;
+using record::header;
+using record::headerBefore;
+using record::headerBeforeMisses;
+using record::keepsNoOwners;
+using record::loginFromFileName;
+using record::parseMissesColumn;
+using school::fallPercentError;
+using school::Pace;
+using school::secondsError;
 
 namespace {
 
@@ -577,4 +590,4 @@ std::optional<Overview> readOverview(const QString &folder, const QStringList &k
     return overview;
 }
 
-} // namespace record
+} // namespace overview

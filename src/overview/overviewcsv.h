@@ -1,11 +1,11 @@
 #pragma once
 
-#include "record/overview.h"
+#include "overview/overview.h"
 
 #include <QByteArray>
 #include <QDate>
 
-namespace record {
+namespace overview {
 
 // The class for a spreadsheet: one row per child and kind (child, login, kind, drills, begin,
 // now, best, last day, why the child needs help), a child without drills in one row, in the
@@ -13,4 +13,4 @@ namespace record {
 // files; a cell a spreadsheet would take for a formula is written as text.
 QByteArray overviewCsv(const Overview &overview, const QDate &today);
 
-} // namespace record
+} // namespace overview

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "record/overview.h"
+#include "overview/overview.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 
-namespace record {
+namespace overview {
 
 // The overview as one self-contained HTML page for screen and A4: who needs help first and
 // why, the whole class in one table, then per child a table with a chart of every kind's
@@ -15,4 +15,4 @@ QString overviewHtml(const Overview &overview, const QDate &madeOn);
 // The same page as UTF-8, as it is written to a file.
 QByteArray overviewPage(const Overview &overview, const QDate &madeOn);
 
-} // namespace record
+} // namespace overview

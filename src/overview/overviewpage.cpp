@@ -1,15 +1,15 @@
-#include "record/overviewpage.h"
+#include "overview/overviewpage.h"
 
-#include "record/overviewclass.h"
-#include "record/overviewmisses.h"
-#include "record/overviewwords.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewwords.h"
 
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cmath>
 
-namespace record {
+namespace overview {
 
 using namespace words;
 
@@ -684,4 +684,4 @@ QByteArray overviewPage(const Overview &overview, const QDate &madeOn)
     return html.trimmed() + '\n';
 }
 
-} // namespace record
+} // namespace overview

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "record/overview.h"
-#include "record/overviewslip.h"
+#include "overview/overview.h"
+#include "overview/overviewslip.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,7 @@
 // What a child gets wrong, read from the drills whose lines tell it: per kind, the problems
 // that fell or were answered wrong, a few real wrong answers, and the place-value slip behind
 // them when one clearly is the child's.
-namespace record {
+namespace overview {
 
 inline constexpr int slipKinds = int(Slip::OnePlace) + 1;
 
@@ -61,4 +61,4 @@ QString missesSentence(const KindMisses &misses);
 // children who did it make, when two or more make it.
 QStringList classTrips(const Overview &overview);
 
-} // namespace record
+} // namespace overview

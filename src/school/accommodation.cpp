@@ -1,4 +1,4 @@
-#include "record/accommodation.h"
+#include "school/accommodation.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace record {
+namespace school {
 
 namespace {
 
@@ -201,4 +201,4 @@ bool groupExists(const QString &group)
     return getgrnam(group.toLocal8Bit().constData()) != nullptr;
 }
 
-} // namespace record
+} // namespace school

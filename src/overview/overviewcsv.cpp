@@ -1,11 +1,13 @@
-#include "record/overviewcsv.h"
+#include "overview/overviewcsv.h"
 
 #include "record/csv.h"
-#include "record/overviewclass.h"
-#include "record/overviewmisses.h"
-#include "record/overviewwords.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewwords.h"
 
-namespace record {
+namespace overview {
+
+namespace csv = record::csv;
 
 using namespace words;
 
@@ -47,4 +49,4 @@ QByteArray overviewCsv(const Overview &overview, const QDate &today)
     return text.toUtf8();
 }
 
-} // namespace record
+} // namespace overview

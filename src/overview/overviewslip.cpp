@@ -1,11 +1,11 @@
-#include "record/overviewslip.h"
+#include "overview/overviewslip.h"
 
 #include <QList>
 
 #include <algorithm>
 #include <array>
 
-namespace record {
+namespace overview {
 
 namespace {
 
@@ -92,4 +92,4 @@ Slip slipOf(int first, bool subtraction, int second, const QString &typed)
     return Slip::None;
 }
 
-} // namespace record
+} // namespace overview

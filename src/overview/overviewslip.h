@@ -4,7 +4,7 @@
 
 // The place-value slip behind a wrong answer: what a teacher looks for when a child keeps
 // getting one kind of sum wrong.
-namespace record {
+namespace overview {
 
 enum class Slip {
     None,             // no slip explains it (a typing error, a guess)
@@ -19,4 +19,4 @@ enum class Slip {
 // several fit, the first in the order above.
 Slip slipOf(int first, bool subtraction, int second, const QString &typed);
 
-} // namespace record
+} // namespace overview

@@ -12,16 +12,17 @@
 #include <optional>
 
 class QTextStream;
+namespace school { struct Accounts; }
 
 // What the teacher reads: per child, per exercise kind, every drill's count in date order,
 // and from those how many drills, the best and the last count and the date of the last drill.
-namespace record {
+namespace overview {
 
 struct DrillResult
 {
     QDateTime when;
     int correct = 0;
-    std::optional<DrillMisses> misses; // what went wrong; nothing known of a line written before
+    std::optional<record::DrillMisses> misses; // what went wrong; nothing known of a line written before
 };
 
 struct KindRecord
@@ -141,8 +142,6 @@ QString skippedWarning(const Overview &overview);
 // One line per flagged file, and one about a folder that keeps no owners; none when all is well.
 QStringList flagWarnings(const Overview &overview);
 
-struct Accounts;
-
 // What the command adds to the folder and the period: the class's group (empty: the whole
 // folder), a CSV file beside the page, the kinds' example sums, the accounts to look names up
 // in (none: the system's), whom the school gives extra time (none: no one).
@@ -151,7 +150,7 @@ struct OverviewExtras
     QString classGroup;
     QString csvFile;
     QStringList kindExamples;
-    const Accounts *accounts = nullptr;
+    const school::Accounts *accounts = nullptr;
     std::function<bool(const QString &login)> extraTimeGiven;
 };
 
@@ -166,4 +165,4 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
 // whole or not at all; returns an empty string or the reason it failed.
 QString writePrivateFile(const QString &fileName, const QByteArray &contents);
 
-} // namespace record
+} // namespace overview

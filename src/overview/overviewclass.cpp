@@ -1,53 +1,17 @@
-#include "record/overviewclass.h"
+#include "overview/overviewclass.h"
 
-#include "record/overviewmisses.h"
+#include "overview/overviewmisses.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <optional>
 
-#include <grp.h>
-#include <pwd.h>
-
-namespace record {
+namespace overview {
 
 namespace {
-
-std::optional<QStringList> systemMembers(const QString &group)
-{
-    std::vector<char> buffer(65536);
-    ::group entry{};
-    ::group *found = nullptr;
-    if (getgrnam_r(group.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return std::nullopt;
-    QStringList logins;
-    for (char **member = found->gr_mem; member && *member; ++member)
-        logins << QString::fromLocal8Bit(*member);
-    const gid_t gid = found->gr_gid;
-    // Those whose own group it is are members too, without being listed.
-    setpwent();
-    while (const passwd *user = getpwent())
-        if (user->pw_gid == gid)
-            logins << QString::fromLocal8Bit(user->pw_name);
-    endpwent();
-    logins.removeDuplicates();
-    return logins;
-}
-
-QString systemFullName(const QString &login)
-{
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (getpwnam_r(login.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found
-        || !found->pw_gecos)
-        return QString();
-    return QString::fromLocal8Bit(found->pw_gecos).section(u',', 0, 0).trimmed();
-}
 
 // The middle of the counts; of an even number, the mean of the two in the middle.
 double middleOf(QList<int> counts)
@@ -71,19 +35,7 @@ QString dayText(const QDate &day)
 
 } // namespace
 
-Accounts systemAccounts()
-{
-    return Accounts{systemMembers, systemFullName};
-}
-
-QString classGroupFor(const QString &option, const QSettings *school)
-{
-    if (!option.isEmpty() || !school)
-        return option;
-    return school->value(QLatin1String(classKey)).toString().trimmed();
-}
-
-bool shapeClass(Overview &overview, const QString &group, const Accounts &accounts)
+bool shapeClass(Overview &overview, const QString &group, const school::Accounts &accounts)
 {
     if (!group.isEmpty()) {
         const std::optional<QStringList> members = accounts.members(group);
@@ -543,4 +495,4 @@ QList<Helpee> whoNeedsHelp(const Overview &overview, const QDate &today)
     return helpees;
 }
 
-} // namespace record
+} // namespace overview

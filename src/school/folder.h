@@ -10,7 +10,7 @@ class QSettings;
 // Where the record is kept. Off (empty) unless a folder is named. The school's configuration
 // holds: when it names a folder, neither the user's own setting nor the option can switch it
 // off or move it. Without one, the option comes first, then the user's setting.
-namespace record {
+namespace school {
 
 inline constexpr char settingsKey[] = "verslag/map";
 
@@ -59,4 +59,4 @@ FolderChoice chooseRecordFolder(const QString &option, const ConfigPaths &paths)
 // Only the folder of chooseRecordFolder(option, paths).
 QString recordFolder(const QString &option, const ConfigPaths &paths);
 
-} // namespace record
+} // namespace school

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "record/overview.h"
+#include "overview/overview.h"
 
 #include <QDate>
 #include <QString>
 
 // The words the overview's views share, so the terminal, the page and the CSV say the same.
-namespace record::words {
+namespace overview::words {
 
 inline QString dateText(const QDate &date)
 {
@@ -63,4 +63,4 @@ inline QString periodText(const Period &period)
     return QStringLiteral("van %1 tot en met %2").arg(dateText(period.from), dateText(period.to));
 }
 
-} // namespace record::words
+} // namespace overview::words

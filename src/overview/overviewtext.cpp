@@ -1,14 +1,14 @@
-#include "record/overviewtext.h"
+#include "overview/overviewtext.h"
 
-#include "record/overviewclass.h"
-#include "record/overviewmisses.h"
-#include "record/overviewwords.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewmisses.h"
+#include "overview/overviewwords.h"
 
 #include <QTextStream>
 
 #include <algorithm>
 
-namespace record {
+namespace overview {
 
 using namespace words;
 
@@ -147,4 +147,4 @@ QString overviewText(const Overview &overview, const QDate &today)
     return text;
 }
 
-} // namespace record
+} // namespace overview

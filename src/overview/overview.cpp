@@ -1,18 +1,21 @@
-#include "record/overview.h"
+#include "overview/overview.h"
 
-#include "record/accommodation.h"
-#include "record/overviewclass.h"
-#include "record/overviewcsv.h"
-#include "record/overviewpage.h"
-#include "record/overviewread.h"
-#include "record/overviewtext.h"
+#include "school/accommodation.h"
+#include "overview/overviewclass.h"
+#include "overview/overviewcsv.h"
+#include "overview/overviewpage.h"
+#include "overview/overviewread.h"
+#include "overview/overviewtext.h"
 
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
 
-namespace record {
+namespace overview {
+
+using school::Pace;
+using school::systemAccounts;
 
 QString printable(const QString &text)
 {
@@ -208,4 +211,4 @@ int printOverview(const QString &folder, const QString &htmlFile, QTextStream &o
     return status;
 }
 
-} // namespace record
+} // namespace overview

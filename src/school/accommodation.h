@@ -15,7 +15,7 @@ class QSettings;
 //   [extra-tijd]
 //   groep/extratijd=121 50          ; every member of the group: 121 seconds, fall at 50 %
 //   leerling/jan.peeters=91 75      ; one child; beats the child's groups
-namespace record {
+namespace school {
 
 struct Pace
 {
@@ -83,4 +83,4 @@ std::function<bool(const QString &login)> extraTimeGivenBy(const QSettings *scho
 QStringList groupsOfAccount(const QString &login);
 bool groupExists(const QString &group);
 
-} // namespace record
+} // namespace school

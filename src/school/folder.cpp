@@ -1,10 +1,10 @@
-#include "record/folder.h"
+#include "school/folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
-namespace record {
+namespace school {
 
 namespace {
 
@@ -111,4 +111,4 @@ QString recordFolder(const QString &option, const ConfigPaths &paths)
     return chooseRecordFolder(option, paths).folder;
 }
 
-} // namespace record
+} // namespace school
