@@ -782,8 +782,8 @@ private:
 
     QString checkCounts()
     {
-        // Every answer counted since the start: held by the drill window in use, written back
-        // to the counter when the child stops.
+        // Every answer counted since the start: the flow's count, with the answers of the drill
+        // window in use since it opened, which join the count when the child stops.
         const qint64 expected = qMin<qint64>(m_total, 32767);
         ExerciseWindow *inUse = nullptr;
         for (ExerciseWindow *w : exerciseWindows()) {
@@ -794,8 +794,10 @@ private:
             if (w->isVisible())
                 inUse = w;
         }
-        if (inUse && inUse->drill().total() != expected)
-            return QStringLiteral("%1 holds gemaakt %2 after %3 answers").arg(inUse->objectName()).arg(inUse->drill().total()).arg(m_total);
+        const qint64 counted = qMin<qint64>(qint64(testsupport::flow().count().value()) + (inUse ? inUse->drill().sinceOpening() : 0), 32767);
+        if (inUse && counted != expected)
+            return QStringLiteral("%1 holds %2 answers beside the count %3 after %4 answers").arg(inUse->objectName())
+                .arg(inUse->drill().sinceOpening()).arg(testsupport::flow().count().value()).arg(m_total);
         QWidget *choice = testsupport::registry().loaded(forms::choice);
         if (QLabel *counter = choice ? choice->findChild<QLabel *>(QStringLiteral("lblgemaakt")) : nullptr) {
             if (!digitsOnly(counter->text()))

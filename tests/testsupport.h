@@ -131,7 +131,7 @@ inline ExerciseWindow *openExercise(const forms::FormId &exercise)
     if (moves.stage() == Flow::Stage::Drill) {
         auto *open = qobject_cast<ExerciseWindow *>(registry().windowInUse());
         const forms::FormId &openName = kinds::findByWindow(QStringView(open->objectName()))->window;
-        moves.backToMenu(openName, open->settings().menu, open->drill().total());
+        moves.backToMenu(openName, open->settings().menu, open->drill().sinceOpening());
     }
     if (moves.stage() == Flow::Stage::Menu && registry().windowInUse() != registry().loaded(menu))
         moves.leaveMenu(menu == forms::additionMenu ? forms::subtractionMenu : forms::additionMenu);
