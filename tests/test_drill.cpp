@@ -728,8 +728,8 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("switchesTimerOn");
         for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
-            const bool leavesTimer = kind.window == QLatin1String("train40") || kind.window == QLatin1String("mintrain90")
-                                     || kind.window == QLatin1String("mintrain100");
+            const bool leavesTimer = kind.window == forms::train40 || kind.window == forms::mintrain90
+                                     || kind.window == forms::mintrain100;
             QTest::newRow(qPrintable(kind.window.name())) << kind.window.name() << !leavesTimer;
         }
     }

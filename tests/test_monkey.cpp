@@ -38,10 +38,11 @@ namespace {
 
 constexpr int heldInterval = 3600000;
 
-const QString &mainName = forms::mainWindow;
-const QString &welcomeName = forms::welcome;
-const QString &choiceName = forms::choice;
-const QString &farewellName = forms::farewell;
+// The windows' names, as their object names carry them.
+const QString &mainName = forms::mainWindow.name();
+const QString &welcomeName = forms::welcome.name();
+const QString &choiceName = forms::choice.name();
+const QString &farewellName = forms::farewell.name();
 
 FormRegistry &registry()
 {
@@ -50,7 +51,7 @@ FormRegistry &registry()
 
 bool isMenu(const QString &name)
 {
-    return name == forms::additionMenu || name == forms::subtractionMenu;
+    return name == forms::additionMenu.name() || name == forms::subtractionMenu.name();
 }
 
 // What each stage of the flow shows beside the main window: these windows, the window in use
@@ -715,7 +716,7 @@ private:
 
     void menuItem()
     {
-        QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
+        QWidget *main = registry().loaded(forms::mainWindow);
         if (!main || !main->isEnabled())
             return;
         m_action = QStringLiteral("menu item &Basis");
@@ -737,7 +738,7 @@ private:
     // The windows on the screen are those the flow's stage shows; `stage` says which they are.
     QString checkWindows(QString &stage)
     {
-        QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
+        QWidget *main = registry().loaded(forms::mainWindow);
         if (!main || !main->isVisible())
             return QStringLiteral("the main window is gone");
         QStringList visible;
@@ -746,7 +747,7 @@ private:
         visible.removeAll(mainName);
         const bool farewell = visible.removeAll(farewellName) > 0;
         if (farewell) {
-            auto *countdown = registry().loaded(testsupport::windowNamed(farewellName))->findChild<QTimer *>(QStringLiteral("Timer1"));
+            auto *countdown = registry().loaded(forms::farewell)->findChild<QTimer *>(QStringLiteral("Timer1"));
             if (!countdown || !countdown->isActive())
                 return QStringLiteral("the farewell window stands still");
         }
@@ -813,7 +814,7 @@ private:
     // The child can always go on: a button within reach, the menu, or a countdown running.
     QString checkGoesOn(const QString &stage)
     {
-        if (registry().loaded(testsupport::windowNamed(mainName))->isEnabled())
+        if (registry().loaded(forms::mainWindow)->isEnabled())
             return {};
         if (!usable<QAbstractButton>(true).isEmpty())
             return {};
