@@ -146,7 +146,7 @@ void openEveryWindow()
         runFor(150);
         registry().hide(name);
         runFor(50);
-        traceMemory(name);
+        traceMemory(name.name());
     }
 }
 

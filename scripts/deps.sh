@@ -20,7 +20,7 @@ packages=(
   desktop-file-utils appstream lintian file wmctrl x11-xserver-utils optipng faketime
   # the record on real network shares: sshfs (FUSE) to an sshd of the check's own, and
   # Debian's samba mounted through the kernel's CIFS client or smbnetfs (FUSE); pmccabe
-  # measures the record's functions
+  # measures the complexity of every function of src/
   openssh-server openssh-client sshfs fuse3 samba smbnetfs cifs-utils pmccabe
   # the teacher's overview in a real browser: headless rendering, PDF pages, the desktop's
   # browser started from the teacher's menu entry

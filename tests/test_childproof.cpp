@@ -31,37 +31,29 @@ FormRegistry &registry()
     return testsupport::registry();
 }
 
-QAbstractButton *button(const QString &window, const char *name)
+QAbstractButton *button(const FormId &window, const char *name)
 {
-    QWidget *w = testsupport::form(testsupport::windowNamed(window));
+    QWidget *w = testsupport::form(window);
     auto *found = w ? w->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
     if (!found)
-        qFatal("No button %s on %s", name, qPrintable(window));
+        qFatal("No button %s on %s", name, qPrintable(window.name()));
     return found;
 }
 
-QStringList visibleForms()
-{
-    QStringList names;
-    for (const FormId &name : registry().loadedNames())
-        if (registry().isVisible(name))
-            names << name;
-    names.sort();
-    return names;
-}
+using testsupport::visibleForms;
 
 // Where a click lands on both a button and, once the first click has opened its window, a
 // button of that window: the spot a double click's second press would act on.
-QPoint spotOverBoth(QAbstractButton *first, const QString &nextWindow)
+QPoint spotOverBoth(QAbstractButton *first, const FormId &nextWindow)
 {
     // Loading a window places it as its show will.
     const QRect a(first->mapToGlobal(QPoint()), first->size());
-    for (QAbstractButton *next : testsupport::registry().form(testsupport::windowNamed(nextWindow))->findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *next : testsupport::registry().form(nextWindow)->findChildren<QAbstractButton *>()) {
         const QRect both = a.intersected(QRect(next->mapToGlobal(QPoint()), next->size()));
         if (!both.isEmpty())
             return both.center();
     }
-    qFatal("No button of %s lies over %s", qPrintable(nextWindow), qPrintable(first->objectName()));
+    qFatal("No button of %s lies over %s", qPrintable(nextWindow.name()), qPrintable(first->objectName()));
     return {};
 }
 
@@ -77,7 +69,7 @@ void reach(const char *menuButton, const char *exerciseButton)
     testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
     QTest::mouseClick(button(forms::choice, menuButton), Qt::LeftButton);
     if (exerciseButton) {
-        const QString &menu = qstrcmp(menuButton, "cmdplus") == 0 ? forms::additionMenu : forms::subtractionMenu;
+        const FormId &menu = qstrcmp(menuButton, "cmdplus") == 0 ? forms::additionMenu : forms::subtractionMenu;
         QTest::mouseClick(button(menu, exerciseButton), Qt::LeftButton);
     }
 }
@@ -119,7 +111,7 @@ private slots:
         reach(menuButton.constData(), exerciseButton.isEmpty() ? nullptr : exerciseButton.constData());
         QWidget *inUseWindow = registry().loaded(testsupport::windowNamed(inUse));
         QCOMPARE(registry().windowInUse(), inUseWindow);
-        const QStringList stage = visibleForms();
+        const QList<FormId> stage = visibleForms();
         QWidget *choice = testsupport::form(forms::choice);
         // The child dragged the window in use aside: the choice window lies bare.
         inUseWindow->move(inUseWindow->pos() + QPoint(600, 400));
@@ -149,7 +141,7 @@ private slots:
         QWidget *menu = testsupport::form(forms::additionMenu);
         menu->hide();
         QCOMPARE(registry().windowInUse(), nullptr);
-        QAbstractButton *exit = button("frmSplash", "Command1");
+        QAbstractButton *exit = button(forms::choice, "Command1");
         QSignalSpy clicks(exit, &QAbstractButton::clicked);
         QTest::mouseClick(exit, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
@@ -163,7 +155,7 @@ private slots:
         QTest::keyClicks(drill->controls().txtAntwoord, QString::number(drill->problem().answer));
         for (int i = 0; i < 61; ++i)
             testsupport::invoke(drill, "Tmrchrono_Timer");
-        QTest::mouseClick(button("train30", "Cmdstop"), Qt::LeftButton);
+        QTest::mouseClick(button(forms::train30, "Cmdstop"), Qt::LeftButton);
         QCOMPARE(registry().windowInUse(), testsupport::form(forms::additionMenu));
         QTest::mouseClick(button(forms::additionMenu, "Cmdeinde"), Qt::LeftButton);
         QCOMPARE(registry().windowInUse(), nullptr);
@@ -350,16 +342,16 @@ private slots:
         programend::setHandler([&ends](int) { ++ends; });
         auto restore = qScopeGuard([] { programend::setHandler({}); });
         QPoint spot;
-        QStringList afterFirst;
+        QList<FormId> afterFirst;
         if (onPlus) {
             testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
             spot = spotOverBoth(button(forms::choice, "cmdplus"), forms::additionMenu);
-            afterFirst = QStringList{forms::additionMenu, forms::choice, forms::mainWindow};
+            afterFirst = {forms::additionMenu, forms::choice, forms::mainWindow};
         } else {
             spot = spotOverBoth(button(forms::welcome, "cmdkombinnen"), forms::choice);
-            afterFirst = QStringList{forms::choice, forms::mainWindow};
+            afterFirst = {forms::choice, forms::mainWindow};
         }
-        afterFirst.sort();
+        afterFirst = testsupport::sortedForms(afterFirst);
         testsupport::clickSequence(spot, presses, gap);
         if (laterAct) {
             QVERIFY(visibleForms() != afterFirst);
@@ -456,7 +448,7 @@ private slots:
             QTest::mouseClick(button(forms::choice, "Command1"), Qt::LeftButton);
             QVERIFY(registry().isVisible(forms::farewell));
         }
-        const QStringList before = visibleForms();
+        const QList<FormId> before = visibleForms();
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
                         key == Qt::Key_A ? QStringLiteral("a") : QString(), autoRepeat);
         QApplication::sendEvent(main, &press);

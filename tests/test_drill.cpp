@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!w->controls().tmrval->isActive());
         QCOMPARE(w->drill().correct(), qint16(12));
         QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("12"));
-        QCOMPARE(w->drill().total(), qint16(12));
+        QCOMPARE(w->drill().sinceOpening(), qint16(12));
         QVERIFY(w->controls().Picpaddestoel->isVisibleTo(w));
         QVERIFY(!w->controls().lblvalprobleem->isVisibleTo(w));
         QVERIFY(w->controls().cmdStart->isVisibleTo(w));
@@ -158,13 +158,13 @@ private slots:
         QApplication::setActiveWindow(w);
         QCOMPARE(registry().activeForm(), w);
         typeAnswer(w);
-        QCOMPARE(w->drill().total(), qint16(3));
+        QCOMPARE(w->drill().sinceOpening(), qint16(3));
         tick(w, "Tmrchrono_Timer", 61);
         testsupport::invoke(w, "Cmdstop_Click");
         QCOMPARE(counterText(), QStringLiteral("3"));
     }
 
-    void reopenedWindowRereadsTheCounterAndKeepsItsRating()
+    void reopenedWindowCountsAfreshAndKeepsItsRating()
     {
         ExerciseWindow *w = openWindow(QStringLiteral("teleen"));
         testsupport::invoke(w, "cmdStart_Click");
@@ -173,7 +173,7 @@ private slots:
         testsupport::invoke(w, "Cmdstop_Click");
         testsupport::flow().count().set(40);
         openWindow(QStringLiteral("teleen"));
-        QCOMPARE(w->drill().total(), qint16(40));
+        QCOMPARE(w->drill().sinceOpening(), qint16(0));
         QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
         QCOMPARE(w->controls().lblmemo->text(), QStringLiteral(" Dat is te traag"));
         QVERIFY(w->controls().Imgpotloodrood->isVisibleTo(w));
@@ -309,7 +309,7 @@ private slots:
         QTest::keyClick(w->controls().txtAntwoord, Qt::Key_0);
         QCOMPARE(w->drill().correct(), qint16(1));
         QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("1"));
-        QCOMPARE(w->drill().total(), qint16(1));
+        QCOMPARE(w->drill().sinceOpening(), qint16(1));
         QCOMPARE(w->problem().answer, qint16(1100));
         QVERIFY(w->controls().txtAntwoord->text().isEmpty());
         QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("01100"));
@@ -438,7 +438,7 @@ private slots:
             QVERIFY(!drill.running());
             QCOMPARE(ended.count(), round + 1);
         }
-        QCOMPARE(drill.total(), qint16(7));
+        QCOMPARE(drill.sinceOpening(), qint16(7));
     }
 
     // What one change of the answer box means, for a problem whose answer is 8400.
@@ -601,7 +601,7 @@ private slots:
         QCOMPARE(w->problem().answer, qint16(0));
         QTest::keyClicks(w->controls().txtAntwoord, QStringLiteral("0"));
         QCOMPARE(w->drill().correct(), qint16(0));
-        QCOMPARE(w->drill().total(), qint16(0));
+        QCOMPARE(w->drill().sinceOpening(), qint16(0));
         QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("0"));
         QVERIFY(!w->controls().tmrval->isActive());
         QVERIFY(!w->controls().lblvalprobleem->isVisibleTo(w));
@@ -621,7 +621,7 @@ private slots:
         typeAnswer(w);
         typeAnswer(w);
         QCOMPARE(w->drill().correct(), qint16(32767));
-        QCOMPARE(w->drill().total(), qint16(32767));
+        QCOMPARE(w->drill().sinceOpening(), qint16(2));
         QCOMPARE(w->controls().Lbltotaal->text(), QStringLiteral("32767"));
         tick(w, "Tmrchrono_Timer", 61);
         testsupport::invoke(w, "Cmdstop_Click");
@@ -728,8 +728,8 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("switchesTimerOn");
         for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
-            const bool leavesTimer = kind.window == QLatin1String("train40") || kind.window == QLatin1String("mintrain90")
-                                     || kind.window == QLatin1String("mintrain100");
+            const bool leavesTimer = kind.window == forms::train40 || kind.window == forms::mintrain90
+                                     || kind.window == forms::mintrain100;
             QTest::newRow(qPrintable(kind.window.name())) << kind.window.name() << !leavesTimer;
         }
     }
@@ -742,7 +742,7 @@ private slots:
         w->controls().txtAntwoord->setText(QStringLiteral("12"));
         const qint16 seconds = w->drill().secondsLeft();
         w->drill().setCorrect(4);
-        w->drill().setTotal(5);
+        const qint16 sinceOpening = w->drill().sinceOpening();
         QVERIFY(!w->controls().tmrval->isActive());
         w->drawProblem();
         QCOMPARE(w->controls().tmrval->isActive(), switchesTimerOn);
@@ -754,7 +754,7 @@ private slots:
         QVERIFY(w->controls().lblvalprobleem->geometry().right() < w->controls().pictureArea->width());
         QCOMPARE(w->drill().secondsLeft(), seconds);
         QCOMPARE(w->drill().correct(), qint16(4));
-        QCOMPARE(w->drill().total(), qint16(5));
+        QCOMPARE(w->drill().sinceOpening(), sinceOpening);
         w->controls().tmrval->stop();
     }
 

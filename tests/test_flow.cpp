@@ -132,6 +132,37 @@ private slots:
         auto *label = testsupport::form(forms::choice)->findChild<QLabel *>(QStringLiteral("lblgemaakt"));
         QCOMPARE(label->text(), QStringLiteral("12"));
     }
+
+    // The answers of a drill window join the count when the child stops, and the count stops
+    // at the largest 16-bit value.
+    void aStopAddsTheWindowsAnswersToTheCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("after");
+        QTest::newRow("none") << 5 << 0 << 5;
+        QTest::newRow("some") << 5 << 7 << 12;
+        QTest::newRow("to the largest value") << 32760 << 7 << 32767;
+        QTest::newRow("beyond it") << 32766 << 2 << 32767;
+        QTest::newRow("at it") << 32767 << 32767 << 32767;
+    }
+
+    void aStopAddsTheWindowsAnswersToTheCount()
+    {
+        QFETCH(int, count);
+        QFETCH(int, answers);
+        QFETCH(int, after);
+        Flow &flow = testsupport::flow();
+        flow.toChoice();
+        flow.count().set(qint16(count));
+        flow.openMenu(Flow::Sum::Plus);
+        flow.openExercise(forms::additionMenu, forms::train90);
+        QCOMPARE(flow.count().value(), qint16(count));
+        flow.backToMenu(forms::train90, forms::additionMenu, qint16(answers));
+        QCOMPARE(flow.count().value(), qint16(after));
+        auto *label = testsupport::form(forms::choice)->findChild<QLabel *>(QStringLiteral("lblgemaakt"));
+        QCOMPARE(label->text(), QString::number(after));
+    }
 };
 
 QTEST_MAIN(TestFlow)

@@ -484,9 +484,9 @@ private slots:
     void everyButtonHasAName_data()
     {
         QTest::addColumn<QString>("window");
-        for (const QString &name : {forms::mainWindow, forms::welcome, forms::choice, forms::additionMenu,
-                                    forms::subtractionMenu, forms::farewell})
-            QTest::newRow(qPrintable(name)) << name;
+        for (const FormId *id : {&forms::mainWindow, &forms::welcome, &forms::choice, &forms::additionMenu,
+                                 &forms::subtractionMenu, &forms::farewell})
+            QTest::newRow(qPrintable(id->name())) << id->name();
         for (const kinds::ExerciseKind &kind : kinds::catalogue())
             QTest::newRow(qPrintable(kind.window.name())) << kind.window.name();
     }

@@ -112,13 +112,13 @@ const ExerciseKind &kindOf(const QString &window)
 }
 
 // The menu button that opens a kind's window: its caption names the kind's places.
-const menus::ButtonEntry &buttonOf(const QString &window)
+const menus::ButtonEntry &buttonOf(const forms::FormId &window)
 {
     for (const menus::MenuTable &menu : menus::menuTables())
         for (const menus::ButtonEntry &button : menu.buttons)
             if (button.opens == window)
                 return button;
-    qFatal("no menu button opens %s", qPrintable(window));
+    qFatal("no menu button opens %s", qPrintable(window.name()));
 }
 
 const menus::MenuTable &menuOf(const menus::ButtonEntry &button)
@@ -130,9 +130,9 @@ const menus::MenuTable &menuOf(const menus::ButtonEntry &button)
     qFatal("button %s is in no menu", qPrintable(button.name));
 }
 
-bool hasButton(const QString &menu, const QString &name)
+bool hasButton(const forms::FormId &menu, const QString &name)
 {
-    for (const menus::ButtonEntry &b : menus::findMenu(menu)->buttons)
+    for (const menus::ButtonEntry &b : menus::findMenu(menu.name())->buttons)
         if (b.name == name)
             return true;
     return false;
@@ -231,7 +231,7 @@ void TestKinds::everyProblemOfAKind()
     QFETCH(QChar, lastChar);
 
     const ExerciseKind &kind = kindOf(window);
-    const CaptionPlaces places = placesFromCaption(buttonOf(window).caption);
+    const CaptionPlaces places = placesFromCaption(buttonOf(kind.window).caption);
     const bool adds = places.op == u'+';
     const QRegularExpression form(QStringLiteral("^([1-9][0-9]*) ([+-]) ([1-9][0-9]*) = ([?.])$"));
     const QStringList conditionList = conditions.split(u' ', Qt::SkipEmptyParts);
@@ -450,7 +450,7 @@ void TestKinds::catalogueShape()
     const QList<ExerciseKind> &kinds = catalogue();
     QCOMPARE(kinds.size(), 24);
 
-    QSet<QString> windows;
+    QSet<forms::FormId> windows;
     for (const ExerciseKind &k : kinds) {
         windows.insert(k.window);
         // The full variant is the train windows, plain the rest.
@@ -461,13 +461,13 @@ void TestKinds::catalogueShape()
 
     // Every kind has one button on the menus, and each menu holds one operation.
     QSet<QString> buttons;
-    QSet<QString> opened;
+    QSet<forms::FormId> opened;
     int onAdditionMenu = 0;
     for (const menus::MenuTable &menu : menus::menuTables()) {
         for (const menus::ButtonEntry &b : menu.buttons) {
-            buttons.insert(menu.name + u'/' + b.name);
+            buttons.insert(menu.name.name() + u'/' + b.name);
             opened.insert(b.opens);
-            const ExerciseKind &k = kindOf(b.opens);
+            const ExerciseKind &k = kindOf(b.opens.name());
             const bool adds = k.operation == Operation::Addition;
             QCOMPARE(menu.name, adds ? forms::additionMenu : forms::subtractionMenu);
             onAdditionMenu += adds;
@@ -486,8 +486,8 @@ void TestKinds::catalogueTexts_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
 
-    auto row = [](const char *w, const QString &m, const char *b, const char *c, const char *t) {
-        QTest::newRow(w) << QString::fromLatin1(w) << m
+    auto row = [](const char *w, const forms::FormId &m, const char *b, const char *c, const char *t) {
+        QTest::newRow(w) << QString::fromLatin1(w) << m.name()
                          << QString::fromLatin1(b) << QString::fromLatin1(c)
                          << QString::fromLatin1(t);
     };
@@ -513,15 +513,15 @@ void TestKinds::catalogueTexts()
     QFETCH(QString, caption);
     QFETCH(QString, tooltip);
 
-    const menus::ButtonEntry &b = buttonOf(window);
-    QCOMPARE(menuOf(b).name, menuWindow);
+    const menus::ButtonEntry &b = buttonOf(kindOf(window).window);
+    QCOMPARE(menuOf(b).name.name(), menuWindow);
     QCOMPARE(b.name, button);
     QCOMPARE(b.caption, caption);
     QCOMPARE(b.tooltip, tooltip);
     // The drill goes back to the menu it came from.
     const WindowSettings *settings = findWindowSettings(window);
     QVERIFY(settings);
-    QCOMPARE(settings->menu, menuWindow);
+    QCOMPARE(settings->menu.name(), menuWindow);
 }
 
 void TestKinds::generationDataMatchesTheCaption()
@@ -539,15 +539,15 @@ void TestKinds::generationDataMatchesTheCaption()
         for (QChar c : places.second)
             expected.insert(Digit(4 + placeIndex(c)));
         const QSet<Digit> drawn(k.drawOrder.cbegin(), k.drawOrder.cend());
-        QVERIFY2(drawn == expected && drawn.size() == k.drawOrder.size(), qPrintable(k.window));
+        QVERIFY2(drawn == expected && drawn.size() == k.drawOrder.size(), qPrintable(k.window.name()));
         QCOMPARE(k.drawOrder.first(), Digit::D1);
 
         for (Digit d : k.redrawnSet)
-            QVERIFY2(drawn.contains(d), qPrintable(k.window));
+            QVERIFY2(drawn.contains(d), qPrintable(k.window.name()));
         for (const auto *list : {&k.rule.firstDraw, &k.rule.afterRedraw}) {
             for (const Condition &c : *list) {
                 QVERIFY2(k.redrawnSet.contains(c.left) && k.redrawnSet.contains(c.right),
-                         qPrintable(k.window));
+                         qPrintable(k.window.name()));
                 // Additions test sums, subtractions differences.
                 QCOMPARE(c.test, k.operation == Operation::Addition
                                      ? Condition::Test::SumAtMost
@@ -559,13 +559,12 @@ void TestKinds::generationDataMatchesTheCaption()
 
 void TestKinds::fallTimerSwitch()
 {
-    QSet<QString> leaveTimer;
+    QSet<forms::FormId> leaveTimer;
     for (const ExerciseKind &k : catalogue()) {
         if (!k.switchesFallTimerOn)
             leaveTimer.insert(k.window);
     }
-    QCOMPARE(leaveTimer, (QSet<QString>{QStringLiteral("train40"), QStringLiteral("mintrain90"),
-                                        QStringLiteral("mintrain100")}));
+    QCOMPARE(leaveTimer, (QSet<forms::FormId>{forms::train40, forms::mintrain90, forms::mintrain100}));
 }
 
 void TestKinds::lookups()
@@ -577,11 +576,11 @@ void TestKinds::lookups()
     QVERIFY(!findByWindow(u""));
 
     // Both menus have a Cmd30; the menu decides.
-    QCOMPARE(menuOf(buttonOf(QStringLiteral("frmde"))).name, forms::additionMenu);
-    QCOMPARE(buttonOf(QStringLiteral("frmde")).name, QStringLiteral("Cmd30"));
-    QCOMPARE(menuOf(buttonOf(QStringLiteral("frmminde"))).name, forms::subtractionMenu);
-    QCOMPARE(buttonOf(QStringLiteral("frmminde")).name, QStringLiteral("Cmd30"));
-    QCOMPARE(buttonOf(QStringLiteral("mintrain100")).name, QStringLiteral("Cmd20"));
+    QCOMPARE(menuOf(buttonOf(forms::frmde)).name, forms::additionMenu);
+    QCOMPARE(buttonOf(forms::frmde).name, QStringLiteral("Cmd30"));
+    QCOMPARE(menuOf(buttonOf(forms::frmminde)).name, forms::subtractionMenu);
+    QCOMPARE(buttonOf(forms::frmminde).name, QStringLiteral("Cmd30"));
+    QCOMPARE(buttonOf(forms::mintrain100).name, QStringLiteral("Cmd20"));
     QVERIFY(!hasButton(forms::additionMenu, QStringLiteral("cmdminE")));
     QVERIFY(!hasButton(forms::subtractionMenu, QStringLiteral("Cmdeinde")));
 

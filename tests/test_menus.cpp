@@ -26,7 +26,7 @@ FormRegistry &registry()
     return testsupport::registry();
 }
 
-QString opener(const QString &menu)
+QString opener(const FormId &menu)
 {
     return menu == forms::additionMenu ? QStringLiteral("cmdplus") : QStringLiteral("cmdmin");
 }
@@ -46,14 +46,14 @@ QWidget *choiceWindow()
 }
 
 // From the choice window: the child clicks "plus" or "min".
-MenuWindow *clickOpener(const QString &menu)
+MenuWindow *clickOpener(const FormId &menu)
 {
     QTest::mouseClick(control<QAbstractButton>(choiceWindow(), opener(menu)), Qt::LeftButton);
-    return qobject_cast<MenuWindow *>(registry().loaded(testsupport::windowNamed(menu)));
+    return qobject_cast<MenuWindow *>(registry().loaded(menu));
 }
 
 // A fresh program, through the welcome window's menu item to the choice window, then the menu.
-MenuWindow *startAndOpen(const QString &menu)
+MenuWindow *startAndOpen(const FormId &menu)
 {
     testsupport::startProgram();
     testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
@@ -70,22 +70,8 @@ QColor frameColour(MenuWindow *menu)
     return menu->controls().frameTE->palette().color(QPalette::Window);
 }
 
-// The names of our windows that are on the screen, sorted.
-QStringList visibleForms()
-{
-    QStringList names;
-    for (const FormId &name : registry().loadedNames())
-        if (registry().isVisible(name))
-            names << name;
-    names.sort();
-    return names;
-}
-
-QStringList sorted(QStringList names)
-{
-    names.sort();
-    return names;
-}
+using testsupport::visibleForms;
+using testsupport::sortedForms;
 
 // A real mouse move: through the window, so the window's own hit test picks the receiver.
 void moveOver(QWidget *window, QPoint inWindow)
@@ -124,7 +110,7 @@ QString exerciseOf(const QString &menu, const QString &buttonName)
 {
     for (const menus::ButtonEntry &entry : menus::findMenu(menu)->buttons)
         if (entry.name == buttonName)
-            return entry.opens;
+            return entry.opens.name();
     return QString();
 }
 
@@ -142,8 +128,8 @@ QPoint centredPosition(QWidget *window)
     return twips::point(at.x(), at.y());
 }
 
-const QString &addition = forms::additionMenu;
-const QString &subtraction = forms::subtractionMenu;
+const FormId &addition = forms::additionMenu;
+const FormId &subtraction = forms::subtractionMenu;
 const QString tillNextTime = QStringLiteral(" Tot de volgende keer. ");
 
 } // namespace
@@ -169,7 +155,7 @@ private slots:
         QTest::addColumn<QColor>("colour");
 
         const struct {
-            const QString &menu;
+            const FormId &menu;
             const char *button, *caption, *tooltip, *window, *primer;
             QColor colour;
         } rows[] = {
@@ -199,8 +185,8 @@ private slots:
             {subtraction, "Cmd20", "DHTE - HTE", "6984 - 231", "mintrain100", "", QColor(128, 128, 128)},
         };
         for (const auto &row : rows)
-            QTest::addRow("%s %s", qPrintable(row.menu), row.button)
-                << row.menu << QString::fromLatin1(row.button) << QString::fromLatin1(row.caption)
+            QTest::addRow("%s %s", qPrintable(row.menu.name()), row.button)
+                << row.menu.name() << QString::fromLatin1(row.button) << QString::fromLatin1(row.caption)
                 << QString::fromLatin1(row.tooltip) << QString::fromLatin1(row.window)
                 << QString::fromLatin1(row.primer) << row.colour;
     }
@@ -215,7 +201,7 @@ private slots:
         QFETCH(QString, primer);
         QFETCH(QColor, colour);
 
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         QVERIFY(menuWindow);
         if (!primer.isEmpty()) {
             QTest::mouseClick(button(menuWindow, primer), Qt::LeftButton);
@@ -235,7 +221,7 @@ private slots:
         QVERIFY(exercise);
         QCOMPARE(exercise->objectName(), window);
         QCOMPARE(exercise->windowTitle(), caption.trimmed());
-        QCOMPARE(visibleForms(), sorted({window, forms::mainWindow, forms::choice}));
+        QCOMPARE(visibleForms(), sortedForms({testsupport::windowNamed(window), forms::mainWindow, forms::choice}));
         QCOMPARE(registry().activeForm(), exercise);
         QVERIFY(!menuWindow->isVisible());
         QVERIFY(!menuWindow->isEnabled());
@@ -284,7 +270,7 @@ private slots:
         const QString noBridge = QStringLiteral("\r\n\r\noefeningen zonder brug");
         const QString allPlaces = QStringLiteral("Duizendtallen en honderdtallen en tientallen en eenheden");
         const struct {
-            const QString &menu;
+            const FormId &menu;
             const char *control;
             QString text;
         } rows[] = {
@@ -330,11 +316,11 @@ private slots:
             {subtraction, "frameTE", " Aftrekkingen maken in het vierde leerjaar "},
         };
         for (const auto &row : rows)
-            QTest::addRow("%s %s", qPrintable(row.menu), row.control) << row.menu
+            QTest::addRow("%s %s", qPrintable(row.menu.name()), row.control) << row.menu.name()
                                                            << QString::fromLatin1(row.control)
                                                            << (qstrcmp(row.control, "frameTE") == 0) << row.text;
         // The maker's and the author's credits, the same in both menus.
-        for (const QString &menu : {addition, subtraction}) {
+        for (const QString &menu : {addition.name(), subtraction.name()}) {
             QTest::addRow("%s imgkwop", qPrintable(menu)) << menu << QStringLiteral("imgkwop") << false
                                                           << credits::text(QStringLiteral("menu.imgkwop"));
             QTest::addRow("%s imgtamu", qPrintable(menu)) << menu << QStringLiteral("imgtamu") << false
@@ -350,7 +336,7 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(!text.isEmpty());
 
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         QCOMPARE(menuWindow->controls().txtinfo->text(), QString());
         QWidget *target = control(menuWindow, controlName);
         const QPoint point = freeArea ? freePointOf(target) : centreOf(target);
@@ -382,7 +368,7 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("controlName");
-        for (const QString &menu : {addition, subtraction})
+        for (const QString &menu : {addition.name(), subtraction.name()})
             for (const char *name : {"imgvoet(0)", "imgvoet(9)", "imgvoet(17)", "Lblinfo", "txtdoel", "txtinfo",
                                      "Lblidee", "Image8"})
                 QTest::addRow("%s %s", qPrintable(menu), name) << menu << QString::fromLatin1(name);
@@ -393,7 +379,7 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QString, controlName);
 
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         moveOver(menuWindow, centreOf(menuWindow->controls().Cmdeinde));
         QCOMPARE(menuWindow->controls().txtinfo->text(), tillNextTime);
 
@@ -414,7 +400,7 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("shapeName");
-        for (const QString &menu : {addition, subtraction})
+        for (const QString &menu : {addition.name(), subtraction.name()})
             for (const char *name : {"shptel", "shpinfo", "shpkwop", "shptamu", "shprozazoda"})
                 QTest::addRow("%s %s", qPrintable(menu), name) << menu << QString::fromLatin1(name);
     }
@@ -424,7 +410,7 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QString, shapeName);
 
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         moveOver(menuWindow, centreOf(menuWindow->controls().Cmdeinde));
         QCOMPARE(menuWindow->controls().txtinfo->text(), tillNextTime);
 
@@ -440,20 +426,20 @@ private slots:
 
     void navigationFollowsTheStageTable()
     {
-        const QString main = forms::mainWindow;
-        const QString choice = forms::choice;
+        const FormId &main = forms::mainWindow;
+        const FormId &choice = forms::choice;
         using Stage = Flow::Stage;
         // The windows on the screen, the main window's state, the stage the flow knows and
         // the window in use (none outside a menu or a drill).
-        auto expectStage = [&](const QStringList &visible, bool mainEnabled, Stage stage, const QString &inUse) {
-            QCOMPARE(visibleForms(), sorted(visible));
-            QCOMPARE(registry().isEnabled(testsupport::windowNamed(main)), mainEnabled);
+        auto expectStage = [&](const QList<FormId> &visible, bool mainEnabled, Stage stage, std::optional<FormId> inUse) {
+            QCOMPARE(visibleForms(), sortedForms(visible));
+            QCOMPARE(registry().isEnabled(main), mainEnabled);
             QCOMPARE(testsupport::flow().stage(), stage);
-            QCOMPARE(registry().windowInUse(), inUse.isEmpty() ? nullptr : registry().loaded(testsupport::windowNamed(inUse)));
+            QCOMPARE(registry().windowInUse(), inUse ? registry().loaded(*inUse) : nullptr);
         };
         // One drill of `answers` correct answers, ended by its countdown, then stopped.
-        auto drill = [&](const QString &window, int answers) {
-            auto *exercise = qobject_cast<ExerciseWindow *>(registry().loaded(testsupport::windowNamed(window)));
+        auto drill = [&](const FormId &window, int answers) {
+            auto *exercise = qobject_cast<ExerciseWindow *>(registry().loaded(window));
             QVERIFY(exercise);
             QTest::mouseClick(exercise->controls().cmdStart, Qt::LeftButton);
             for (int i = 0; i < answers; ++i)
@@ -477,10 +463,10 @@ private slots:
         expectStage({main, choice, addition}, false, Stage::Menu, addition);
 
         QTest::mouseClick(button(plus, QStringLiteral("Cmd50")), Qt::LeftButton);
-        expectStage({main, choice, QStringLiteral("train30")}, false, Stage::Drill, QStringLiteral("train30"));
+        expectStage({main, choice, forms::train30}, false, Stage::Drill, forms::train30);
         QVERIFY(!plus->isEnabled());
 
-        drill(QStringLiteral("train30"), 2);
+        drill(forms::train30, 2);
         expectStage({main, choice, addition}, false, Stage::Menu, addition);
         QVERIFY(plus->isEnabled());
         QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("2"));
@@ -493,10 +479,10 @@ private slots:
         expectStage({main, choice, subtraction}, false, Stage::Menu, subtraction);
 
         QTest::mouseClick(button(min, QStringLiteral("Command1")), Qt::LeftButton);
-        expectStage({main, choice, QStringLiteral("mintrain50")}, false, Stage::Drill, QStringLiteral("mintrain50"));
+        expectStage({main, choice, forms::mintrain50}, false, Stage::Drill, forms::mintrain50);
         QVERIFY(!min->isEnabled());
 
-        drill(QStringLiteral("mintrain50"), 3);
+        drill(forms::mintrain50, 3);
         expectStage({main, choice, subtraction}, false, Stage::Menu, subtraction);
         QCOMPARE(control<QLabel>(choiceWindow(), QStringLiteral("lblgemaakt"))->text(), QStringLiteral("5"));
 
@@ -537,10 +523,10 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow(qPrintable(addition)) << addition
+        QTest::newRow(qPrintable(addition.name())) << addition.name()
                                   << QStringList{"Cmd40", "Cmd70", "Cmd30", "Cmd100", "Cmd50", "Cmd60", "Cmd20",
                                                  "cmd60b", "Cmd90", "Cmd80", "cmd90b", "cmd100b", "Cmdeinde", "Cmd40"};
-        QTest::newRow(qPrintable(subtraction)) << subtraction
+        QTest::newRow(qPrintable(subtraction.name())) << subtraction.name()
                                    << QStringList{"Cmd30", "cmdminE", "Cmd40", "Cmd50", "Cmd60", "Cmd100", "Command1",
                                                   "Cmd70", "Cmd80", "Cmd90", "Command2", "Cmd20", "Cmdeinde", "Cmd30"};
     }
@@ -550,7 +536,7 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QStringList, order);
 
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         QVERIFY(menuWindow->focusWidget());
         QStringList seen{menuWindow->focusWidget()->objectName()};
         for (int i = 1; i < order.size(); ++i) {
@@ -590,14 +576,14 @@ private slots:
     void buttonsFormAGridOverTheFrame_data()
     {
         QTest::addColumn<QString>("menu");
-        QTest::newRow(qPrintable(addition)) << addition;
-        QTest::newRow(qPrintable(subtraction)) << subtraction;
+        QTest::newRow(qPrintable(addition.name())) << addition.name();
+        QTest::newRow(qPrintable(subtraction.name())) << subtraction.name();
     }
 
     void buttonsFormAGridOverTheFrame()
     {
         QFETCH(QString, menu);
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         QWidget *client = menuWindow->client();
         const QRect frame = menuWindow->controls().frameTE->geometry();
 
@@ -633,7 +619,7 @@ private slots:
     void footprintsClimbBothEdges()
     {
         QFETCH(QString, menu);
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         QWidget *frame = menuWindow->controls().frameTE;
         // The grid's outer edges in frame coordinates.
         int leftGrid = frame->width();
@@ -664,7 +650,7 @@ private slots:
     void noTextIsClipped()
     {
         QFETCH(QString, menu);
-        MenuWindow *menuWindow = startAndOpen(menu);
+        MenuWindow *menuWindow = startAndOpen(testsupport::windowNamed(menu));
         for (PictureButton *b : menuWindow->controls().buttons)
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 8, qPrintable(b->text()));
         for (QLabel *label : {menuWindow->controls().Lblinfo, menuWindow->controls().Lblidee}) {

@@ -38,10 +38,11 @@ namespace {
 
 constexpr int heldInterval = 3600000;
 
-const QString &mainName = forms::mainWindow;
-const QString &welcomeName = forms::welcome;
-const QString &choiceName = forms::choice;
-const QString &farewellName = forms::farewell;
+// The windows' names, as their object names carry them.
+const QString &mainName = forms::mainWindow.name();
+const QString &welcomeName = forms::welcome.name();
+const QString &choiceName = forms::choice.name();
+const QString &farewellName = forms::farewell.name();
 
 FormRegistry &registry()
 {
@@ -50,7 +51,7 @@ FormRegistry &registry()
 
 bool isMenu(const QString &name)
 {
-    return name == forms::additionMenu || name == forms::subtractionMenu;
+    return name == forms::additionMenu.name() || name == forms::subtractionMenu.name();
 }
 
 // What each stage of the flow shows beside the main window: these windows, the window in use
@@ -715,7 +716,7 @@ private:
 
     void menuItem()
     {
-        QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
+        QWidget *main = registry().loaded(forms::mainWindow);
         if (!main || !main->isEnabled())
             return;
         m_action = QStringLiteral("menu item &Basis");
@@ -737,7 +738,7 @@ private:
     // The windows on the screen are those the flow's stage shows; `stage` says which they are.
     QString checkWindows(QString &stage)
     {
-        QWidget *main = registry().loaded(testsupport::windowNamed(mainName));
+        QWidget *main = registry().loaded(forms::mainWindow);
         if (!main || !main->isVisible())
             return QStringLiteral("the main window is gone");
         QStringList visible;
@@ -746,7 +747,7 @@ private:
         visible.removeAll(mainName);
         const bool farewell = visible.removeAll(farewellName) > 0;
         if (farewell) {
-            auto *countdown = registry().loaded(testsupport::windowNamed(farewellName))->findChild<QTimer *>(QStringLiteral("Timer1"));
+            auto *countdown = registry().loaded(forms::farewell)->findChild<QTimer *>(QStringLiteral("Timer1"));
             if (!countdown || !countdown->isActive())
                 return QStringLiteral("the farewell window stands still");
         }
@@ -782,8 +783,8 @@ private:
 
     QString checkCounts()
     {
-        // Every answer counted since the start: held by the drill window in use, written back
-        // to the counter when the child stops.
+        // Every answer counted since the start: the flow's count, with the answers of the drill
+        // window in use since it opened, which join the count when the child stops.
         const qint64 expected = qMin<qint64>(m_total, 32767);
         ExerciseWindow *inUse = nullptr;
         for (ExerciseWindow *w : exerciseWindows()) {
@@ -794,8 +795,10 @@ private:
             if (w->isVisible())
                 inUse = w;
         }
-        if (inUse && inUse->drill().total() != expected)
-            return QStringLiteral("%1 holds gemaakt %2 after %3 answers").arg(inUse->objectName()).arg(inUse->drill().total()).arg(m_total);
+        const qint64 counted = qMin<qint64>(qint64(testsupport::flow().count().value()) + (inUse ? inUse->drill().sinceOpening() : 0), 32767);
+        if (inUse && counted != expected)
+            return QStringLiteral("%1 holds %2 answers beside the count %3 after %4 answers").arg(inUse->objectName())
+                .arg(inUse->drill().sinceOpening()).arg(testsupport::flow().count().value()).arg(m_total);
         QWidget *choice = testsupport::registry().loaded(forms::choice);
         if (QLabel *counter = choice ? choice->findChild<QLabel *>(QStringLiteral("lblgemaakt")) : nullptr) {
             if (!digitsOnly(counter->text()))
@@ -811,7 +814,7 @@ private:
     // The child can always go on: a button within reach, the menu, or a countdown running.
     QString checkGoesOn(const QString &stage)
     {
-        if (registry().loaded(testsupport::windowNamed(mainName))->isEnabled())
+        if (registry().loaded(forms::mainWindow)->isEnabled())
             return {};
         if (!usable<QAbstractButton>(true).isEmpty())
             return {};

@@ -1675,11 +1675,11 @@ private slots:
         const QStringList known = kindCaptionsInMenuOrder();
         testsupport::startProgram();
         for (const kinds::ExerciseKind &kind : kinds::catalogue()) {
-            ExerciseWindow *w = openWindow(kind.window);
+            ExerciseWindow *w = openWindow(kind.window.name());
             QSignalSpy finished(w, &ExerciseWindow::drillFinished);
             runDrill(w, 0);
             QCOMPARE(finished.size(), 1);
-            QVERIFY2(known.contains(finished.first().at(0).toString()), qPrintable(kind.window));
+            QVERIFY2(known.contains(finished.first().at(0).toString()), qPrintable(kind.window.name()));
         }
     }
 

@@ -84,7 +84,7 @@ private slots:
         testsupport::invoke(testsupport::form(forms::mainWindow), "aftrek2_Click");
         QStringList windows;
         for (const kinds::ExerciseKind &kind : kinds::catalogue())
-            windows << kind.window;
+            windows << kind.window.name();
 
         // Every window once, so that what is loaded once is loaded before the first reading.
         for (const QString &name : windows)

@@ -21,8 +21,19 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
+
+// QtTest prints a window's id by its name when a comparison of ids fails.
+inline char *toString(const FormId &id)
+{
+    return QTest::toString(id.name());
+}
+
+// A test table holds a window by its name (an id is no type QtTest can store): an id put in
+// a row does not compile, instead of failing when the row is made.
+QTestData &operator<<(QTestData &data, const FormId &id) = delete;
 
 namespace testsupport {
 
@@ -119,6 +130,23 @@ inline const forms::FormId &windowNamed(QStringView name)
     qFatal("no window named %s", qPrintable(name.toString()));
 }
 
+// Windows in the order of their names, so that two lists of them compare as sets.
+inline QList<FormId> sortedForms(QList<FormId> ids)
+{
+    std::sort(ids.begin(), ids.end(), [](const FormId &a, const FormId &b) { return a.name() < b.name(); });
+    return ids;
+}
+
+// Our windows that are on the screen, in the order of their names.
+inline QList<FormId> visibleForms()
+{
+    QList<FormId> ids;
+    for (const FormId &id : registry().loadedNames())
+        if (registry().isVisible(id))
+            ids << id;
+    return sortedForms(ids);
+}
+
 // Opens an exercise window as a child does, each step through the flow's own moves: on to the
 // choice window, back from an open drill or over to the other menu, the exercise's menu, its
 // button.
@@ -131,7 +159,7 @@ inline ExerciseWindow *openExercise(const forms::FormId &exercise)
     if (moves.stage() == Flow::Stage::Drill) {
         auto *open = qobject_cast<ExerciseWindow *>(registry().windowInUse());
         const forms::FormId &openName = kinds::findByWindow(QStringView(open->objectName()))->window;
-        moves.backToMenu(openName, open->settings().menu, open->drill().total());
+        moves.backToMenu(openName, open->settings().menu, open->drill().sinceOpening());
     }
     if (moves.stage() == Flow::Stage::Menu && registry().windowInUse() != registry().loaded(menu))
         moves.leaveMenu(menu == forms::additionMenu ? forms::subtractionMenu : forms::additionMenu);

@@ -131,7 +131,7 @@ void Flow::openExercise(const forms::FormId &menu, const forms::FormId &exercise
     m_registry.setEnabled(menu, false);
 }
 
-void Flow::backToMenu(const forms::FormId &exercise, const forms::FormId &menu, qint16 total)
+void Flow::backToMenu(const forms::FormId &exercise, const forms::FormId &menu, qint16 answers)
 {
     if (!may(Move::BackToMenu))
         return;
@@ -147,7 +147,7 @@ void Flow::backToMenu(const forms::FormId &exercise, const forms::FormId &menu, 
                  qPrintable(exercise.name()));
     }
     m_registry.hide(exercise);
-    m_count.set(total);
+    m_count.add(answers);
 }
 
 void Flow::menuInFront()

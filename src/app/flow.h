@@ -63,9 +63,9 @@ public:
     static const forms::FormId &menuFor(Sum sum);
     // An exercise button: the drill window replaces its menu.
     void openExercise(const forms::FormId &menu, const forms::FormId &exercise);
-    // The drill window's stop button: back to its menu, with the window's count of correct
-    // answers as the program's count.
-    void backToMenu(const forms::FormId &exercise, const forms::FormId &menu, qint16 total);
+    // The drill window's stop button: back to its menu; the correct answers given since the
+    // window opened join the program's count, which reaches the choice window only now.
+    void backToMenu(const forms::FormId &exercise, const forms::FormId &menu, qint16 answers);
     // A menu loaded or became the active form, however it came to the front: the main window
     // rests while a menu is in use.
     void menuInFront();

@@ -121,9 +121,8 @@ Program::Program(record::Recorder *recorder, const school::Pace &pace)
             if (!window)
                 return window;
             window->setPace(qint16(pace.seconds), pace.fallPercent);
-            window->setCounter(&flow.count());
-            QObject::connect(window, &ExerciseWindow::stopped, &flow, [window, name, &flow](qint16 total) {
-                flow.backToMenu(name, window->settings().menu, total);
+            QObject::connect(window, &ExerciseWindow::stopped, &flow, [window, name, &flow](qint16 answers) {
+                flow.backToMenu(name, window->settings().menu, answers);
             });
             if (recorder)
                 QObject::connect(window, &ExerciseWindow::drillFinished, recorder,

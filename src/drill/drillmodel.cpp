@@ -109,7 +109,7 @@ AnswerCheck DrillModel::answer(const QString &text)
     if (m_running && !check.refuse)
         follow(text, check.correct);
     if (check.correct) {
-        m_total = ExerciseCounter::increment(m_total);
+        m_sinceOpening = ExerciseCounter::increment(m_sinceOpening);
         drawProblem();
         m_correct = ExerciseCounter::increment(m_correct);
         emit correctChanged(m_correct);

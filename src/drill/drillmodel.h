@@ -30,10 +30,11 @@ public:
     qint16 secondsLeft() const { return m_seconds; }
     // Correct answers in this drill.
     qint16 correct() const { return m_correct; }
-    // The program's count of correct answers, taken from the counter when the window opens
-    // and handed back when the child stops.
-    qint16 total() const { return m_total; }
-    void setTotal(qint16 total) { m_total = total; }
+    // Correct answers since the window last opened, over all its drills: what the child's
+    // stop adds to the program's count.
+    qint16 sinceOpening() const { return m_sinceOpening; }
+    // The window opens: its answers count from nothing again.
+    void opened() { m_sinceOpening = 0; }
     void setCorrect(qint16 correct);
 
     const kinds::Problem &problem() const { return m_problem; }
@@ -96,7 +97,7 @@ private:
     int m_fallPercent = designFallPercent;
     float m_fallStep;
     qint16 m_correct = 0;
-    qint16 m_total = 0;
+    qint16 m_sinceOpening = 0;
     float m_left = 480.0f;
     float m_top = 240.0f;
     int m_innerWidth = 0;

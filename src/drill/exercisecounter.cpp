@@ -11,6 +11,12 @@ void ExerciseCounter::set(qint16 value)
     emit changed(m_value);
 }
 
+void ExerciseCounter::add(qint16 more)
+{
+    const int sum = int(m_value) + qMax<int>(0, more);
+    set(qint16(qMin<int>(sum, std::numeric_limits<qint16>::max())));
+}
+
 qint16 ExerciseCounter::increment(qint16 value)
 {
     return value >= std::numeric_limits<qint16>::max() ? value : qint16(value + 1);

@@ -17,6 +17,8 @@ public:
     qint16 value() const { return m_value; }
     // A negative value counts as 0. Signals only a change.
     void set(qint16 value);
+    // The count raised by `more` correct answers, stopping at the largest 16-bit value.
+    void add(qint16 more);
 
     // value + 1, stopping at the largest 16-bit value.
     static qint16 increment(qint16 value);

@@ -1,6 +1,5 @@
 #include "drill/exercisewindow.h"
 
-#include "drill/exercisecounter.h"
 #include "drill/fallinglabel.h"
 #include "platform/windows/centre.h"
 #include "platform/system/clocktext.h"
@@ -313,11 +312,6 @@ void ExerciseWindow::setPace(qint16 seconds, int fallPercent)
     }
 }
 
-void ExerciseWindow::setCounter(const ExerciseCounter *counter)
-{
-    m_counter = counter;
-}
-
 void ExerciseWindow::setRandomSource(RandomSource *source)
 {
     m_drill->setRandomSource(source);
@@ -373,7 +367,7 @@ void ExerciseWindow::open(bool activation)
         c.cmdStart->show();
     else
         c.Cmdstop->hide();
-    m_drill->setTotal(m_counter ? m_counter->value() : qint16(0));
+    m_drill->opened();
     CentreerVenster(this);
 }
 
@@ -425,7 +419,7 @@ void ExerciseWindow::Timer1_Timer()
 void ExerciseWindow::Cmdstop_Click()
 {
     c.Lbltotaal->setText(QStringLiteral("0"));
-    emit stopped(m_drill->total());
+    emit stopped(m_drill->sinceOpening());
 }
 
 void ExerciseWindow::cmdStart_MouseMove()

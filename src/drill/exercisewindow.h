@@ -15,7 +15,6 @@ class QFrame;
 class QTimer;
 class Picture;
 class PictureButton;
-class ExerciseCounter;
 class RandomSource;
 class Shape;
 
@@ -92,8 +91,6 @@ public:
     // The length of the drills and their fall (a percentage of the window's step): the design's
     // unless the school gives this child more time. Set before the first drill.
     void setPace(qint16 seconds, int fallPercent);
-    // The program's count, copied each time the window opens; without one the copy starts at 0.
-    void setCounter(const ExerciseCounter *counter);
 
     void Form_Load() override;
     void layOutAgain() override;
@@ -103,8 +100,9 @@ signals:
     // A drill ran to its end and is rated: the caption the child knows, the count, the rating,
     // and the drill's length and fall as it was played.
     void drillFinished(const QString &caption, int correct, const QString &rating, int seconds, int fallPercent);
-    // The child left through Cmdstop; `total` is the window's copy of the program's count.
-    void stopped(qint16 total);
+    // The child left through Cmdstop, with the correct answers given since the window opened:
+    // the flow adds them to the program's count.
+    void stopped(qint16 answers);
 
 private slots:
     void cmdStart_Click();
@@ -146,6 +144,5 @@ private:
     const WindowSettings &m_settings;
     ExerciseControls c;
     DrillModel *m_drill;
-    const ExerciseCounter *m_counter = nullptr;
     bool m_refusalQueued = false;
 };

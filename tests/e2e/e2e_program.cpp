@@ -55,9 +55,9 @@ namespace {
 // them generously; a condition met sooner ends the wait at once.
 constexpr int busyTimeout = 20000;
 
-QWidget *form(const QString &name)
+QWidget *form(const FormId &name)
 {
-    return testsupport::registry().loaded(testsupport::windowNamed(name));
+    return testsupport::registry().loaded(name);
 }
 
 QAbstractButton *button(QWidget *window, const char *name)
@@ -231,14 +231,15 @@ QPoint centreOf(QWidget *widget)
     return widget->mapToGlobal(widget->rect().center());
 }
 
-QStringList visibleForms()
+using testsupport::visibleForms;
+
+// The windows on the screen by name, for a failure's message.
+QString visibleNames()
 {
     QStringList names;
-    for (const FormId &name : testsupport::registry().loadedNames())
-        if (testsupport::registry().isVisible(name))
-            names << name;
-    names.sort();
-    return names;
+    for (const FormId &id : visibleForms())
+        names << id.name();
+    return names.join(u' ');
 }
 
 QString counterText()
@@ -583,7 +584,7 @@ private slots:
         QVERIFY(!main->isEnabled());
 
         click(plus, "Cmd50");
-        auto *train30 = qobject_cast<ExerciseWindow *>(form("train30"));
+        auto *train30 = qobject_cast<ExerciseWindow *>(form(forms::train30));
         QVERIFY(QTest::qWaitForWindowActive(train30, busyTimeout));
         QVERIFY(!plus->isVisible() && !plus->isEnabled());
         const int first = playDrill(train30, 4);
@@ -602,7 +603,7 @@ private slots:
         QWidget *min = form(forms::subtractionMenu);
         QVERIFY(QTest::qWaitForWindowActive(min, busyTimeout));
         click(min, "Cmd30");
-        auto *frmminde = qobject_cast<ExerciseWindow *>(form("frmminde"));
+        auto *frmminde = qobject_cast<ExerciseWindow *>(form(forms::frmminde));
         QVERIFY(QTest::qWaitForWindowActive(frmminde, busyTimeout));
         QVERIFY(!frmminde->controls().Cmdstop->isVisible());
         const int second = playDrill(frmminde, 3);
@@ -659,7 +660,7 @@ private slots:
 
         // When the menu becomes active again, on the way back from a drill, it is in the middle.
         click(menu, "Cmd50");
-        auto *drill = qobject_cast<ExerciseWindow *>(form("train30"));
+        auto *drill = qobject_cast<ExerciseWindow *>(form(forms::train30));
         QVERIFY(QTest::qWaitForWindowActive(drill, busyTimeout));
         QCOMPARE(playDrill(drill, 1), 1);
         click(drill, "Cmdstop");
@@ -721,7 +722,7 @@ private slots:
                 taps << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("mouseup") << QStringLiteral("1");
             xdo(taps);
             xSync();
-            QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice, forms::additionMenu}));
+            QCOMPARE(visibleForms(), testsupport::sortedForms({forms::mainWindow, forms::choice, forms::additionMenu}));
             QCOMPARE(testsupport::registry().windowInUse(), menu);
             QCOMPARE(counterText(), countBefore);
         }
@@ -748,7 +749,7 @@ private slots:
                     << QStringLiteral("--delay") << QStringLiteral("80") << QStringLiteral("1"));
         xSync();
         QVERIFY(QTest::qWaitForWindowActive(choice, busyTimeout));
-        QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice}));
+        QCOMPARE(visibleForms(), testsupport::sortedForms({forms::mainWindow, forms::choice}));
         QCOMPARE(m_ends, 0);
 
         // The child aims for the next double click.
@@ -760,7 +761,7 @@ private slots:
         QWidget *menu = form(forms::additionMenu);
         QVERIFY(QTest::qWaitForWindowActive(menu, busyTimeout));
         xSync();
-        QCOMPARE(visibleForms(), QStringList({forms::mainWindow, forms::choice, forms::additionMenu}));
+        QCOMPARE(visibleForms(), testsupport::sortedForms({forms::mainWindow, forms::choice, forms::additionMenu}));
         click(menu, "Cmdeinde");
     }
 
@@ -906,7 +907,7 @@ private slots:
         QFETCH(int, delay);
         QWidget *first = form(forms::welcome);
         QWidget *next = testsupport::registry().form(forms::choice);
-        QStringList expected{forms::mainWindow, forms::choice};
+        QList<FormId> expected{forms::mainWindow, forms::choice};
         if (onPlus) {
             testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
             waitActive(next);
@@ -916,12 +917,12 @@ private slots:
         } else {
             waitStartSettled();
         }
-        expected.sort();
+        expected = testsupport::sortedForms(expected);
         const QPoint aim = spotOverBoth(button(first, onPlus ? "cmdplus" : "cmdkombinnen"), next);
         xdo(clicksAt(aim, presses, delay));
         // Everything the clicks did has reached the program once the pointer's next move has.
         xSync();
-        QVERIFY2(QTest::qWaitForWindowActive(next, busyTimeout), qPrintable(visibleForms().join(u' ')));
+        QVERIFY2(QTest::qWaitForWindowActive(next, busyTimeout), qPrintable(visibleNames()));
         QCOMPARE(visibleForms(), expected);
         QCOMPARE(m_ends, 0);
         if (onPlus)
@@ -997,7 +998,7 @@ private slots:
         ExerciseWindow *drill = nullptr;
         if (open != QLatin1String("menu")) {
             click(menu, "Cmd50");
-            drill = qobject_cast<ExerciseWindow *>(form("train30"));
+            drill = qobject_cast<ExerciseWindow *>(form(forms::train30));
             startHeld(drill);
             xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
             QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
@@ -1260,11 +1261,11 @@ private slots:
         QWidget *inUse = menu;
         if (inDrill) {
             click(menu, "Cmd50");
-            auto *drill = qobject_cast<ExerciseWindow *>(form("train30"));
+            auto *drill = qobject_cast<ExerciseWindow *>(form(forms::train30));
             startHeld(drill);
             inUse = drill;
         }
-        const QStringList before = visibleForms();
+        const QList<FormId> before = visibleForms();
         // Another program takes the keyboard.
         QProcess other;
         other.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("rekenregen-other"),
@@ -1331,7 +1332,7 @@ private slots:
         tabTo(button(menu, "Cmd50"));
         xKey("space");
         QTRY_VERIFY_WITH_TIMEOUT(testsupport::registry().isVisible(forms::train30), busyTimeout);
-        auto *drill = qobject_cast<ExerciseWindow *>(form(QStringLiteral("train30")));
+        auto *drill = qobject_cast<ExerciseWindow *>(form(forms::train30));
         waitActive(drill);
         tabTo(drill->controls().cmdStart);
         xKey("Return");

@@ -174,41 +174,54 @@ double desktopScale(double scale, double platform)
     return platform > 1.0 ? std::max(scale, platform) : scale;
 }
 
-Plan decide(const Environment &environment, const X11Screen &x11, bool waylandUp,
-            std::optional<double> requestedScale)
+namespace {
+
+void refuse(Plan &plan, const QString &error)
 {
-    Plan plan;
-    plan.x11Connection = x11.connection;
+    plan.ok = false;
+    plan.error = error;
+}
+
+// The platform Qt is to use, or why there is none (the plan is then refused); whether it is
+// X11, where the program chooses the scale, comes back.
+bool choosePlatform(const Environment &environment, const X11Screen &x11, bool waylandUp, Plan &plan)
+{
     const QByteArray chosen = platformName(environment.platform);
-    bool onX11 = false;
     if (chosen.isEmpty()) {
         // Native Wayland lets no program place or activate its own windows; this one centres
         // every window and hands the activation on. XWayland behaves as X11 does.
         if (x11.reachable) {
             plan.platform = "xcb";
-            onX11 = true;
-        } else if (!environment.waylandDisplay.isEmpty() && waylandUp) {
-            // Wayland alone: Qt's Wayland platform, with the compositor's own scaling.
-        } else {
-            plan.ok = false;
-            plan.error = noDisplay(environment);
-            return plan;
+            return true;
         }
-    } else if (chosen == "xcb") {
-        if (!x11.reachable) {
-            plan.ok = false;
-            plan.error = noDisplay(environment);
-            return plan;
-        }
-        onX11 = true;
-    } else if (chosen.startsWith("wayland") && !waylandUp) {
-        plan.ok = false;
-        plan.error = QStringLiteral("rekenregen: kan het Wayland-scherm '%1' niet openen (WAYLAND_DISPLAY)")
+        // Wayland alone: Qt's Wayland platform, with the compositor's own scaling.
+        if (environment.waylandDisplay.isEmpty() || !waylandUp)
+            refuse(plan, noDisplay(environment));
+        return false;
+    }
+    if (chosen == "xcb") {
+        if (!x11.reachable)
+            refuse(plan, noDisplay(environment));
+        return x11.reachable;
+    }
+    if (chosen.startsWith("wayland") && !waylandUp)
+        refuse(plan, QStringLiteral("rekenregen: kan het Wayland-scherm '%1' niet openen (WAYLAND_DISPLAY)")
                          .arg(QString::fromLocal8Bit(environment.waylandDisplay.isEmpty()
                                                          ? QByteArray("wayland-0")
-                                                         : environment.waylandDisplay));
+                                                         : environment.waylandDisplay)));
+    return false;
+}
+
+} // namespace
+
+Plan decide(const Environment &environment, const X11Screen &x11, bool waylandUp,
+            std::optional<double> requestedScale)
+{
+    Plan plan;
+    plan.x11Connection = x11.connection;
+    const bool onX11 = choosePlatform(environment, x11, waylandUp, plan);
+    if (!plan.ok)
         return plan;
-    }
 
     const double platform = onX11 ? platformFactor(environment, x11) : 1.0;
     if (requestedScale) {

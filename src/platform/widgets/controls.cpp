@@ -138,61 +138,93 @@ void PictureButton::focusOutEvent(QFocusEvent *event)
     QAbstractButton::focusOutEvent(event);
 }
 
+namespace {
+
+// One ring of the bevel: the top and left edges in one colour, the bottom and right in another.
+void paintBevelRing(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    painter.setPen(topLeft);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+// Bevel: two pixels, light on the lit side, dark on the shaded side; a pressed button swaps them.
+void paintBevel(QPainter &painter, const QRect &box, bool sunken)
+{
+    if (sunken) {
+        paintBevelRing(painter, box.adjusted(0, 0, -1, -1), colours::bevelDark, colours::white);
+        paintBevelRing(painter, box.adjusted(1, 1, -2, -2), colours::grey, colours::bevelLight);
+    } else {
+        paintBevelRing(painter, box.adjusted(0, 0, -1, -1), colours::white, colours::bevelDark);
+        paintBevelRing(painter, box.adjusted(1, 1, -2, -2), colours::bevelLight, colours::grey);
+    }
+}
+
+// Where the face's picture and caption go inside the bevel, moved by a pixel while pressed: a
+// caption alone takes the whole face, a caption under a picture its bottom line.
+struct FaceLayout
+{
+    QRect picture;
+    QRect caption;
+};
+
+FaceLayout layOutFace(const QRect &box, bool sunken, bool hasCaption, bool hasPicture, int lineHeight)
+{
+    const int shift = sunken ? 1 : 0;
+    FaceLayout face{box.adjusted(4 + shift, 4 + shift, -4 + shift, -4 + shift), QRect()};
+    if (hasCaption && !hasPicture) {
+        face.caption = face.picture;
+    } else if (hasCaption) {
+        face.caption = QRect(face.picture.left(), face.picture.bottom() - lineHeight + 1, face.picture.width(), lineHeight);
+        face.picture.setBottom(face.caption.top() - 1);
+    }
+    return face;
+}
+
+// The picture at its own size, or shrunk to fit the room, centred in it.
+void paintPicture(QPainter &painter, const QString &file, const QRect &room, qreal pixelRatio)
+{
+    if (file.isEmpty() || room.height() <= 4)
+        return;
+    QSize pictureSize = pictures::scaledSize(file);
+    if (pictureSize.width() > room.width() || pictureSize.height() > room.height())
+        pictureSize = pictureSize.scaled(room.size(), Qt::KeepAspectRatio);
+    const QPixmap picture = pictures::pixmap(file, pictureSize, pixelRatio);
+    if (picture.isNull())
+        return;
+    const QRect target(QPoint(0, 0), pictureSize);
+    painter.drawPixmap(target.translated(room.center() - target.center()), picture);
+}
+
+void paintFocus(QPainter &painter, const QRect &box)
+{
+    QPen pen(colours::black, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(3, 3, -4, -4));
+}
+
+} // namespace
+
 void PictureButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect box = rect();
     const bool sunken = isDown() || isChecked();
-    QColor face = m_background;
-    if (!isEnabled())
-        face = face.lighter(115);
-    painter.fillRect(box, face);
+    painter.fillRect(box, isEnabled() ? m_background : m_background.lighter(115));
+    paintBevel(painter, box, sunken);
 
-    // Bevel: two pixels, light on the lit side, dark on the shaded side.
-    const QColor light = sunken ? colours::bevelDark : colours::white;
-    const QColor dark = sunken ? colours::white : colours::bevelDark;
-    const QColor midLight = sunken ? colours::grey : colours::bevelLight;
-    const QColor midDark = sunken ? colours::bevelLight : colours::grey;
-    auto bevel = [&](QRect r, const QColor &topLeft, const QColor &bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    bevel(box.adjusted(0, 0, -1, -1), light, dark);
-    bevel(box.adjusted(1, 1, -2, -2), midLight, midDark);
-
-    const int shift = sunken ? 1 : 0;
-    QRect inner = box.adjusted(4 + shift, 4 + shift, -4 + shift, -4 + shift);
     const QString caption = text();
-    QRect textRect;
-    if (!caption.isEmpty() && m_pictureFile.isEmpty()) {
-        textRect = inner;
-    } else if (!caption.isEmpty()) {
-        const int lineHeight = fontMetrics().height();
-        textRect = QRect(inner.left(), inner.bottom() - lineHeight + 1, inner.width(), lineHeight);
-        inner.setBottom(textRect.top() - 1);
-    }
-    if (!m_pictureFile.isEmpty() && inner.height() > 4) {
-        QSize pictureSize = pictures::scaledSize(m_pictureFile);
-        if (pictureSize.width() > inner.width() || pictureSize.height() > inner.height())
-            pictureSize = pictureSize.scaled(inner.size(), Qt::KeepAspectRatio);
-        const QPixmap picture = pictures::pixmap(m_pictureFile, pictureSize, devicePixelRatioF());
-        if (!picture.isNull()) {
-            const QRect target(QPoint(0, 0), pictureSize);
-            painter.drawPixmap(target.translated(inner.center() - target.center()), picture);
-        }
-    }
+    const FaceLayout face =
+        layOutFace(box, sunken, !caption.isEmpty(), !m_pictureFile.isEmpty(), fontMetrics().height());
+    paintPicture(painter, m_pictureFile, face.picture, devicePixelRatioF());
     if (!caption.isEmpty()) {
         painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : colours::grey);
-        painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
+        painter.drawText(face.caption, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
     }
-    if (hasFocus()) {
-        QPen pen(colours::black, 1, Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box.adjusted(3, 3, -4, -4));
-    }
+    if (hasFocus())
+        paintFocus(painter, box);
 }
