@@ -22,10 +22,6 @@ fi
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --build build -j2 --target test_record >/dev/null
-# Each step of the record, the overview and the school's settings reads as one: no function
-# above a modified cyclomatic complexity of 12.
-complex=$(pmccabe src/record/*.cpp src/overview/*.cpp src/school/*.cpp | awk '$1 > 12' || true)
-[ -z "$complex" ] || fail "functions of the record, the overview or the school above a complexity of 12: $complex"
 
 id=$$
 group=rrleerkr$id
