@@ -1116,7 +1116,7 @@ private slots:
         }
         if (open == QLatin1String("drill")) {
             click(menu, "Cmd50");
-            drill = qobject_cast<ExerciseWindow *>(form("train30"));
+            drill = qobject_cast<ExerciseWindow *>(form(forms::train30));
             startHeld(drill);
             xdo({QStringLiteral("type"), QString::number(drill->problem().answer)});
             QTRY_COMPARE_WITH_TIMEOUT(drill->drill().correct(), qint16(1), busyTimeout);
