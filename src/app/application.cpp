@@ -53,9 +53,9 @@ int overviewProgram(int argc, char *argv[], const commandline::CommandLine &comm
     // The school's own file tells who plays with extra time, as the drill program reads it.
     const std::unique_ptr<QSettings> pace = configPaths.schoolPaceSettings();
     return overview::printOverview(commandLine.overviewFolder, commandLine.htmlFile, out, err, kindCaptionsInMenuOrder(),
-                                 today, period,
-                                 {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder(), nullptr,
-                                  school::extraTimeGivenBy(pace.get())});
+                                   today, period,
+                                   {commandLine.classGroup, commandLine.csvFile, kindExamplesInMenuOrder(), nullptr,
+                                    school::extraTimeGivenBy(pace.get())});
 }
 
 // The teacher's menu entry: the page opens in the browser, or a small window says why not.
