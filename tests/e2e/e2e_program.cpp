@@ -375,6 +375,25 @@ void screenSize(QSize size)
              0);
 }
 
+// From now until the returned guard ends the program follows the X screen's changes, its scale
+// chosen as at a start on this screen. Then the screen has its first size again and the walk
+// goes on at the design's scale, aiming in the screen's own pixels.
+[[nodiscard]] auto followTheScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize original = screen->handle()->geometry().size();
+    display::followsScreen = true;
+    screenscale::chooseAgain(screen);
+    return qScopeGuard([screen, original] {
+        screenSize(original);
+        if (!QTest::qWaitFor([&] { return screen->handle()->geometry().size() == original; }, busyTimeout))
+            qWarning("the screen did not come back to its size");
+        display::followsScreen = false;
+        screenscale::setScale(screen, 1.0);
+        testsupport::registry().placeAgain();
+    });
+}
+
 // Every visible window of ours and the message box, if one is open.
 QList<QWidget *> visibleWindows()
 {
@@ -977,18 +996,7 @@ private slots:
         QFETCH(QString, open);
         QScreen *screen = QGuiApplication::primaryScreen();
         const QSize original = screen->handle()->geometry().size();
-        display::followsScreen = true;
-        auto restore = qScopeGuard([&] {
-            screenSize(original);
-            if (!QTest::qWaitFor([&] { return screen->handle()->geometry().size() == original; }, busyTimeout))
-                qWarning("the screen did not come back to its size");
-            // The rest of the walk aims in the screen's own pixels: back to the design's scale.
-            display::followsScreen = false;
-            screenscale::setScale(screen, 1.0);
-            testsupport::registry().placeAgain();
-        });
-        // As the program starts on this screen.
-        screenscale::chooseAgain(screen);
+        const auto restore = followTheScreen();
         QCOMPARE(screenscale::current(screen), display::scaleForScreen(original));
         testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
         waitActive(form(forms::choice));
@@ -1093,16 +1101,7 @@ private slots:
         QFETCH(QString, open);
         QScreen *screen = QGuiApplication::primaryScreen();
         const QSize original = screen->handle()->geometry().size();
-        display::followsScreen = true;
-        auto restore = qScopeGuard([&] {
-            screenSize(original);
-            if (!QTest::qWaitFor([&] { return screen->handle()->geometry().size() == original; }, busyTimeout))
-                qWarning("the screen did not come back to its size");
-            display::followsScreen = false;
-            screenscale::setScale(screen, 1.0);
-            testsupport::registry().placeAgain();
-        });
-        screenscale::chooseAgain(screen);
+        const auto restore = followTheScreen();
         testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
         QWidget *choice = form(forms::choice);
         waitActive(choice);
