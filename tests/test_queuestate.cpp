@@ -44,6 +44,12 @@ private slots:
         QTest::newRow("a write to a file without names")
             << state("ab", 40, {}, {}, UnconfirmedWrite{QString(), QString(), 0, 0, hash, 0});
         QTest::newRow("both") << state("ab", 40, write.folder, QStringLiteral("jan@pc (2)"), write);
+        // Nothing and a dash are two things: a queue without a token line is read on from its
+        // offset, not from its top again.
+        QTest::newRow("a queue without a token line") << state(QByteArray(), 12);
+        QTest::newRow("a token that is a dash") << state("-", 12);
+        QTest::newRow("a folder and a name that are dashes")
+            << state("ab", 40, QStringLiteral("-"), QStringLiteral("-"), UnconfirmedWrite{QStringLiteral("-"), QStringLiteral("-"), 0, 0, hash, 0});
     }
 
     void readBackAsWritten()

@@ -733,6 +733,26 @@ private slots:
 
     // The program stopped after its write reached the share but before it noted so: the next
     // try finds the lines there and does not write them again; a write cut short is undone.
+    // A queue that lost its token line (its first write cut short) is read on from where its
+    // state stands: the line handed over before does not go a second time.
+    void aQueueWithoutItsTokenLineGoesOnFromItsState()
+    {
+        QueueFixture f;
+        const QByteArray first = "2026-03-02;09:00:00;pc;D + D;7;Nog wat oefenen";
+        const QByteArray second = "2026-03-02;09:02:00;pc;D + D;9;Goed";
+        QVERIFY_DONE(f.queue.add(first));
+        QVERIFY_DONE(f.queue.deliver(f.file));
+        const QString statePath = f.queue.statePath();
+        QVERIFY(writeFile(f.queue.path(), first + '\n'));
+        QVERIFY(writeFile(statePath, "token -\nafgeleverd " + QByteArray::number(first.size() + 1) + '\n'));
+        QCOMPARE(f.queue.waiting(), 0);
+        QVERIFY_DONE(f.queue.add(second));
+        QVERIFY_DONE(f.queue.deliver(f.file));
+        const QByteArray record = readAll(f.path);
+        QCOMPARE(record.count(first), 1);
+        QCOMPARE(record.count(second), 1);
+    }
+
     void unseenWriteIsLookedUpNotRepeated_data()
     {
         QTest::addColumn<QString>("found");

@@ -1,20 +1,33 @@
 #include "record/queuestate.h"
 
 #include <QList>
-#include <QUrl>
 
 namespace record {
 
 namespace {
 
+// A field of the state text: "-" for nothing, and a dash of the field's own written as %2D, so
+// that an empty field and one that is a dash both read back as they were. A queue whose token
+// came back as "-" instead of empty would be read from its top again, and lines handed over a
+// second time.
+QByteArray encoded(const QByteArray &bytes)
+{
+    return bytes.isEmpty() ? QByteArray("-") : bytes.toPercentEncoding({}, "-");
+}
+
+QByteArray decodedBytes(const QByteArray &text)
+{
+    return text == "-" ? QByteArray() : QByteArray::fromPercentEncoding(text);
+}
+
 QByteArray encoded(const QString &text)
 {
-    return text.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(text);
+    return encoded(text.toUtf8());
 }
 
 QString decoded(const QByteArray &text)
 {
-    return text == "-" ? QString() : QUrl::fromPercentEncoding(text);
+    return QString::fromUtf8(decodedBytes(text));
 }
 
 // A count or an offset as the state file writes it; nothing for anything else.
@@ -52,7 +65,7 @@ bool Reader::take(const QList<QByteArray> &f)
 {
     const QByteArray &key = f.first();
     if (key == "token" && f.size() == 2 && !hasToken) {
-        state.token = f[1];
+        state.token = decodedBytes(f[1]);
         return hasToken = true;
     }
     if (key == "afgeleverd" && f.size() == 2 && !hasDelivered) {
@@ -72,7 +85,7 @@ bool Reader::take(const QList<QByteArray> &f)
 
 QByteArray QueueState::text() const
 {
-    QByteArray text = "token " + (token.isEmpty() ? QByteArray("-") : token) + '\n';
+    QByteArray text = "token " + encoded(token) + '\n';
     text += "afgeleverd " + QByteArray::number(delivered) + '\n';
     if (!takenName.isEmpty())
         text += "naam " + encoded(takenFolder) + ' ' + encoded(takenName) + '\n';
