@@ -55,6 +55,11 @@ has() { sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$2" | grep -qxF -- "$1"; }
 for p in "${required[@]}"; do
   has "$p" "$depends" || fail "Depends lacks $p: $depends"
 done
+# No exact build of anything, Qt's private ABI least of all: a point release of Qt must leave
+# the package installable.
+if grep -E '\(= |qt6-base-private-abi|qt6-base-abi' <<<"$depends"; then
+  fail "Depends ties the package to one exact build: $depends"
+fi
 # The program uses no network: neither its package nor the program itself brings in a network
 # library (Qt's, the Kerberos stack or libproxy).
 network='libqt6network|libkrb5|libgssapi|libproxy'
