@@ -270,6 +270,15 @@ inline void clickSequence(QPoint global, int presses, int gapMs, const std::func
     }
 }
 
+// The id under which the program under test made this window, if it made it.
+inline std::optional<FormId> idOf(const QWidget *window)
+{
+    for (const FormId &name : registry().loadedNames())
+        if (registry().loaded(name) == window)
+            return name;
+    return std::nullopt;
+}
+
 // Where a window laid out again at the present scale differs from the same window made anew
 // at it: its size, or a control's place or font. Empty when they agree. The falling problem
 // and whatever the drill moved between parents are the drill's, not the layout's. The window
@@ -290,10 +299,7 @@ inline QString layoutDifference(QWidget *window)
     static QHash<QString, Layout> measured;
     const QString key = window->objectName() + QLatin1Char('@') + QString::number(scale::factor());
     if (!measured.contains(key)) {
-        std::optional<FormId> id;
-        for (const FormId &name : registry().loadedNames())
-            if (registry().loaded(name) == window)
-                id = name;
+        const std::optional<FormId> id = idOf(window);
         if (!id)
             return QStringLiteral("not a window of the program under test");
         Program fresh;

@@ -247,6 +247,20 @@ QString counterText()
     return form(forms::choice)->findChild<QLabel *>(QStringLiteral("lblgemaakt"))->text();
 }
 
+// From the main window through "plus" to the drill behind this button of the menu: the drill
+// window, or nothing when a window on the way did not come.
+ExerciseWindow *openAdditionDrill(const char *kindButton)
+{
+    testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
+    if (!QTest::qWaitForWindowActive(form(forms::choice), busyTimeout))
+        return nullptr;
+    click(form(forms::choice), "cmdplus");
+    if (QTest::currentTestFailed() || !QTest::qWaitForWindowActive(form(forms::additionMenu), busyTimeout))
+        return nullptr;
+    click(form(forms::additionMenu), kindButton);
+    return QTest::currentTestFailed() ? nullptr : qobject_cast<ExerciseWindow *>(testsupport::registry().windowInUse());
+}
+
 // Starts a drill in the active exercise window and holds its countdown, so that answers can
 // be typed at leisure.
 void startHeld(ExerciseWindow *w)
@@ -471,10 +485,7 @@ QImage freshPicture(QWidget *window)
         fresh.show();
         return fresh.grab().toImage();
     }
-    std::optional<FormId> id;
-    for (const FormId &name : testsupport::registry().loadedNames())
-        if (testsupport::registry().loaded(name) == window)
-            id = name;
+    const std::optional<FormId> id = testsupport::idOf(window);
     if (!id)
         return {};
     Program program;
@@ -494,11 +505,11 @@ QImage freshPicture(QWidget *window)
     return fresh->grab().toImage();
 }
 
-// How a window on the screen differs from a fresh start's at this size: empty when they agree
-// in all but `allowed` per cent of the pixels no other window covers (the falling problem, a
-// focus frame, the clock). Where REKENREGEN_E2E_PICTURES names a folder, a differing window is saved there
-// with a map of where it differs.
-QString pictureDifference(QWidget *window, double allowed)
+// How a window on the screen differs from the fresh start's picture of it at this size: empty
+// when they agree in all but `allowed` per cent of the pixels no other window covers (the
+// falling problem, a focus frame, the clock). Where REKENREGEN_E2E_PICTURES names a folder, a
+// differing window is saved there with a map of where it differs.
+QString pictureDifference(QWidget *window, const QImage &fresh, double allowed)
 {
     QRegion covered;
     bool above = false;
@@ -514,7 +525,6 @@ QString pictureDifference(QWidget *window, double allowed)
     if (auto *form = qobject_cast<FormWindow *>(window))
         covered += form->captionRect();
     const QImage shown = onScreen(window);
-    const QImage fresh = freshPicture(window);
     const picturecompare::Result result = picturecompare::compare(fresh, shown, 32, covered, true);
     if (result.percent <= allowed)
         return {};
@@ -790,12 +800,7 @@ private slots:
     {
         QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("be")}), 0);
         auto restore = qScopeGuard([] { QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); });
-        testsupport::invoke(form(forms::mainWindow), "aftrek2_Click");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice), busyTimeout));
-        click(form(forms::choice), "cmdplus");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::additionMenu), busyTimeout));
-        click(form(forms::additionMenu), "Cmd100");
-        auto *w = qobject_cast<ExerciseWindow *>(testsupport::registry().windowInUse());
+        auto *w = openAdditionDrill("Cmd100");
         QVERIFY(w);
         startHeld(w);
         KeyStates keys(w->controls().txtAntwoord);
@@ -1138,8 +1143,10 @@ private slots:
                 // The pointer away from every button, so that none is drawn lit.
                 xSync();
                 for (QWidget *window : visibleWindows()) {
+                    // Made once; the screen is read again until it shows the same.
+                    const QImage fresh = freshPicture(window);
                     QString difference;
-                    QVERIFY2(QTest::qWaitFor([&] { return (difference = pictureDifference(window, 2.0)).isEmpty(); },
+                    QVERIFY2(QTest::qWaitFor([&] { return (difference = pictureDifference(window, fresh, 2.0)).isEmpty(); },
                                              busyTimeout),
                              qPrintable(difference));
                 }
@@ -1407,12 +1414,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(main, busyTimeout));
         WAIT_AGREED(QApplication::activeWindow() && windowManagersActive() == QApplication::activeWindow()->winId()
                     && testsupport::registry().activeForm() == QApplication::activeWindow());
-        testsupport::invoke(main, "aftrek2_Click");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::choice), busyTimeout));
-        click(form(forms::choice), "cmdplus");
-        QVERIFY(QTest::qWaitForWindowActive(form(forms::additionMenu), busyTimeout));
-        click(form(forms::additionMenu), "Cmd30");
-        auto *w = qobject_cast<ExerciseWindow *>(testsupport::registry().windowInUse());
+        auto *w = openAdditionDrill("Cmd30");
         QVERIFY(w);
         QCOMPARE(w->objectName(), QStringLiteral("frmde"));
         startHeld(w);
