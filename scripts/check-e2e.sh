@@ -55,10 +55,25 @@ wait_ended() {  # the program ends by itself within 60 s with status 0
 }
 
 # The main window activated right after the choice window came, and Alt+F4 ends the program.
+# Until the program has seen the choice window's own activation arrive, it takes another that
+# no press brought for the window manager catching up and puts the choice window back, where
+# Alt+F4 does nothing (on a busy machine that moment can outlast the window manager's). So, as
+# a child would try again: the main window activated and Alt+F4 pressed until the program
+# ends, ten times at most.
 end_by_alt_f4() {
-  xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
-  wait_active "$main_title"
-  xdotool key alt+F4
+  local _ step
+  for _ in $(seq 10); do
+    xdotool search --onlyvisible --name "^${main_title//./\\.}\$" windowactivate --sync
+    for step in $(seq 20); do
+      [ "$(active_title)" = "$main_title" ] && break
+      sleep 0.1
+    done
+    [ "$(active_title)" = "$main_title" ] && xdotool key alt+F4
+    for step in $(seq 20); do
+      kill -0 "$1" 2>/dev/null || break 2
+      sleep 0.1
+    done
+  done
   wait_ended "$1"
 }
 
